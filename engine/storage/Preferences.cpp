@@ -66,12 +66,22 @@ bool IsCorruption(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+std::string Enclosed(char mark, std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += mark;
+    out += text;
+    out += mark;
+    return out;
+}
+
 std::string Describe(const std::filesystem::path& path) {
-    return path.empty() ? std::string("(in memory)") : "'" + path.string() + "'";
+    return path.empty() ? std::string("(in memory)") : Enclosed('\'', path.string());
 }
 
 std::string Quoted(std::string_view key) {
-    return "\"" + std::string(key) + "\"";
+    return Enclosed('"', key);
 }
 
 std::string UtcStamp() {
