@@ -11,7 +11,8 @@ class World;
 namespace pa::app {
 
 /// A player made of code: before every frame it looks at the world and feeds input events (taps,
-/// drags, keys) through the same path a person's input takes. Bots never change game state directly.
+/// drags, keys) through the same path a person's input takes. Bots never change game state
+/// directly.
 class Bot {
 public:
     virtual ~Bot() = default;

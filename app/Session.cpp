@@ -98,10 +98,20 @@ int RunHeadless(const Options& options) {
         return code;
     }
     World& w = session->world();
+    std::unique_ptr<Bot> bot;
+    if (options.bot) {
+        bot = MakeBot(options.game);
+        if (!bot) {
+            std::fprintf(stderr, "arcade: game \"%s\" has no bot\n", options.game.c_str());
+            return 2;
+        }
+    }
     const int frames =
         static_cast<int>(std::lround(options.seconds.value_or(0.0f) / kHeadlessFrame));
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
+        if (bot) bot->BeforeFrame(w);
         w.Step(kHeadlessFrame);
+    }
     if (!options.dump.empty()) {
         std::ofstream out(options.dump);
         if (!out) {
