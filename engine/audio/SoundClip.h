@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pa {
+
+/// A sound ready to play: mono float samples and their rate. Built from a recipe (a sound preset
+/// or a music style, with pitch, duration, volume and seed) or from samples made elsewhere.
+class SoundClip {
+public:
+    std::string preset;    ///< sound effect preset name ("pop", "coin", ...)
+    std::string music;     ///< music style name ("hub", "game"); a clip names a preset or a style
+    float pitch = 1.0f;    ///< frequency multiplier of a preset
+    float duration = 0.0f; ///< seconds a preset is stretched to; 0 keeps its own length
+    float volume = 1.0f;   ///< peak level relative to the preset's own, 0..1
+    int seed = 1;          ///< noise and melody seed
+
+    /// Samples per second of the synthesised sounds.
+    static constexpr int kSampleRate = 48000;
+
+    /// Makes a clip from a preset name; throws std::invalid_argument when the recipe is bad.
+    static std::unique_ptr<SoundClip> FromPreset(std::string name, float pitch = 1.0f,
+                                                 float duration = 0.0f, float volume = 1.0f,
+                                                 int seed = 1);
+    /// Makes a looping track from a music style name; throws std::invalid_argument when unknown.
+    static std::unique_ptr<SoundClip> FromMusic(std::string style, int seed = 1);
+
+    /// Synthesises the samples from the recipe fields; throws std::invalid_argument naming the
+    /// field at fault ("preset: unknown sound preset ...").
+    void Build();
+    /// Replaces the samples with ones made elsewhere.
+    void SetSamples(std::vector<float> samples, int sampleRate);
+
+    /// The samples, mono, -1..1.
+    std::span<const float> samples() const;
+    /// The shared sample store, kept alive by every voice that plays it.
+    const std::shared_ptr<const std::vector<float>>& sampleData() const { return m_samples; }
+    /// Samples per second.
+    int sampleRate() const { return m_sampleRate; }
+    /// Seconds the clip lasts.
+    double length() const;
+
+private:
+    std::shared_ptr<const std::vector<float>> m_samples;
+    int m_sampleRate = kSampleRate;
+};
+
+} // namespace pa
