@@ -217,7 +217,8 @@ void Mixer::ReapLocked(std::vector<std::shared_ptr<const std::vector<float>>>& r
 
 void Mixer::MixVoice(Voice& voice, float* out, const float* channelGain, int frames) {
     const std::vector<float>& samples = *voice.samples;
-    const double length = static_cast<double>(samples.size());
+    const std::size_t size = samples.size();
+    const double length = static_cast<double>(size);
     const bool silent = voice.gain == 0.0f && voice.volume == 0.0f && channelGain[0] == 0.0f &&
                         channelGain[frames - 1] == 0.0f;
     voice.rendered = true;
@@ -230,31 +231,66 @@ void Mixer::MixVoice(Voice& voice, float* out, const float* channelGain, int fra
             voice.state = State::Finished;
         return;
     }
-    for (int i = 0; i < frames; ++i) {
-        if (voice.gain != voice.volume) {
-            voice.gain += voice.gainStep;
-            if ((voice.gainStep >= 0.0f && voice.gain >= voice.volume) ||
-                (voice.gainStep < 0.0f && voice.gain <= voice.volume))
-                voice.gain = voice.volume;
-        }
+    int i = 0;
+    while (i < frames) {
         if (voice.state == State::Stopping && voice.gain <= 0.0f) {
             voice.state = State::Finished;
             return;
         }
         const auto index = static_cast<std::size_t>(voice.position);
-        const auto frac = static_cast<float>(voice.position - static_cast<double>(index));
-        float s = samples[index];
-        if (frac > 0.0f) {
-            const std::size_t next = index + 1;
-            const float after = next < samples.size() ? samples[next]
-                                : voice.loop          ? samples[0]
-                                                      : 0.0f;
-            s += (after - s) * frac;
+        if (voice.gain == voice.volume && voice.step == 1.0 &&
+            voice.position == static_cast<double>(index)) {
+            // Steady gain at the recorded speed: a straight run of samples to the clip's end.
+            const int run = static_cast<int>(
+                std::min<std::size_t>(static_cast<std::size_t>(frames - i), size - index));
+            const float* src = samples.data() + index;
+            const float gain = voice.gain;
+            float* dst = out + 2 * i;
+            const float* chan = channelGain + i;
+            for (int k = 0; k < run; ++k) {
+                const float v = src[k] * gain * chan[k];
+                dst[2 * k] += v;
+                dst[2 * k + 1] += v;
+            }
+            voice.position += run;
+            i += run;
+        } else if (voice.gain == voice.volume && index + 1 < size) {
+            // Steady gain at another speed: interpolate while both neighbours are in the clip.
+            const float gain = voice.gain;
+            const double step = voice.step;
+            double position = voice.position;
+            for (; i < frames; ++i) {
+                const auto at = static_cast<std::size_t>(position);
+                if (at + 1 >= size) break;
+                const float a = samples[at];
+                const auto frac = static_cast<float>(position - static_cast<double>(at));
+                const float v = (a + (samples[at + 1] - a) * frac) * gain * channelGain[i];
+                out[2 * i] += v;
+                out[2 * i + 1] += v;
+                position += step;
+            }
+            voice.position = position;
+        } else {
+            // Ramping gain, or the last sample: one frame at a time.
+            if (voice.gain != voice.volume) {
+                voice.gain += voice.gainStep;
+                if ((voice.gainStep >= 0.0f && voice.gain >= voice.volume) ||
+                    (voice.gainStep < 0.0f && voice.gain <= voice.volume))
+                    voice.gain = voice.volume;
+            }
+            const auto frac = static_cast<float>(voice.position - static_cast<double>(index));
+            float s = samples[index];
+            if (frac > 0.0f) {
+                const std::size_t next = index + 1;
+                const float after = next < size ? samples[next] : voice.loop ? samples[0] : 0.0f;
+                s += (after - s) * frac;
+            }
+            const float v = s * voice.gain * channelGain[i];
+            out[2 * i] += v;
+            out[2 * i + 1] += v;
+            voice.position += voice.step;
+            ++i;
         }
-        const float g = s * voice.gain * channelGain[i];
-        out[2 * i] += g;
-        out[2 * i + 1] += g;
-        voice.position += voice.step;
         if (voice.position >= length) {
             if (!voice.loop) {
                 voice.state = State::Finished;
