@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundPresets.h"
+#include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -17,7 +18,8 @@ void BM_Mix32Voices(benchmark::State& state) {
     std::vector<std::unique_ptr<pa::SoundClip>> clips;
     for (const std::string& name : pa::SoundPresets::Names())
         clips.push_back(pa::SoundClip::FromPreset(name));
-    pa::Mixer mixer;
+    pa::World world;
+    pa::Mixer& mixer = world.Service<pa::Mixer>();
     int owners[32];
     for (int i = 0; i < 32; ++i) {
         const float pitch = pitched ? 0.75f + 0.02f * static_cast<float>(i) : 1.0f;

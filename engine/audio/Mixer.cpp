@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include "engine/audio/SoundClip.h"
+#include "engine/core/Component.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,7 @@ float Mixer::Ramp::Advance() {
     return current;
 }
 
-Mixer::Mixer() = default;
+Mixer::Mixer(World& world) : WorldService(world) {}
 Mixer::~Mixer() = default;
 
 Mixer::Voice* Mixer::Find(VoiceId voice) {
@@ -198,7 +199,11 @@ std::uint64_t Mixer::RenderedFrames() const {
     return m_renderedFrames;
 }
 
-void Mixer::EndFrame() {
+void Mixer::OnComponentDestroyed(Component& component) {
+    StopOwner(static_cast<const void*>(&component));
+}
+
+void Mixer::OnEndOfFrame() {
     std::vector<std::shared_ptr<const std::vector<float>>> released;
     std::lock_guard lock(m_mutex);
     ++m_frame;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/WorldService.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,10 +12,11 @@ namespace pa {
 
 class SoundClip;
 
-/// Mixes the playing voices into stereo float output at 48 kHz. The game thread starts and stops
-/// voices while the audio thread calls Render; a mutex held for the span of one call keeps them
-/// apart. Without an audio device the mixer advances only as far as it is rendered.
-class Mixer {
+/// The world's sound service: mixes the playing voices into stereo float output at 48 kHz. The
+/// game thread starts and stops voices while the audio thread calls Render; a mutex held for the
+/// span of one call keeps them apart. Without an audio device the mixer advances only as far as
+/// it is rendered. Voices started by a component stop when that component is destroyed.
+class Mixer : public WorldService {
 public:
     /// The two volume groups a player can turn down on their own.
     enum class Channel { Sound, Music };
@@ -36,10 +39,8 @@ public:
         const void* owner = nullptr;      ///< who started it; StopOwner stops all of one owner's
     };
 
-    Mixer();
-    ~Mixer();
-    Mixer(const Mixer&) = delete;
-    Mixer& operator=(const Mixer&) = delete;
+    explicit Mixer(World& world);
+    ~Mixer() override;
 
     /// Starts a clip and returns its voice, or 0 for a clip without samples. A start of a clip
     /// that the same owner already started in this game frame merges into that voice (at the
@@ -72,7 +73,9 @@ public:
     /// advances every voice by as much. Safe to call from the audio thread.
     void Render(float* stereoOut, int frames);
     /// Ends a game frame: starts after this no longer merge with the ones before.
-    void EndFrame();
+    void OnEndOfFrame() override;
+    /// Stops the voices a component started, as it is destroyed.
+    void OnComponentDestroyed(Component& component) override;
 
 private:
     enum class State { Free, Playing, Stopping, Finished };

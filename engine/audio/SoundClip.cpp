@@ -3,6 +3,7 @@
 #include "engine/audio/MusicGenerator.h"
 #include "engine/audio/SoundPresets.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Serialization.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -19,10 +20,6 @@ std::string JoinNames(const std::vector<std::string>& names) {
     for (const std::string& name : names)
         out += (out.empty() ? "" : ", ") + name;
     return out;
-}
-
-[[noreturn]] void Fail(const std::string& field, const std::string& problem) {
-    throw std::invalid_argument(field + ": " + problem);
 }
 
 } // namespace
@@ -47,36 +44,69 @@ std::unique_ptr<SoundClip> SoundClip::FromMusic(std::string style, int seed) {
     return clip;
 }
 
+void SoundClip::Describe(TypeBuilder<SoundClip>& t) {
+    t.Field("preset", &SoundClip::preset).Field("music", &SoundClip::music);
+    t.Field("pitch", &SoundClip::pitch).Range(0.0f, kMaxPitch);
+    t.Field("duration", &SoundClip::duration).Range(0.0f, kMaxDuration);
+    t.Field("volume", &SoundClip::volume).Range(0.0f, 1.0f);
+    t.Field("seed", &SoundClip::seed);
+}
+
+std::string SoundClip::Problem(std::string& field) const {
+    if (preset.empty() == music.empty()) {
+        field = preset.empty() ? "preset" : "music";
+        return std::string("a sound clip names either a \"preset\" or a \"music\" style, not ") +
+               (preset.empty() ? "neither" : "both");
+    }
+    if (!(volume >= 0.0f && volume <= 1.0f)) {
+        field = "volume";
+        return "must be between 0 and 1, is " + std::to_string(volume);
+    }
+    if (!music.empty()) {
+        if (!MusicGenerator::FindStyle(music)) {
+            field = "music";
+            return "unknown music style \"" + music +
+                   "\" (known: " + JoinNames(MusicGenerator::StyleNames()) + ")";
+        }
+        if (pitch != 1.0f) {
+            field = "pitch";
+            return "a music style sets its own key; leave pitch at 1";
+        }
+        if (duration != 0.0f) {
+            field = "duration";
+            return "a music loop's length comes from its tempo; leave duration at 0";
+        }
+        return {};
+    }
+    if (!SoundPresets::Find(preset)) {
+        field = "preset";
+        return "unknown sound preset \"" + preset +
+               "\" (known: " + JoinNames(SoundPresets::Names()) + ")";
+    }
+    if (!(pitch > 0.0f && pitch <= kMaxPitch)) {
+        field = "pitch";
+        return "must be above 0 and at most 8, is " + std::to_string(pitch);
+    }
+    if (!(duration >= 0.0f && duration <= kMaxDuration)) {
+        field = "duration";
+        return "must be between 0 (the preset's own length) and 60 seconds, is " +
+               std::to_string(duration);
+    }
+    return {};
+}
+
 void SoundClip::Build() {
-    if (preset.empty() == music.empty())
-        Fail(preset.empty() ? "preset" : "music",
-             "a sound clip names either a \"preset\" or a \"music\" style, not " +
-                 std::string(preset.empty() ? "neither" : "both"));
-    if (!(volume >= 0.0f && volume <= 1.0f))
-        Fail("volume", "must be between 0 and 1, is " + std::to_string(volume));
+    std::string field;
+    if (const std::string problem = Problem(field); !problem.empty())
+        throw std::invalid_argument(field + ": " + problem);
     const auto uSeed = static_cast<std::uint32_t>(seed);
     std::vector<float> out;
     if (!music.empty()) {
-        const MusicStyle* style = MusicGenerator::FindStyle(music);
-        if (!style)
-            Fail("music", "unknown music style \"" + music +
-                              "\" (known: " + JoinNames(MusicGenerator::StyleNames()) + ")");
-        if (pitch != 1.0f) Fail("pitch", "a music style sets its own key; leave pitch at 1");
-        if (duration != 0.0f)
-            Fail("duration", "a music loop's length comes from its tempo; leave duration at 0");
-        out = MusicGenerator::Generate(*style, uSeed);
+        out = MusicGenerator::Generate(*MusicGenerator::FindStyle(music), uSeed);
     } else {
-        const SynthPatch* patch = SoundPresets::Find(preset);
-        if (!patch)
-            Fail("preset", "unknown sound preset \"" + preset +
-                               "\" (known: " + JoinNames(SoundPresets::Names()) + ")");
-        if (!(pitch > 0.0f && pitch <= kMaxPitch))
-            Fail("pitch", "must be above 0 and at most 8, is " + std::to_string(pitch));
-        if (!(duration >= 0.0f && duration <= kMaxDuration))
-            Fail("duration", "must be between 0 (the preset's own length) and 60 seconds, is " +
-                                 std::to_string(duration));
-        SynthPatch shaped = patch->Transposed(pitch);
-        if (duration > 0.0f) shaped = shaped.Stretched(duration / patch->Length());
+        const SynthPatch& patch = *SoundPresets::Find(preset);
+        SynthPatch shaped = patch.Transposed(pitch);
+        if (duration > 0.0f) shaped = shaped.Stretched(duration / patch.Length());
         out = Synth::Render(shaped, uSeed);
         // The stretched length can round to one sample either side; the asked length wins.
         if (duration > 0.0f) out.resize(Synth::SampleCount(duration), 0.0f);
@@ -86,8 +116,18 @@ void SoundClip::Build() {
     SetSamples(std::move(out), kSampleRate);
 }
 
+void SoundClip::OnLoaded() {
+    std::string field;
+    if (const std::string problem = Problem(field); !problem.empty())
+        throw LoadError((path().empty() ? std::string("<memory>") : path()) + ": /fields/" + field +
+                        ": " + problem);
+    Build();
+}
+
 void SoundClip::SetSamples(std::vector<float> samples, int sampleRate) {
-    if (sampleRate <= 0) Fail("sampleRate", "must be positive, is " + std::to_string(sampleRate));
+    if (sampleRate <= 0)
+        throw std::invalid_argument("sampleRate: must be positive, is " +
+                                    std::to_string(sampleRate));
     m_samples = std::make_shared<const std::vector<float>>(std::move(samples));
     m_sampleRate = sampleRate;
 }

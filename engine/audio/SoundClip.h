@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/core/Asset.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -9,8 +13,9 @@
 namespace pa {
 
 /// A sound ready to play: mono float samples and their rate. Built from a recipe (a sound preset
-/// or a music style, with pitch, duration, volume and seed) or from samples made elsewhere.
-class SoundClip {
+/// or a music style, with pitch, duration, volume and seed) read from its asset file, or from
+/// samples made elsewhere. Copies share the samples, which never change once built.
+class SoundClip : public Asset {
 public:
     std::string preset;    ///< sound effect preset name ("pop", "coin", ...)
     std::string music;     ///< music style name ("hub", "game"); a clip names a preset or a style
@@ -29,9 +34,15 @@ public:
     /// Makes a looping track from a music style name; throws std::invalid_argument when unknown.
     static std::unique_ptr<SoundClip> FromMusic(std::string style, int seed = 1);
 
+    /// Describes the recipe fields for asset files.
+    static void Describe(TypeBuilder<SoundClip>& t);
+
     /// Synthesises the samples from the recipe fields; throws std::invalid_argument naming the
     /// field at fault ("preset: unknown sound preset ...").
     void Build();
+    /// Synthesises the samples once the fields are read; throws LoadError naming the file and
+    /// the field ("sounds/pop.json: /fields/preset: unknown sound preset ...").
+    void OnLoaded() override;
     /// Replaces the samples with ones made elsewhere.
     void SetSamples(std::vector<float> samples, int sampleRate);
 
@@ -45,6 +56,9 @@ public:
     double length() const;
 
 private:
+    /// What is wrong with the recipe, with the field at fault; empty when it is sound.
+    std::string Problem(std::string& field) const;
+
     std::shared_ptr<const std::vector<float>> m_samples;
     int m_sampleRate = kSampleRate;
 };

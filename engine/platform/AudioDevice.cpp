@@ -1,6 +1,7 @@
 #include "engine/platform/AudioDevice.h"
 
 #include "engine/audio/Mixer.h"
+#include "engine/core/World.h"
 
 #include <SDL.h>
 
@@ -17,6 +18,7 @@ bool AudioDevice::Open() {
     m_error.clear();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_error = std::string("no audio driver: ") + SDL_GetError();
+        m_mixer.world().log().Warn("audio: " + m_error + "; running without sound");
         return false;
     }
     m_ownsSubsystem = true;
@@ -37,8 +39,12 @@ bool AudioDevice::Open() {
                   "): " + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_ownsSubsystem = false;
+        m_mixer.world().log().Warn("audio: " + m_error + "; running without sound");
         return false;
     }
+    m_mixer.world().log().Info("audio: playing through " + driverName() + " at " +
+                               std::to_string(have.freq) + " Hz, " + std::to_string(have.samples) +
+                               " frames a buffer");
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }

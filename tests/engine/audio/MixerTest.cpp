@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include "engine/audio/SoundClip.h"
+#include "tests/support/TestWorld.h"
 
 #include <atomic>
 #include <cmath>
@@ -9,6 +10,12 @@
 
 namespace pa {
 namespace {
+
+// A world of its own, with its mixer.
+struct Rig {
+    test::TestWorld world;
+    Mixer& mixer = world->Service<Mixer>();
+};
 
 using Channel = Mixer::Channel;
 
@@ -41,7 +48,8 @@ bool AllZero(const std::vector<float>& s, std::size_t from = 0) {
 }
 
 TEST(MixerTest, AOneShotPlaysItsSamplesOnBothSidesThenEnds) {
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     const ClipPtr clip = Ramp(300);
     const Mixer::VoiceId voice = mixer.Play(*clip);
     ASSERT_NE(voice, 0u);
@@ -59,7 +67,8 @@ TEST(MixerTest, AOneShotPlaysItsSamplesOnBothSidesThenEnds) {
 }
 
 TEST(MixerTest, AVoiceEndsExactlyOnItsLastSampleAcrossBuffers) {
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     const ClipPtr clip = Ramp(1000);
     const Mixer::VoiceId voice = mixer.Play(*clip);
     Render(mixer, 999);
@@ -71,7 +80,8 @@ TEST(MixerTest, AVoiceEndsExactlyOnItsLastSampleAcrossBuffers) {
 }
 
 TEST(MixerTest, ALoopWrapsUntilStoppedThenFadesOutWithoutACut) {
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     const ClipPtr clip = Ramp(100);
     const Mixer::VoiceId voice = mixer.Play(*clip, {.loop = true});
     const std::vector<float> out = Render(mixer, 1000);
@@ -92,7 +102,8 @@ TEST(MixerTest, ALoopWrapsUntilStoppedThenFadesOutWithoutACut) {
 }
 
 TEST(MixerTest, AVoiceStoppedBeforeItWasHeardMakesNoSound) {
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     const ClipPtr clip = Ramp(300);
     mixer.Stop(mixer.Play(*clip));
     EXPECT_TRUE(AllZero(Render(mixer, 300)));
@@ -108,8 +119,10 @@ TEST(MixerTest, ChannelVolumeZeroSilencesExactlyThatChannel) {
         const Channel kept = muted == Channel::Music ? Channel::Sound : Channel::Music;
         const SoundClip& keptClip = kept == Channel::Sound ? *sound : *music;
         const SoundClip& mutedClip = kept == Channel::Sound ? *music : *sound;
-        Mixer both;
-        Mixer alone;
+        Rig bothRig;
+        Mixer& both = bothRig.mixer;
+        Rig aloneRig;
+        Mixer& alone = aloneRig.mixer;
         both.Play(keptClip, {.loop = true, .channel = kept});
         both.Play(mutedClip, {.loop = true, .channel = muted});
         alone.Play(keptClip, {.loop = true, .channel = kept});
@@ -127,7 +140,8 @@ TEST(MixerTest, ChannelVolumeZeroSilencesExactlyThatChannel) {
         Render(alone, Mixer::kRampFrames);
         EXPECT_NE(Render(both, 512), Render(alone, 512));
     }
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     mixer.SetChannelVolume(Channel::Sound, 0.0f);
     mixer.SetChannelVolume(Channel::Music, 0.0f);
     Render(mixer, Mixer::kRampFrames);
@@ -148,14 +162,16 @@ TEST(MixerTest, VolumesScaleAndOutOfRangeValuesAreClamped) {
                  {3.0f, 1.0f, 0.5f},  {-1.0f, 1.0f, 0.0f}, {1.0f, NAN, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.voice << " x " << c.channel);
-        Mixer mixer;
+        Rig mixerRig;
+        Mixer& mixer = mixerRig.mixer;
         mixer.SetChannelVolume(Channel::Sound, c.channel);
         Render(mixer, Mixer::kRampFrames);
         mixer.Play(*clip, {.volume = c.voice});
         const std::vector<float> out = Render(mixer, 100);
         EXPECT_FLOAT_EQ(out[50], c.expected);
     }
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     const Mixer::VoiceId voice = mixer.Play(*clip);
     Render(mixer, 10);
     mixer.SetVolume(voice, 0.2f);
@@ -172,7 +188,8 @@ TEST(MixerTest, PitchAndSampleRateSetThePlaybackSpeed) {
     } cases[] = {{2.0f, 48000, 500}, {0.5f, 48000, 2000}, {1.0f, 24000, 2000}, {1.0f, 96000, 500}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pitch << " at " << c.rate);
-        Mixer mixer;
+        Rig mixerRig;
+        Mixer& mixer = mixerRig.mixer;
         ClipPtr clip = Clip(std::vector<float>(1000, 0.5f), c.rate);
         const Mixer::VoiceId voice = mixer.Play(*clip, {.pitch = c.pitch});
         Render(mixer, c.frames - 1);
@@ -181,7 +198,8 @@ TEST(MixerTest, PitchAndSampleRateSetThePlaybackSpeed) {
         EXPECT_FALSE(mixer.IsPlaying(voice));
     }
     // Between samples the mixer interpolates.
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     const ClipPtr clip = Clip({0.0f, 0.4f, 0.8f});
     mixer.Play(*clip, {.pitch = 0.5f});
     const std::vector<float> out = Render(mixer, 4);
@@ -192,9 +210,11 @@ TEST(MixerTest, PitchAndSampleRateSetThePlaybackSpeed) {
 TEST(MixerTest, StartsOfOneClipByOneOwnerInOneFrameMergeInsteadOfStacking) {
     const ClipPtr clip = Ramp(400);
     int owner = 0;
-    Mixer once;
+    Rig onceRig;
+    Mixer& once = onceRig.mixer;
     once.Play(*clip, {.volume = 0.8f, .owner = &owner});
-    Mixer many;
+    Rig manyRig;
+    Mixer& many = manyRig.mixer;
     Mixer::VoiceId first = 0;
     for (int i = 0; i < 12; ++i) {
         const Mixer::VoiceId id =
@@ -206,19 +226,21 @@ TEST(MixerTest, StartsOfOneClipByOneOwnerInOneFrameMergeInsteadOfStacking) {
     EXPECT_EQ(Render(many, 400), Render(once, 400));
 
     // A new frame, another owner or another clip each start a voice of their own.
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     int other = 0;
     const ClipPtr second = Ramp(400);
     mixer.Play(*clip, {.owner = &owner});
     mixer.Play(*clip, {.owner = &other});
     mixer.Play(*second, {.owner = &owner});
-    mixer.EndFrame();
+    mixerRig.world.Frame();
     mixer.Play(*clip, {.owner = &owner});
     EXPECT_EQ(mixer.PlayingCount(), 4);
 }
 
 TEST(MixerTest, VoiceCountsAreCappedWithoutStealingMusic) {
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     const ClipPtr music = Ramp(5000);
     const Mixer::VoiceId track = mixer.Play(*music, {.loop = true, .channel = Channel::Music});
     const ClipPtr shared = Ramp(5000);
@@ -242,7 +264,8 @@ TEST(MixerTest, VoiceCountsAreCappedWithoutStealingMusic) {
 }
 
 TEST(MixerTest, StopOwnerStopsOnlyThatOwnersVoices) {
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     int a = 0, b = 0;
     const ClipPtr clip = Ramp(2000);
     const ClipPtr other = Ramp(2000);
@@ -263,7 +286,8 @@ TEST(MixerTest, StopOwnerStopsOnlyThatOwnersVoices) {
 }
 
 TEST(MixerTest, LoudMixesAreSoftLimitedAndQuietOnesLeftAlone) {
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     std::vector<ClipPtr> clips;
     for (int i = 0; i < 10; ++i)
         clips.push_back(Clip(std::vector<float>(1000, i % 2 ? 0.9f : 0.7f)));
@@ -274,14 +298,16 @@ TEST(MixerTest, LoudMixesAreSoftLimitedAndQuietOnesLeftAlone) {
         ASSERT_LE(v, 1.0f);
         ASSERT_GT(v, 0.99f);
     }
-    Mixer quiet;
+    Rig quietRig;
+    Mixer& quiet = quietRig.mixer;
     const ClipPtr clip = Clip({0.8f, -0.8f, 0.5f});
     quiet.Play(*clip);
     const std::vector<float> out = Render(quiet, 3);
     EXPECT_EQ(out[0], 0.8f);
     EXPECT_EQ(out[2], -0.8f);
     const ClipPtr over = Clip({0.9f});
-    Mixer bent;
+    Rig bentRig;
+    Mixer& bent = bentRig.mixer;
     bent.Play(*over);
     const float limited = Render(bent, 1)[0];
     EXPECT_GT(limited, 0.8f);
@@ -289,7 +315,8 @@ TEST(MixerTest, LoudMixesAreSoftLimitedAndQuietOnesLeftAlone) {
 }
 
 TEST(MixerTest, EmptyClipsPlayNothing) {
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     SoundClip unbuilt;
     EXPECT_EQ(mixer.Play(unbuilt), 0u);
     EXPECT_EQ(mixer.Play(*Clip({})), 0u);
@@ -299,7 +326,8 @@ TEST(MixerTest, EmptyClipsPlayNothing) {
 // The audio thread renders without pause while the game thread starts, stops and turns voices
 // up and down; every buffer must come out whole and in range, and the books must balance.
 TEST(MixerTest, RenderingOnAnotherThreadWhileVoicesStartAndStopIsSafe) {
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     std::vector<ClipPtr> clips;
     for (int i = 0; i < 6; ++i)
         clips.push_back(SoundClip::FromPreset(i % 2 ? "pop" : "coin"));
@@ -327,7 +355,7 @@ TEST(MixerTest, RenderingOnAnotherThreadWhileVoicesStartAndStopIsSafe) {
         if (round % 11 == 0) mixer.SetVolume(voices.back(), 0.2f);
         if (round % 13 == 0) mixer.SetChannelVolume(Channel::Music, (round / 13) % 2 ? 0.0f : 1.0f);
         if (round % 17 == 0) mixer.StopOwner(&owners[round % 4]);
-        if (round % 4 == 0) mixer.EndFrame();
+        if (round % 4 == 0) mixer.OnEndOfFrame();
         mixer.IsPlaying(voices.back());
         if (round % 500 == 0) std::this_thread::yield();
     }

@@ -3,10 +3,13 @@
 #include "engine/audio/MusicGenerator.h"
 #include "engine/audio/SoundPresets.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Serialization.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace pa {
 namespace {
@@ -132,6 +135,59 @@ TEST(SoundClipTest, MusicStylesMakeDistinctSeamlessLoopsOfWholeBars) {
         tracks.emplace_back(s.begin(), s.end());
     }
     EXPECT_NE(tracks[0].size(), tracks[1].size()); // hub and game move at different tempos
+}
+
+// Reads a clip as the asset loader does: fields from the file's "fields" object, then OnLoaded.
+void Load(SoundClip& clip, const std::string& file, const nlohmann::json& fields) {
+    const TypeInfo& type = TypeRegistry::Global().Of<SoundClip>();
+    AssetAccess::Stamp(clip, file, &type);
+    ReadContext ctx;
+    ctx.file = file;
+    {
+        ReadContext::Scope scope(ctx, "fields");
+        type.ReadFields(detail::Untyped(&clip), fields, ctx);
+    }
+    clip.OnLoaded();
+}
+
+TEST(SoundClipTest, AssetFilesAreSynthesisedOnLoadAndBadOnesNameFileAndField) {
+    SoundClip coin;
+    Load(coin, "assets/sounds/coin.json",
+         {{"preset", "coin"}, {"pitch", 1.25}, {"duration", 0.5}, {"volume", 0.5}, {"seed", 9}});
+    EXPECT_EQ(coin.samples().size(), Synth::SampleCount(0.5));
+    const auto same = SoundClip::FromPreset("coin", 1.25f, 0.5f, 0.5f, 9);
+    EXPECT_TRUE(std::equal(coin.samples().begin(), coin.samples().end(), same->samples().begin()));
+    SoundClip track;
+    Load(track, "assets/sounds/hub.json", {{"music", "hub"}});
+    EXPECT_GT(track.length(), 3.0);
+
+    struct Case {
+        nlohmann::json fields;
+        const char* message;
+    } cases[] = {
+        {{{"preset", "boing"}},
+         "assets/sounds/bad.json: /fields/preset: unknown sound preset \"boing\" (known: pop, "},
+        {{{"music", "polka"}}, "assets/sounds/bad.json: /fields/music: unknown music style"},
+        {{{"preset", "pop"}, {"music", "hub"}}, "assets/sounds/bad.json: /fields/music: "},
+        {nlohmann::json::object(), "assets/sounds/bad.json: /fields/preset: "},
+        {{{"preset", "pop"}, {"pitch", 0}},
+         "assets/sounds/bad.json: /fields/pitch: must be above 0"},
+        {{{"preset", "pop"}, {"volume", 2}}, "assets/sounds/bad.json: /fields/volume: "},
+        {{{"preset", "pop"}, {"duration", -1}}, "assets/sounds/bad.json: /fields/duration: "},
+        {{{"preset", 3}}, "assets/sounds/bad.json: /fields/preset: expected a string"},
+        {{{"preset", "pop"}, {"loudness", 1}}, "assets/sounds/bad.json: /fields: unknown field"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields.dump());
+        SoundClip clip;
+        try {
+            Load(clip, "assets/sounds/bad.json", c.fields);
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+        EXPECT_TRUE(clip.samples().empty());
+    }
 }
 
 } // namespace

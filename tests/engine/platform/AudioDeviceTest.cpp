@@ -2,6 +2,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundClip.h"
+#include "tests/support/TestWorld.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,12 @@
 
 namespace pa {
 namespace {
+
+// A world of its own, with its mixer.
+struct Rig {
+    test::TestWorld world;
+    Mixer& mixer = world->Service<Mixer>();
+};
 
 // Sets an environment variable for the length of a scope, then puts the old value back.
 class ScopedEnv {
@@ -47,7 +54,8 @@ bool WaitFor(auto&& done) {
 
 TEST(AudioDeviceTest, TheDummyDriverPullsTheMixerUntilClosed) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     const auto clip = SoundClip::FromPreset("tick");
     const Mixer::VoiceId voice = mixer.Play(*clip);
     AudioDevice device(mixer);
@@ -56,6 +64,7 @@ TEST(AudioDeviceTest, TheDummyDriverPullsTheMixerUntilClosed) {
     EXPECT_EQ(device.driverName(), "dummy");
     EXPECT_TRUE(device.error().empty());
     EXPECT_TRUE(device.Open()); // already open
+    EXPECT_EQ(mixerRig.world->log().Count("audio: playing through dummy at 48000 Hz"), 1);
     ASSERT_TRUE(WaitFor([&] { return !mixer.IsPlaying(voice); }));
     ASSERT_TRUE(WaitFor([&] { return mixer.RenderedFrames() > 4 * AudioDevice::kBufferFrames; }));
     EXPECT_EQ(mixer.RenderedFrames() % AudioDevice::kBufferFrames, 0u);
@@ -81,12 +90,17 @@ TEST(AudioDeviceTest, TheDeviceReceivesExactlyWhatTheMixerRenders) {
     const auto clip = SoundClip::FromPreset("coin");
     const auto frames = static_cast<int>(clip->samples().size());
     {
-        Mixer mixer;
+        Rig mixerRig;
+        Mixer& mixer = mixerRig.mixer;
         mixer.Play(*clip);
         AudioDevice device(mixer);
         ASSERT_TRUE(device.Open()) << device.error();
-        ASSERT_TRUE(
-            WaitFor([&] { return mixer.RenderedFrames() > static_cast<std::uint64_t>(frames); }));
+        // Rendering runs a buffer ahead of the file: wait for what was written.
+        const auto bytesNeeded = 2 * sizeof(float) * static_cast<std::uintmax_t>(frames);
+        ASSERT_TRUE(WaitFor([&] {
+            std::error_code ec;
+            return std::filesystem::file_size(file, ec) >= bytesNeeded && !ec;
+        }));
     }
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -96,7 +110,9 @@ TEST(AudioDeviceTest, TheDeviceReceivesExactlyWhatTheMixerRenders) {
     std::vector<float> written(bytes.size() / sizeof(float));
     std::memcpy(written.data(), bytes.data(), written.size() * sizeof(float));
 
-    Mixer offline;
+    Rig offlineRig;
+
+    Mixer& offline = offlineRig.mixer;
     offline.Play(*clip);
     std::vector<float> expected(written.size());
     offline.Render(expected.data(), static_cast<int>(expected.size() / 2));
@@ -109,7 +125,8 @@ TEST(AudioDeviceTest, TheDeviceReceivesExactlyWhatTheMixerRenders) {
 
 TEST(AudioDeviceTest, WithoutADriverOpenFailsWithAReasonAndNothingBreaks) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
-    Mixer mixer;
+    Rig mixerRig;
+    Mixer& mixer = mixerRig.mixer;
     const auto clip = SoundClip::FromPreset("pop");
     const Mixer::VoiceId voice = mixer.Play(*clip);
     AudioDevice device(mixer);
@@ -117,6 +134,9 @@ TEST(AudioDeviceTest, WithoutADriverOpenFailsWithAReasonAndNothingBreaks) {
     EXPECT_FALSE(device.isOpen());
     EXPECT_NE(device.error().find("no audio driver"), std::string::npos) << device.error();
     EXPECT_EQ(device.driverName(), "");
+    EXPECT_TRUE(mixerRig.world->log().Contains("audio: no audio driver"))
+        << mixerRig.world.LogText();
+    EXPECT_TRUE(mixerRig.world->log().Contains("running without sound"));
     device.Close();
     EXPECT_TRUE(mixer.IsPlaying(voice));
     EXPECT_EQ(mixer.RenderedFrames(), 0u);
