@@ -4,6 +4,7 @@
 #include "engine/audio/SoundClip.h"
 #include "tests/support/TestWorld.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -92,14 +93,15 @@ TEST(AudioDeviceTest, TheDeviceReceivesExactlyWhatTheMixerRenders) {
     {
         Rig mixerRig;
         Mixer& mixer = mixerRig.mixer;
-        mixer.Play(*clip);
+        const Mixer::VoiceId voice = mixer.Play(*clip);
         AudioDevice device(mixer);
         ASSERT_TRUE(device.Open()) << device.error();
-        // Rendering runs a buffer ahead of the file: wait for what was written.
-        const auto bytesNeeded = 2 * sizeof(float) * static_cast<std::uintmax_t>(frames);
+        ASSERT_TRUE(WaitFor([&] { return !mixer.IsPlaying(voice); }));
+        // The file lags a buffer behind the rendering: wait until what was rendered is written.
+        const auto bytesRendered = 2 * sizeof(float) * mixer.RenderedFrames();
         ASSERT_TRUE(WaitFor([&] {
             std::error_code ec;
-            return std::filesystem::file_size(file, ec) >= bytesNeeded && !ec;
+            return std::filesystem::file_size(file, ec) >= bytesRendered && !ec;
         }));
     }
     std::ifstream in(file, std::ios::binary);
@@ -109,9 +111,14 @@ TEST(AudioDeviceTest, TheDeviceReceivesExactlyWhatTheMixerRenders) {
     ASSERT_GE(bytes.size(), 2 * sizeof(float) * static_cast<std::size_t>(frames));
     std::vector<float> written(bytes.size() / sizeof(float));
     std::memcpy(written.data(), bytes.data(), written.size() * sizeof(float));
+    // SDL plays whole buffers of silence while the device is still paused after opening.
+    const std::size_t buffer = 2 * AudioDevice::kBufferFrames;
+    while (written.size() >= buffer && std::all_of(written.begin(), written.begin() + buffer,
+                                                   [](float v) { return v == 0.0f; }))
+        written.erase(written.begin(), written.begin() + buffer);
+    ASSERT_GE(written.size(), 2 * static_cast<std::size_t>(frames));
 
     Rig offlineRig;
-
     Mixer& offline = offlineRig.mixer;
     offline.Play(*clip);
     std::vector<float> expected(written.size());
