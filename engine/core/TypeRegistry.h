@@ -347,8 +347,13 @@ template <> struct Codec<TemplateRef> {
 template <class T> struct Codec<AssetRef<T>> {
     static constexpr const char* kName = "asset";
     static void Read(AssetRef<T>& out, const nlohmann::json& v, ReadContext& ctx) {
-        out =
-            AssetRef<T>(static_cast<T*>(detail::ReadAsset(v, ctx, TypeRegistry::Global().Of<T>())));
+        const TypeInfo& expected = TypeRegistry::Global().Of<T>();
+        Asset* a = detail::ReadAsset(v, ctx, expected);
+        T* t = a ? dynamic_cast<T*>(a) : nullptr;
+        if (a && !t)
+            ctx.Fail("\"" + a->path() + "\" is a " + (a->type() ? a->type()->name : std::string("?")) +
+                     ", not a " + expected.name);
+        out = AssetRef<T>(t);
     }
     static nlohmann::json Write(const AssetRef<T>& v, const WriteContext&) {
         return v ? nlohmann::json(v->path()) : nlohmann::json();

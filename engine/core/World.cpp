@@ -518,9 +518,14 @@ SceneObject& World::Instantiate(const TemplateRef& tmpl, const Vec3& position, c
     return Clone(*tmpl.asset->root(), parent, &position, &rotation);
 }
 
+SceneObject& World::CloneUnborn(const SceneObject& source, SceneObject* parent, Scene* scene) {
+    return Clone(source, parent, nullptr, nullptr, scene, false);
+}
+
 SceneObject& World::Clone(const SceneObject& source, SceneObject* parent, const Vec3* position,
-                          const Quat* rotation) {
-    Scene* scene = parent ? parent->m_scene : m_active;
+                          const Quat* rotation, Scene* scene, bool awaken) {
+    if (parent) scene = parent->m_scene;
+    if (!scene) scene = m_active;
     CopyContext ctx;
     std::vector<std::pair<const Component*, Component*>> pairs;
     std::function<SceneObject&(const SceneObject&, SceneObject*)> mirror =
@@ -562,7 +567,7 @@ SceneObject& World::Clone(const SceneObject& source, SceneObject* parent, const 
     settle(root, parent ? parent->m_activeInHierarchy : true);
     if (position) root.transform().SetPosition(*position);
     if (rotation) root.transform().SetRotation(*rotation);
-    Awaken(root);
+    if (awaken) Awaken(root);
     return root;
 }
 

@@ -89,6 +89,9 @@ public:
     SceneObject& Instantiate(const TemplateRef& tmpl, const Vec3& position, const Quat& rotation,
                              SceneObject* parent = nullptr);
 
+    /// Clones source's tree without running hooks (for loaders; call Awaken on the result).
+    SceneObject& CloneUnborn(const SceneObject& source, SceneObject* parent, Scene* scene = nullptr);
+
     /// Every component of class T on active objects of the loaded scenes, in creation order.
     template <class T> std::vector<T*> FindAll(bool includeInactive = false) const;
     /// The first such component, or nullptr.
@@ -131,7 +134,7 @@ private:
     void FlushDestroyQueue();
     void Compact();
     SceneObject& Clone(const SceneObject& source, SceneObject* parent, const Vec3* position,
-                       const Quat* rotation);
+                       const Quat* rotation, Scene* scene = nullptr, bool awaken = true);
     void AddService(std::type_index type, std::unique_ptr<WorldService> service);
     template <class F> void ForEachLive(F&& f);
     template <class F> void ForServices(F&& f);
