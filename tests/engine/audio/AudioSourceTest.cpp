@@ -1,12 +1,16 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace pa {
 namespace {
@@ -151,6 +155,79 @@ TEST_F(AudioSourceTest, IsRegisteredForSceneFilesWithPlayAndStopByName) {
     EXPECT_TRUE(s.isPlaying());
     ASSERT_TRUE(InvokeMethod(s, "Stop"));
     EXPECT_FALSE(s.isPlaying());
+}
+
+// A scratch assets folder with the given files, removed afterwards.
+class AssetFolder {
+public:
+    explicit AssetFolder(std::initializer_list<std::pair<std::string, std::string>> files)
+        : m_root(std::filesystem::temp_directory_path() /
+                 ("pa-audio-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        for (const auto& [path, text] : files) {
+            std::filesystem::create_directories((m_root / path).parent_path());
+            std::ofstream(m_root / path) << text;
+        }
+    }
+    ~AssetFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    const std::filesystem::path& root() const { return m_root; }
+
+private:
+    std::filesystem::path m_root;
+};
+
+TEST(AudioSourceFilesTest, ASceneFileSourcePlaysItsClipFileAndBadClipFilesAreNamed) {
+    RegisterAudioTypes();
+    const AssetFolder folder({
+        {"sounds/chime.json",
+         R"({"type": "SoundClip", "fields": {"preset": "dots_clear", "volume": 0.5}})"},
+        {"sounds/typo.json", R"({"type": "SoundClip", "fields": {"preset": "dot_clear"}})"},
+        {"sounds/broken.json", R"({"type": "SoundClip", "fields": {"preset": "pop",})"},
+        {"scenes/room.json", R"({"objects": [{"name": "Board", "components": [
+            {"type": "AudioSource", "fields": {"clip": "sounds/chime.json", "volume": 0.8}}]}]})"},
+        {"scenes/typo.json", R"({"objects": [{"name": "Board", "components": [
+            {"type": "AudioSource", "fields": {"clip": "sounds/typo.json"}}]}]})"},
+    });
+    test::TestWorld w;
+    AssetDatabase& assets = w->Service<AssetDatabase>();
+    assets.SetRoot(folder.root());
+    assets.LoadSceneFile("scenes/room.json", w->ActiveScene());
+    AudioSource* source = w->FindFirst<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->clip);
+    EXPECT_EQ(source->clip->path(), "sounds/chime.json");
+    EXPECT_TRUE(source->isPlaying());
+    const auto reference = SoundClip::FromPreset("dots_clear", 1.0f, 0.0f, 0.5f);
+    const std::span<const float> expected = reference->samples();
+    const std::vector<float> out = Render(w->Service<Mixer>(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); i += 97)
+        ASSERT_FLOAT_EQ(out[2 * i], expected[i] * 0.8f) << i;
+
+    struct Case {
+        const char* load;
+        bool scene;
+        const char* message;
+    } cases[] = {
+        {"scenes/typo.json", true,
+         "sounds/typo.json: /fields/preset: unknown sound preset \"dot_clear\" (known: "},
+        {"sounds/typo.json", false, "sounds/typo.json: /fields/preset: unknown sound preset"},
+        {"sounds/broken.json", false, "sounds/broken.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.load);
+        try {
+            if (c.scene)
+                assets.LoadSceneFile(c.load, w->ActiveScene());
+            else
+                assets.LoadAsset(c.load, TypeRegistry::Global().Of<SoundClip>());
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 } // namespace
