@@ -224,10 +224,11 @@ void Mixer::MixVoice(Voice& voice, float* out, const float* channelGain, int fra
     const std::vector<float>& samples = *voice.samples;
     const std::size_t size = samples.size();
     const double length = static_cast<double>(size);
-    const bool silent = voice.gain == 0.0f && voice.volume == 0.0f && channelGain[0] == 0.0f &&
-                        channelGain[frames - 1] == 0.0f;
+    // Channel gains ramp one way within a block, so zero at both ends is zero throughout.
+    const bool channelSilent = channelGain[0] == 0.0f && channelGain[frames - 1] == 0.0f;
+    const bool voiceSilent = voice.gain == 0.0f && voice.volume == 0.0f;
     voice.rendered = true;
-    if (silent && voice.state == State::Playing) {
+    if ((channelSilent || voiceSilent) && voice.state == State::Playing) {
         // Out of earshot: keep time without touching the output.
         voice.position += voice.step * frames;
         if (voice.loop)

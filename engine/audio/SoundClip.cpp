@@ -128,6 +128,10 @@ void SoundClip::SetSamples(std::vector<float> samples, int sampleRate) {
     if (sampleRate <= 0)
         throw std::invalid_argument("sampleRate: must be positive, is " +
                                     std::to_string(sampleRate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (!(std::abs(samples[i]) <= 1.0f))
+            throw std::invalid_argument("samples: sample " + std::to_string(i) + " is " +
+                                        std::to_string(samples[i]) + ", outside -1..1");
     m_samples = std::make_shared<const std::vector<float>>(std::move(samples));
     m_sampleRate = sampleRate;
 }

@@ -43,7 +43,8 @@ public:
     /// Synthesises the samples once the fields are read; throws LoadError naming the file and
     /// the field ("sounds/pop.json: /fields/preset: unknown sound preset ...").
     void OnLoaded() override;
-    /// Replaces the samples with ones made elsewhere.
+    /// Replaces the samples with ones made elsewhere; throws std::invalid_argument for a rate
+    /// that is not positive or a sample outside -1..1 (NaN included).
     void SetSamples(std::vector<float> samples, int sampleRate);
 
     /// The samples, mono, -1..1.

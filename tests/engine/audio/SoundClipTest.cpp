@@ -102,6 +102,35 @@ TEST(SoundClipTest, BadRecipesAreRefusedNamingTheField) {
     }
 }
 
+TEST(SoundClipTest, SamplesMadeElsewhereMustBeInRange) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        std::vector<float> samples;
+        int rate;
+        const char* message;
+    } cases[] = {
+        {{0.0f, 0.5f}, 0, "sampleRate: must be positive, is 0"},
+        {{0.0f, 0.5f}, -48000, "sampleRate: must be positive"},
+        {{0.0f, nan}, 48000, "samples: sample 1 is nan"},
+        {{1.5f}, 48000, "samples: sample 0 is 1.5"},
+        {{0.1f, 0.2f, -inf}, 48000, "samples: sample 2 is -inf"},
+    };
+    for (Case& c : cases) {
+        SoundClip clip;
+        try {
+            clip.SetSamples(c.samples, c.rate);
+            ADD_FAILURE() << c.message;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+    SoundClip edge;
+    edge.SetSamples({-1.0f, 1.0f}, 22050);
+    EXPECT_EQ(edge.sampleRate(), 22050);
+    EXPECT_DOUBLE_EQ(edge.length(), 2.0 / 22050.0);
+}
+
 TEST(SoundClipTest, MusicStylesMakeDistinctSeamlessLoopsOfWholeBars) {
     ASSERT_GE(MusicGenerator::StyleNames().size(), 2u);
     std::vector<std::vector<float>> tracks;
