@@ -66,11 +66,11 @@ SceneObject& ObjectReader::Create(const json& desc, SceneObject* parent, Scene& 
             name = desc["name"].get<std::string>();
         }
         created = &m_world.CreateUnborn(std::move(name), parent, &scene);
+        if (!parent) m_roots.push_back(created);
     }
     SceneObject& o = *created;
-    if (!parent) m_roots.push_back(&o);
     Remember(o, desc);
-    ApplyPlacement(o, desc);
+    ApplyPlacement(o, desc, path);
     if (desc.contains("components")) AddComponents(o, desc["components"], path);
     if (desc.contains("children")) {
         const json& kids = desc["children"];
@@ -94,6 +94,7 @@ SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject*
         Fail(where, std::string("cannot load its template: ") + e.what());
     }
     SceneObject& o = m_world.CloneUnborn(*tmpl->root(), parent, &scene);
+    if (!parent) m_roots.push_back(&o); // from here on a failure cleans it up
     if (desc.contains("name")) {
         if (!desc["name"].is_string()) Fail(where, "\"name\" must be a string");
         o.SetName(desc["name"].get<std::string>());
@@ -129,7 +130,7 @@ SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject*
                     it.key() != "name")
                     Fail(w, "unknown key \"" + it.key() + "\" in an override");
             }
-            ApplyPlacement(*target, ov);
+            ApplyPlacement(*target, ov, w);
             if (ov.contains("name") && ov["name"].is_string())
                 target->SetName(ov["name"].get<std::string>());
             if (ov.contains("fields")) {
@@ -141,9 +142,11 @@ SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject*
     return o;
 }
 
-void ObjectReader::ApplyPlacement(SceneObject& o, const json& desc) {
+void ObjectReader::ApplyPlacement(SceneObject& o, const json& desc, const std::vector<std::string>& where) {
     ReadContext ctx;
     ctx.file = m_file;
+    std::vector<std::unique_ptr<ReadContext::Scope>> scopes;
+    EnterAll(ctx, where, scopes);
     auto vec = [&](const char* key, Vec3& out) {
         if (!desc.contains(key)) return false;
         ReadContext::Scope s(ctx, key);
