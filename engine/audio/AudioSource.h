@@ -32,8 +32,11 @@ public:
     /// True while anything this source started still sounds.
     bool isPlaying() const;
 
+    /// Plays the clip when playOnAwake is set.
     void OnEnable() override;
+    /// Carries a changed volume over to the playing clip.
     void Update() override;
+    /// Stops everything the source plays.
     void OnDisable() override;
 
 private:

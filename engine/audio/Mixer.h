@@ -23,7 +23,9 @@ public:
     /// Names one started voice; never reused, 0 is no voice.
     using VoiceId = std::uint64_t;
 
+    /// Output frames per second.
     static constexpr int kSampleRate = 48000;
+    /// Voices that may sound at once; a further start takes the place of the least important.
     static constexpr int kMaxVoices = 48;
     /// Voices of one clip that may sound at once; a further start replaces the oldest of them.
     static constexpr int kMaxVoicesPerClip = 8;
@@ -39,7 +41,9 @@ public:
         const void* owner = nullptr;      ///< who started it; StopOwner stops all of one owner's
     };
 
+    /// Made by the world on first use of world.Service<Mixer>(); both channels at full volume.
     explicit Mixer(World& world);
+    /// Any audio device pulling from the mixer must be closed before the world goes.
     ~Mixer() override;
 
     /// Starts a clip and returns its voice, or 0 for a clip without samples. A start of a clip
