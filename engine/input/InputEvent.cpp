@@ -6,7 +6,7 @@ namespace pa {
 
 namespace {
 constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> kKeyNames = {
-    "Unknown", "Space", "Enter", "Escape", "Left", "Right", "Up", "Down", "A",
+    "Unknown", "Space", "Enter", "Escape", "Left", "Right", "Up",  "Down",     "A",
     "D",       "S",     "W",     "R",      "F3",   "F11",   "Tab", "Backspace"};
 } // namespace
 

@@ -1,0 +1,58 @@
+#include "engine/core/Log.h"
+
+namespace pa {
+
+Log::Log() = default;
+
+Log::~Log() {
+    CloseFile();
+}
+
+void Log::Write(Level level, std::string_view text) {
+    if (m_sink) {
+        const char* prefix = level == Level::Error     ? "error: "
+                             : level == Level::Warning ? "warning: "
+                                                       : "";
+        std::fprintf(m_sink, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+        if (m_ownsSink) std::fflush(m_sink);
+    }
+    if (m_capture) m_lines.push_back({level, std::string(text)});
+}
+
+void Log::CloseFile() {
+    if (m_ownsSink && m_sink) std::fclose(m_sink);
+    m_ownsSink = false;
+    m_sink = nullptr;
+}
+
+void Log::ToStderr() {
+    CloseFile();
+    m_sink = stderr;
+}
+
+bool Log::ToFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    CloseFile();
+    m_sink = f;
+    m_ownsSink = true;
+    return true;
+}
+
+void Log::ToNothing() {
+    CloseFile();
+}
+
+bool Log::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
+
+int Log::Count(std::string_view text) const {
+    int n = 0;
+    for (const Line& line : m_lines) {
+        if (line.text.find(text) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+} // namespace pa

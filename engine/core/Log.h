@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pa {
+
+/// Diagnostic log of one world: lines go to a sink (stderr, a file or nowhere) and, when capture
+/// is on, are kept for tests to inspect.
+class Log {
+public:
+    enum class Level { Info, Warning, Error };
+    struct Line {
+        Level level;
+        std::string text;
+    };
+
+    Log();
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    /// Writes an informational line.
+    void Info(std::string_view text) { Write(Level::Info, text); }
+    /// Writes a warning line.
+    void Warn(std::string_view text) { Write(Level::Warning, text); }
+    /// Writes an error line.
+    void Error(std::string_view text) { Write(Level::Error, text); }
+    /// Writes a line of the given level.
+    void Write(Level level, std::string_view text);
+
+    /// Sends lines to stderr (the default).
+    void ToStderr();
+    /// Sends lines to a file, truncating it; returns false when it cannot be opened.
+    bool ToFile(const std::string& path);
+    /// Sends lines nowhere (capture still works).
+    void ToNothing();
+    /// Keeps every line in memory from now on.
+    void SetCapture(bool on) { m_capture = on; }
+
+    /// Captured lines, oldest first.
+    const std::vector<Line>& lines() const { return m_lines; }
+    /// True when a captured line contains text.
+    bool Contains(std::string_view text) const;
+    /// Number of captured lines that contain text.
+    int Count(std::string_view text) const;
+    /// Forgets captured lines.
+    void Clear() { m_lines.clear(); }
+
+private:
+    void CloseFile();
+
+    std::FILE* m_sink = stderr;
+    bool m_ownsSink = false;
+    bool m_capture = false;
+    std::vector<Line> m_lines;
+};
+
+} // namespace pa

@@ -1,0 +1,95 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace pa {
+
+namespace {
+Mat4 LocalMatrix(const Vec3& p, const Quat& r, const Vec3& s) {
+    Mat4 m = glm::mat4_cast(r);
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = Vec4(p, 1.0f);
+    return m;
+}
+} // namespace
+
+Mat4 Transform::localToWorld() const {
+    const Mat4 local = LocalMatrix(m_localPosition, m_localRotation, m_localScale);
+    const SceneObject* p = m_owner.parent();
+    return p ? p->transform().localToWorld() * local : local;
+}
+
+Vec3 Transform::position() const {
+    const SceneObject* p = m_owner.parent();
+    if (!p) return m_localPosition;
+    return Vec3(p->transform().localToWorld() * Vec4(m_localPosition, 1.0f));
+}
+
+void Transform::SetPosition(const Vec3& pos) {
+    const SceneObject* p = m_owner.parent();
+    m_localPosition = p ? Vec3(p->transform().worldToLocal() * Vec4(pos, 1.0f)) : pos;
+}
+
+Quat Transform::rotation() const {
+    const SceneObject* p = m_owner.parent();
+    return p ? glm::normalize(p->transform().rotation() * m_localRotation) : m_localRotation;
+}
+
+void Transform::SetRotation(const Quat& q) {
+    const SceneObject* p = m_owner.parent();
+    m_localRotation = glm::normalize(p ? glm::inverse(p->transform().rotation()) * q : q);
+}
+
+Vec3 Transform::lossyScale() const {
+    const SceneObject* p = m_owner.parent();
+    return p ? p->transform().lossyScale() * m_localScale : m_localScale;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& pt) const {
+    return Vec3(localToWorld() * Vec4(pt, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& pt) const {
+    return Vec3(worldToLocal() * Vec4(pt, 1.0f));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees) {
+    m_localRotation = glm::normalize(m_localRotation * EulerToQuat(eulerDegrees));
+}
+
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float angleDegrees) {
+    const Quat q = AngleAxis(angleDegrees, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+    SetRotation(LookRotation(target - position(), worldUp));
+}
+
+void Transform::SetParent(SceneObject* parent, bool keepWorldPlacement) {
+    SceneObject& self = m_owner;
+    if (parent == self.parent()) return;
+    // A parent inside our own subtree would make a cycle.
+    if (parent && parent->IsChildOf(self)) return;
+    const Vec3 pos = position();
+    const Quat rot = rotation();
+    const Vec3 scale = lossyScale();
+    self.world().ReparentObject(self, parent);
+    if (keepWorldPlacement) {
+        SetPosition(pos);
+        SetRotation(rot);
+        const Vec3 ps = parent ? parent->transform().lossyScale() : Vec3(1.0f);
+        auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-8f ? a / b : a; };
+        m_localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
+    }
+}
+
+} // namespace pa

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/Handles.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/WorldService.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace pa {
+
+/// Everything of one running program: scenes and their objects, time, random, log, the routine
+/// scheduler and the engine services. Tests make as many worlds as they like.
+class World {
+public:
+    explicit World(std::uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// Advances one frame of dt seconds in the fixed frame order.
+    void Step(float dt);
+
+    Time& time() { return m_time; }
+    const Time& time() const { return m_time; }
+    Random& random() { return m_random; }
+    Log& log() { return m_log; }
+    Scheduler& scheduler() { return m_scheduler; }
+    HandleTable& handles() { return m_handles; }
+
+    // Scenes --------------------------------------------------------------------------------
+
+    /// The scene new objects go to.
+    Scene& ActiveScene() { return *m_active; }
+    /// Creates an empty scene and makes it active (the previous active scene stays loaded).
+    Scene& CreateScene(std::string name);
+    /// Destroys every object of scene at once and removes the scene.
+    void UnloadScene(Scene& scene);
+    /// Every loaded scene, the persistent one included (not the dormant one).
+    std::vector<Scene*> LoadedScenes() const;
+    /// The scene of objects kept across scene loads.
+    Scene& PersistentScene() { return *m_persistent; }
+    /// The scene that holds template prototypes.
+    Scene& DormantScene() { return *m_dormant; }
+    /// Keeps root's tree alive across scene loads (moves it to the persistent scene).
+    void DontDestroyOnLoad(SceneObject& object);
+
+    // Objects -------------------------------------------------------------------------------
+
+    /// Creates an active, empty object under parent (or as a root of the active scene).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Creates an object whose components get no hooks until Awaken is called on its tree root
+    /// (used by loaders, which set fields first). scene defaults to the parent's or the active one.
+    SceneObject& CreateUnborn(std::string name, SceneObject* parent, Scene* scene = nullptr);
+    /// Runs Awake and OnEnable, in tree order, for the unborn objects of root's tree.
+    void Awaken(SceneObject& root);
+
+    /// Destroys object (with its children) at the end of the frame.
+    void Destroy(SceneObject& object);
+    /// Destroys object (with its children) after delay seconds.
+    void Destroy(SceneObject& object, float delay);
+    /// Removes component at the end of the frame.
+    void Destroy(Component& component);
+    /// Destroys object (with its children) now.
+    void DestroyImmediate(SceneObject& object);
+    /// Removes component now.
+    void DestroyImmediate(Component& component);
+
+    /// Clones source's tree (components and fields; references inside the tree point to the clone).
+    /// Without a position the clone keeps source's local placement under parent.
+    SceneObject& Instantiate(const SceneObject& source, SceneObject* parent = nullptr);
+    /// Clones source's tree at a world position and rotation.
+    SceneObject& Instantiate(const SceneObject& source, const Vec3& position, const Quat& rotation,
+                             SceneObject* parent = nullptr);
+    /// Clones a template's prototype.
+    SceneObject& Instantiate(const TemplateRef& tmpl, SceneObject* parent = nullptr);
+    /// Clones a template's prototype at a world position and rotation.
+    SceneObject& Instantiate(const TemplateRef& tmpl, const Vec3& position, const Quat& rotation,
+                             SceneObject* parent = nullptr);
+
+    /// Clones source's tree without running hooks (for loaders; call Awaken on the result).
+    SceneObject& CloneUnborn(const SceneObject& source, SceneObject* parent, Scene* scene = nullptr);
+
+    /// Every component of class T on active objects of the loaded scenes, in creation order.
+    template <class T> std::vector<T*> FindAll(bool includeInactive = false) const;
+    /// The first such component, or nullptr.
+    template <class T> T* FindFirst(bool includeInactive = false) const;
+    /// The first active object called name in the loaded scenes, or nullptr.
+    SceneObject* FindObject(std::string_view name) const;
+
+    // Services ------------------------------------------------------------------------------
+
+    /// The service of class T, created as T(World&) on first use.
+    template <class T> T& Service();
+    /// The service of class T if it exists.
+    template <class T> T* FindService() const;
+    /// Installs a service built elsewhere (for services that need arguments).
+    template <class T> T& InstallService(std::unique_ptr<T> service);
+
+    /// True while the world is being torn down.
+    bool shuttingDown() const { return m_shuttingDown; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    void ReparentObject(SceneObject& o, SceneObject* parent);
+
+    SceneObject& NewObject(std::string name, SceneObject* parent, Scene* scene, bool unborn);
+    void Register(Component& c);
+    void AttachHooks(Component& c);
+    void RefreshActive(SceneObject& o, bool parentActive);
+    void EnableHooks(Component& c);
+    void DisableHooks(Component& c);
+    void QueueStart(Component& c);
+    void RunStarts();
+    void FreeObject(SceneObject& o);
+    void KillComponent(Component& c);
+    void DestroyTree(SceneObject& o);
+    void MarkPending(SceneObject& o);
+    void DetachFromParent(SceneObject& o);
+    void FlushDestroyQueue();
+    void Compact();
+    SceneObject& Clone(const SceneObject& source, SceneObject* parent, const Vec3* position,
+                       const Quat* rotation, Scene* scene = nullptr, bool awaken = true);
+    void AddService(std::type_index type, std::unique_ptr<WorldService> service);
+    template <class F> void ForEachLive(F&& f);
+    template <class F> void ForServices(F&& f);
+
+    HandleTable m_handles;
+    Time m_time;
+    Random m_random;
+    Log m_log;
+    Scheduler m_scheduler;
+
+    std::vector<std::unique_ptr<Scene>> m_scenes;
+    Scene* m_active = nullptr;
+    Scene* m_persistent = nullptr;
+    Scene* m_dormant = nullptr;
+
+    std::vector<Component*> m_components; // creation order, holes after immediate destruction
+    std::vector<Ref<Component>> m_startQueue;
+    std::vector<Ref<SceneObject>> m_destroyObjects;
+    std::vector<Ref<Component>> m_destroyComponents;
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        double due;
+    };
+    std::vector<TimedDestroy> m_timedDestroys;
+    bool m_hasHoles = false;
+    double m_fixedAccumulator = 0.0;
+
+    std::unordered_map<std::type_index, WorldService*> m_serviceByType;
+    std::vector<std::unique_ptr<WorldService>> m_services; // by order(), then creation
+    bool m_shuttingDown = false;
+};
+
+template <class T> std::vector<T*> World::FindAll(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : m_components) {
+        if (!c) continue;
+        const SceneObject& o = c->object();
+        if (o.scene().kind() == Scene::Kind::Dormant) continue;
+        if (!includeInactive && !o.activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T> T* World::FindFirst(bool includeInactive) const {
+    for (Component* c : m_components) {
+        if (!c) continue;
+        const SceneObject& o = c->object();
+        if (o.scene().kind() == Scene::Kind::Dormant) continue;
+        if (!includeInactive && !o.activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class T> T& World::Service() {
+    if (T* s = FindService<T>()) return *s;
+    auto service = std::make_unique<T>(*this);
+    T& ref = *service;
+    AddService(typeid(T), std::move(service));
+    return ref;
+}
+
+template <class T> T* World::FindService() const {
+    auto it = m_serviceByType.find(typeid(T));
+    return it == m_serviceByType.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T> T& World::InstallService(std::unique_ptr<T> service) {
+    T& ref = *service;
+    AddService(typeid(T), std::move(service));
+    return ref;
+}
+
+} // namespace pa

@@ -1,0 +1,122 @@
+// Transforms, parenting and component lookup.
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace pa {
+namespace {
+
+class Tag : public Component {
+public:
+    int id = 0;
+};
+class OtherTag : public Tag {};
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Math, EulerRoundTripsAndAxesFollowTheConventions) {
+    struct Case {
+        Vec3 euler;
+        Vec3 forward;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}},
+        {{0, 90, 0}, {1, 0, 0}},
+        {{90, 0, 0}, {0, -1, 0}},
+        {{0, 180, 0}, {0, 0, -1}},
+        {{-30, 0, 0}, {0, 0.5f, 0.8660254f}},
+    };
+    for (const Case& c : cases) {
+        const Quat q = EulerToQuat(c.euler);
+        ExpectNear(q * kForward, c.forward);
+    }
+    const Vec3 samples[] = {{10, 20, 30}, {350, 45, 5}, {80, 200, 300}, {0, 0, 270}};
+    for (const Vec3& e : samples) {
+        const Quat back = EulerToQuat(QuatToEuler(EulerToQuat(e)));
+        EXPECT_NEAR(std::abs(glm::dot(back, EulerToQuat(e))), 1.0f, 1e-5f)
+            << e.x << "," << e.y << "," << e.z;
+    }
+    ExpectNear(QuatToEuler(EulerToQuat({-15, 0, 0})), {345, 0, 0});
+    ExpectNear(EulerToQuat({0, 0, 90}) * kRight, {0, 1, 0});
+}
+
+TEST(Transform, WorldAndLocalPlacementThroughParents) {
+    test::TestWorld w;
+    auto& parent = w->CreateObject("parent");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetEulerAngles({0, 90, 0});
+    parent.transform().SetLocalScale(Vec3(2.0f));
+    auto& child = w->CreateObject("child", &parent);
+    child.transform().SetLocalPosition({0, 0, 1});
+    ExpectNear(child.transform().position(), {12, 0, 0});
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+
+    // Keeping the world placement when reparenting.
+    child.transform().SetParent(nullptr, true);
+    ExpectNear(child.transform().position(), {12, 0, 0});
+    ExpectNear(child.transform().localScale(), Vec3(2.0f));
+    child.transform().SetParent(&parent, true);
+    ExpectNear(child.transform().localPosition(), {0, 0, 1});
+    // Not keeping it: the local values stay, so the world ones change.
+    child.transform().SetParent(nullptr, false);
+    ExpectNear(child.transform().position(), {0, 0, 1});
+
+    // Rotate turns about the object's own axes.
+    auto& o = w->CreateObject("o");
+    o.transform().SetEulerAngles({0, 90, 0});
+    o.transform().Rotate({90, 0, 0});
+    ExpectNear(o.transform().forward(), {0, -1, 0});
+    ExpectNear(o.transform().right(), {0, 0, -1});
+}
+
+TEST(Hierarchy, ChildrenIndicesAndCycles) {
+    test::TestWorld w;
+    auto& root = w->CreateObject("root");
+    auto& a = w->CreateObject("a", &root);
+    auto& b = w->CreateObject("b", &root);
+    auto& c = w->CreateObject("c", &root);
+    EXPECT_EQ(root.childCount(), 3);
+    EXPECT_EQ(root.child(1), &b);
+    EXPECT_EQ(root.child(3), nullptr);
+    c.SetSiblingIndex(0);
+    EXPECT_EQ(c.siblingIndex(), 0);
+    EXPECT_EQ(a.siblingIndex(), 1);
+    root.transform().SetParent(&a); // a cycle: refused
+    EXPECT_EQ(root.parent(), nullptr);
+    b.transform().SetParent(&a);
+    EXPECT_EQ(root.childCount(), 2);
+    EXPECT_EQ(a.child(0), &b);
+}
+
+TEST(Hierarchy, FindingComponentsUpDownAndEverywhere) {
+    test::TestWorld w;
+    auto& root = w->CreateObject("root");
+    auto& a = w->CreateObject("a", &root);
+    auto& a1 = w->CreateObject("a1", &a);
+    auto& b = w->CreateObject("b", &root);
+    a1.AddComponent<Tag>().id = 1;
+    b.AddComponent<Tag>().id = 2;
+    a.AddComponent<OtherTag>().id = 3;
+    root.AddComponent<Tag>().id = 0;
+
+    std::vector<int> ids;
+    for (Tag* t : root.GetComponentsInChildren<Tag>())
+        ids.push_back(t->id);
+    EXPECT_EQ(ids, (std::vector<int>{0, 3, 1, 2})) << "depth-first, in child order";
+    EXPECT_EQ(a1.GetComponentInParent<OtherTag>()->id, 3);
+    EXPECT_EQ(a.GetComponentInChildren<Tag>()->id, 3) << "self first";
+
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentsInChildren<Tag>().size(), 2u);
+    EXPECT_EQ(root.GetComponentsInChildren<Tag>(true).size(), 4u);
+    EXPECT_EQ(w->FindAll<Tag>().size(), 2u);
+    EXPECT_EQ(w->FindAll<OtherTag>(true).size(), 1u);
+}
+
+} // namespace
+} // namespace pa

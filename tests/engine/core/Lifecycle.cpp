@@ -1,0 +1,181 @@
+// Hook order, enabled / active rules, and destruction timing.
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace pa {
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+
+class Recorder : public Component {
+public:
+    std::string tag = "r";
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Note(const char* hook) {
+        if (g_trace) g_trace->push_back(tag + "." + hook);
+    }
+};
+
+class LateRecorder : public Recorder {
+public:
+    LateRecorder() { tag = "late"; }
+};
+
+class Spawner : public Component {
+public:
+    bool spawned = false;
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        world().CreateObject("late").AddComponent<LateRecorder>();
+    }
+};
+
+class Thrower : public Component {
+public:
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        Ref<SceneObject> none;
+        none->SetName("boom");
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_trace = &trace; }
+    void TearDown() override { g_trace = nullptr; }
+    std::vector<std::string> trace;
+    test::TestWorld w;
+};
+
+TEST_F(LifecycleTest, HooksRunInFrameOrder) {
+    auto& r = w->CreateObject("a").AddComponent<Recorder>();
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    w.Frame();
+    w.Frame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
+                                               "r.LateUpdate", "r.Update", "r.LateUpdate"}));
+    trace.clear();
+    w->Destroy(r.object());
+    EXPECT_TRUE(trace.empty()) << "destruction waits for the end of the frame";
+    w.Frame();
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, EnabledAndActiveInHierarchyGateTheHooks) {
+    auto& parent = w->CreateObject("parent");
+    auto& child = w->CreateObject("child", &parent);
+    auto& r = child.AddComponent<Recorder>();
+    w.Frame();
+    trace.clear();
+
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    w.Frame();
+    r.SetEnabled(false); // inactive: no hook
+    parent.SetActive(true);
+    r.SetEnabled(true);
+    w.Frame();
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakensWhenFirstActivated) {
+    auto& o = w->CreateObject("o");
+    o.SetActive(false);
+    o.AddComponent<Recorder>();
+    w.Frame();
+    EXPECT_TRUE(trace.empty());
+    o.SetActive(true);
+    w.Frame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
+                                               "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
+    w->CreateObject("spawner").AddComponent<Spawner>();
+    w.Frame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    w.Frame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start",
+                                               "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, RefsReadNoneAfterDeferredOrImmediateDestruction) {
+    auto& a = w->CreateObject("a");
+    auto& b = w->CreateObject("b");
+    auto& child = w->CreateObject("child", &a);
+    auto& comp = b.AddComponent<Recorder>();
+    Ref<SceneObject> ra = a.ref(), rb = b.ref(), rchild = child.ref();
+    Ref<Recorder> rc(comp);
+
+    w->Destroy(a);
+    EXPECT_TRUE(ra) << "still there until the end of the frame";
+    EXPECT_TRUE(ra->destroyPending());
+    w.Frame();
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rchild) << "children go with their parent";
+    EXPECT_THROW(ra->name(), DeadRefError);
+
+    w->DestroyImmediate(comp);
+    EXPECT_FALSE(rc);
+    EXPECT_TRUE(rb);
+    EXPECT_EQ(b.GetComponent<Recorder>(), nullptr);
+
+    // A recycled slot must not revive an old reference.
+    auto& c = w->CreateObject("c");
+    EXPECT_FALSE(ra);
+    EXPECT_NE(ra.get(), &c);
+}
+
+TEST_F(LifecycleTest, AFaultyHookIsLoggedAndTheFrameGoesOn) {
+    auto& t = w->CreateObject("t").AddComponent<Thrower>();
+    auto& r = w->CreateObject("r").AddComponent<Recorder>();
+    w.Frames(2);
+    EXPECT_EQ(t.updates, 2);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "r.Update"), 2);
+    EXPECT_TRUE(w->log().Contains("touched a reference to a destroyed SceneObject")) << w.LogText();
+    (void)r;
+}
+
+TEST_F(LifecycleTest, TimedDestroyWaitsItsDelay) {
+    auto& o = w->CreateObject("o");
+    Ref<SceneObject> r = o.ref();
+    w->Destroy(o, 0.5f);
+    w.RunFor(0.45f);
+    EXPECT_TRUE(r);
+    w.RunFor(0.1f);
+    EXPECT_FALSE(r);
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesUnloadingTheScene) {
+    Scene& first = w->ActiveScene();
+    auto& keep = w->CreateObject("keep");
+    auto& drop = w->CreateObject("drop");
+    drop.AddComponent<Recorder>();
+    w->DontDestroyOnLoad(keep);
+    Ref<SceneObject> rk = keep.ref(), rd = drop.ref();
+    w->CreateScene("second");
+    w->UnloadScene(first);
+    EXPECT_TRUE(rk);
+    EXPECT_FALSE(rd);
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(&keep.scene(), &w->PersistentScene());
+}
+
+} // namespace
+} // namespace pa

@@ -1,0 +1,198 @@
+// Routines, delayed calls and events.
+#include "engine/core/Event.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace pa {
+namespace {
+
+class Runner : public Component {
+public:
+    std::vector<std::string> trace;
+    int frameAt(const char*);
+    void Update() override {
+        trace.push_back("Update" + std::to_string(world().time().frameCount));
+    }
+    void LateUpdate() override {
+        trace.push_back("Late" + std::to_string(world().time().frameCount));
+    }
+    Routine Waits() {
+        trace.push_back("begin");
+        co_await Seconds(0.5f);
+        trace.push_back("seconds@" + std::to_string(world().time().frameCount));
+        co_await NextFrame();
+        trace.push_back("next@" + std::to_string(world().time().frameCount));
+        co_await EndOfFrame();
+        trace.push_back("eof@" + std::to_string(world().time().frameCount));
+    }
+    Routine Inner() {
+        trace.push_back("inner");
+        co_await NextFrame();
+        trace.push_back("inner-done@" + std::to_string(world().time().frameCount));
+    }
+    Routine Outer() {
+        co_await Inner();
+        trace.push_back("outer@" + std::to_string(world().time().frameCount));
+    }
+    Routine Forever() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    }
+    int ticks = 0;
+    int calls = 0;
+    void Call() { ++calls; }
+    static void Describe(TypeBuilder<Runner>& t) { t.Method("Call", &Runner::Call); }
+};
+
+std::vector<std::string> Only(const std::vector<std::string>& all, const std::string& skip) {
+    std::vector<std::string> out;
+    for (const auto& s : all) {
+        if (s.rfind(skip, 0) != 0) out.push_back(s);
+    }
+    return out;
+}
+
+TEST(Routines, WaitsResumeInTheirPhases) {
+    test::TestWorld w;
+    auto& r = w->CreateObject("r").AddComponent<Runner>();
+    w.Frame(); // frame 1
+    r.trace.clear();
+    r.StartRoutine(r.Waits());
+    EXPECT_EQ(r.trace, (std::vector<std::string>{"begin"})) << "runs to its first wait at once";
+    w.RunFor(0.6f);
+    // Started at t = 1/60; 0.5 s later is frame 31; the next frame is 32, its end also 32.
+    const auto events = Only(Only(r.trace, "Update"), "Late");
+    EXPECT_EQ(events, (std::vector<std::string>{"begin", "seconds@31", "next@32", "eof@32"}));
+    // End of frame comes after LateUpdate.
+    auto late = std::find(r.trace.begin(), r.trace.end(), "Late32");
+    auto eof = std::find(r.trace.begin(), r.trace.end(), "eof@32");
+    EXPECT_LT(late, eof);
+}
+
+TEST(Routines, ChildRoutinesAndStopping) {
+    test::TestWorld w;
+    auto& r = w->CreateObject("r").AddComponent<Runner>();
+    w.Frame();
+    r.trace.clear();
+    r.StartRoutine(r.Outer());
+    w.Frames(2);
+    EXPECT_EQ(Only(Only(r.trace, "Update"), "Late"),
+              (std::vector<std::string>{"inner", "inner-done@2", "outer@2"}));
+
+    RoutineHandle h = r.StartRoutine(r.Forever());
+    w.Frames(3);
+    EXPECT_EQ(r.ticks, 4);
+    r.StopRoutine(h);
+    EXPECT_FALSE(h);
+    w.Frames(3);
+    EXPECT_EQ(r.ticks, 4);
+    EXPECT_EQ(w->scheduler().runningCount(), 0u);
+}
+
+TEST(Routines, EndWithTheirObject) {
+    test::TestWorld w;
+    auto& r = w->CreateObject("r").AddComponent<Runner>();
+    r.StartRoutine(r.Forever());
+    w.Frames(2);
+    r.object().SetActive(false);
+    w.Frames(2);
+    const int ticks = r.ticks;
+    r.object().SetActive(true);
+    w.Frames(2);
+    EXPECT_EQ(r.ticks, ticks) << "deactivation stops routines for good";
+
+    r.StartRoutine(r.Forever());
+    w->Destroy(r.object());
+    w.Frames(2);
+    EXPECT_EQ(w->scheduler().runningCount(), 0u);
+
+    auto& off = w->CreateObject("off").AddComponent<Runner>();
+    off.object().SetActive(false);
+    EXPECT_FALSE(off.StartRoutine(off.Forever()).id != 0 && w->scheduler().runningCount() > 0);
+    EXPECT_TRUE(w->log().Contains("cannot start a routine"));
+}
+
+TEST(DelayedCalls, FireWhenDueAndCancelByName) {
+    test::TestWorld w;
+    TypeRegistry::Global().AddComponent<Runner>("Test.Runner");
+    auto& r = w->CreateObject("r").AddComponent<Runner>();
+    r.Invoke("Call", 0.5f);
+    w.RunFor(0.49f);
+    EXPECT_EQ(r.calls, 0);
+    EXPECT_TRUE(r.IsInvoking("Call"));
+    w.RunFor(0.05f);
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_FALSE(r.IsInvoking());
+
+    r.InvokeRepeating("Call", 0.1f, 0.1f);
+    w.RunFor(0.5f);
+    EXPECT_EQ(r.calls, 6);
+    r.CancelInvoke("Call");
+    w.RunFor(0.5f);
+    EXPECT_EQ(r.calls, 6);
+
+    r.Invoke("Missing", 0.1f);
+    EXPECT_TRUE(w->log().Contains("has no method 'Missing'"));
+    r.Invoke("Call", 0.1f);
+    w->Destroy(r.object());
+    w.RunFor(0.3f); // must not touch the destroyed component
+}
+
+struct Listener {
+    std::vector<int>* order;
+    int id;
+    void On(int v) { order->push_back(id * 100 + v); }
+};
+
+TEST(Events, RaiseCallsASnapshotInSubscriptionOrder) {
+    Event<int> ev;
+    std::vector<int> order;
+    Listener a{&order, 1}, b{&order, 2}, c{&order, 3};
+    ev.Raise(0); // no subscribers: nothing happens
+    ev.Subscribe(&a, &Listener::On);
+    ev.Subscribe(&b, [&](int v) {
+        b.On(v);
+        ev.Unsubscribe(&c, &Listener::On); // removed during the raise: not called
+        ev.Subscribe(&a, [&](int x) { order.push_back(900 + x); }); // joins from the next raise
+    });
+    ev.Subscribe(&c, &Listener::On);
+    ev.Raise(1);
+    EXPECT_EQ(order, (std::vector<int>{101, 201}));
+    order.clear();
+    ev.UnsubscribeAll(&b);
+    ev.Raise(2);
+    EXPECT_EQ(order, (std::vector<int>{102, 902}));
+    ev.Unsubscribe(&a, &Listener::On);
+    EXPECT_EQ(ev.subscriberCount(), 1u);
+}
+
+TEST(RandomSource, SeededRangesAndBounds) {
+    Random a(42), b(42), c(7);
+    bool differs = false;
+    for (int i = 0; i < 100; ++i) {
+        const int x = a.Range(0, 10);
+        EXPECT_EQ(x, b.Range(0, 10));
+        differs |= x != c.Range(0, 10);
+        EXPECT_GE(x, 0);
+        EXPECT_LT(x, 10);
+        const float f = a.Range(-1.0f, 1.0f);
+        b.Range(-1.0f, 1.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(a.Range(5, 5), 5);
+    std::vector<int> seen(3, 0);
+    for (int i = 0; i < 3000; ++i)
+        ++seen[static_cast<std::size_t>(a.Range(0, 3))];
+    for (int n : seen)
+        EXPECT_GT(n, 800);
+}
+
+} // namespace
+} // namespace pa
