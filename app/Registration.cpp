@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "games/sandbox/Lifetime.h"
 
 namespace pa::app {
@@ -8,6 +9,7 @@ void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterAudioTypes();
     Sandbox::RegisterTypes();
 }
 
