@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "games/sandbox/Lifetime.h"
+#include "games/shell/ShellTypes.h"
 
 namespace pa::app {
 
@@ -9,6 +10,7 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     Sandbox::RegisterTypes();
+    RegisterShellTypes();
 }
 
 } // namespace pa::app
