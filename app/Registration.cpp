@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "games/sandbox/Lifetime.h"
 #include "games/shell/ShellTypes.h"
 
@@ -9,6 +10,7 @@ void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterAudioTypes();
     Sandbox::RegisterTypes();
     RegisterShellTypes();
 }
