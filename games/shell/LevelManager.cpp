@@ -37,14 +37,14 @@ void LevelManager::Start() {
     const int buildIndex = BuildIndexFor(level, count, world().random());
     if (level < kFirstRandomLevel && buildIndex != level - 1)
         world().log().Warn("LevelManager: level " + std::to_string(level) +
-                              " has no scene at build index " + std::to_string(level - 1) + " of " +
-                              std::to_string(count) + "; opening build index " +
-                              std::to_string(buildIndex));
+                           " has no scene at build index " + std::to_string(level - 1) + " of " +
+                           std::to_string(count) + "; opening build index " +
+                           std::to_string(buildIndex));
     scenes.LoadScene(buildIndex);
 }
 
 int LevelManager::LiveInstances() const {
     const auto all = world().FindAll<LevelManager>();
-    return static_cast<int>(
-        std::count_if(all.begin(), all.end(), [](const LevelManager* m) { return !m->destroyPending(); }));
+    return static_cast<int>(std::count_if(
+        all.begin(), all.end(), [](const LevelManager* m) { return !m->destroyPending(); }));
 }

@@ -1,21 +1,24 @@
 // The boot sequencer: one instance across scene loads, and the scene it opens for the saved level.
+#include "games/shell/LevelManager.h"
+
 #include "app/Registration.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/storage/PreferenceStore.h"
-#include "games/shell/LevelManager.h"
 #include "games/shell/Progress.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A build of sceneCount scenes: the boot scene (with a sequencer) at index 0, plain levels after it.
+// A build of sceneCount scenes: the boot scene (with a sequencer) at index 0, plain levels after
+// it.
 pa::BuildList FixtureBuild(int sceneCount, const std::string& bootScene = "scenes/Boot.json") {
     pa::BuildList build;
     build.id = "shell-fixture";
@@ -59,6 +62,10 @@ struct BootCase {
     int sceneCount;
     int expectedIndex;
 };
+
+void PrintTo(const BootCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BootTable : public ::testing::TestWithParam<BootCase> {};
 

@@ -1,12 +1,14 @@
 // The Progress store: its five keys and defaults, persistence across worlds on one store file, and
 // increments that read the stored value rather than a copy.
-#include "engine/storage/PreferenceStore.h"
 #include "games/shell/Progress.h"
+
+#include "engine/storage/PreferenceStore.h"
 #include "tests/engine/storage/TempDir.h"
 #include "tests/support/TestWorld.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -29,6 +31,10 @@ struct KeyCase {
     std::string expected;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KeyPersistence : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyPersistence, SurvivesARestartOnTheSameStoreFile) {
@@ -49,17 +55,20 @@ TEST_P(KeyPersistence, SurvivesARestartOnTheSameStoreFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyPersistence,
-    ::testing::Values(
-        KeyCase{"Level", [](Progress& p) { p.AddLevel(1); },
-                [](const Progress& p) { return std::to_string(p.Level()); }, "2"},
-        KeyCase{"Coins", [](Progress& p) { p.AddCoins(100); p.AddCoins(20); },
-                [](const Progress& p) { return std::to_string(p.Coins()); }, "120"},
-        KeyCase{"Sound", [](Progress& p) { p.SetSound(0); },
-                [](const Progress& p) { return std::to_string(p.Sound()); }, "0"},
-        KeyCase{"Music", [](Progress& p) { p.SetMusic(0); },
-                [](const Progress& p) { return std::to_string(p.Music()); }, "0"},
-        KeyCase{"SceneName", [](Progress& p) { p.SetSceneName("Level7"); },
-                [](const Progress& p) { return p.SceneName(); }, "Level7"}),
+    ::testing::Values(KeyCase{"Level", [](Progress& p) { p.AddLevel(1); },
+                              [](const Progress& p) { return std::to_string(p.Level()); }, "2"},
+                      KeyCase{"Coins",
+                              [](Progress& p) {
+                                  p.AddCoins(100);
+                                  p.AddCoins(20);
+                              },
+                              [](const Progress& p) { return std::to_string(p.Coins()); }, "120"},
+                      KeyCase{"Sound", [](Progress& p) { p.SetSound(0); },
+                              [](const Progress& p) { return std::to_string(p.Sound()); }, "0"},
+                      KeyCase{"Music", [](Progress& p) { p.SetMusic(0); },
+                              [](const Progress& p) { return std::to_string(p.Music()); }, "0"},
+                      KeyCase{"SceneName", [](Progress& p) { p.SetSceneName("Level7"); },
+                              [](const Progress& p) { return p.SceneName(); }, "Level7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Progress, KeysAreTheSharedNamesInTheStore) {
