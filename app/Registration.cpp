@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "games/sandbox/Lifetime.h"
+#include "games/shell/ShellTypes.h"
 
 namespace pa::app {
 
@@ -11,6 +12,7 @@ void RegisterAllTypes() {
     done = true;
     RegisterAudioTypes();
     Sandbox::RegisterTypes();
+    RegisterShellTypes();
 }
 
 } // namespace pa::app
