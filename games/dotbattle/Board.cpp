@@ -4,6 +4,8 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/input/Camera.h"
+#include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/LineRenderer.h"
@@ -119,6 +121,24 @@ void Board::Start() {
     if (m_healthText) m_healthText->SetText(std::to_string(m_health));
     m_difficulty = StandardDifficulties();
     if (m_isAI) ChooseDifficulty();
+}
+
+void Board::SetupCamera() {
+    pa::Camera* camera = pa::Camera::Main(world());
+    if (!camera) return;
+    m_lineOffset = camera->transform().position().y - kLineDepthBelowCamera;
+    camera->SetFieldOfView(FieldOfViewFor(camera->aspect()));
+}
+
+void Board::Update() {
+    if (m_isAI) return;
+    if (m_currentLine) {
+        FollowPointer();
+    } else if (world().Service<pa::Input>().pointerReleased()) {
+        // A press that drew nothing still ends: cells it passed over may report again.
+        OnCancelDrawing.Raise();
+    }
+    if (m_isPushActive && m_pushObj) MovePushObject();
 }
 
 // Rules -----------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/tween/Tween.h"
 
 #include <string>
 #include <utility>
@@ -217,6 +218,8 @@ private:
     pa::RoutineHandle m_enemyRoutine;
     int m_playerPushCount = 0;
     int m_enemyPushCount = 0;
+    pa::Tween m_pushTween;
+    pa::Tween m_healthPunch;
 };
 
 /// Names of the report kinds in files and logs.

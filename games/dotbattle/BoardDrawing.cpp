@@ -1,6 +1,8 @@
 // The player's drawing: pointer reports from the cells, the line that follows the pointer, and the
 // release that clears the chain.
 #include "engine/core/World.h"
+#include "engine/input/Camera.h"
+#include "engine/input/Input.h"
 #include "engine/visual/LineRenderer.h"
 #include "games/dotbattle/Board.h"
 #include "games/dotbattle/Dot.h"
@@ -88,6 +90,18 @@ void Board::RemoveLine() {
     if (m_currentLine) world().Destroy(m_currentLine->object());
     m_currentLine = nullptr;
     OnCancelDrawing.Raise();
+}
+
+void Board::FollowPointer() {
+    const pa::Input& input = world().Service<pa::Input>();
+    if (const pa::Camera* camera = pa::Camera::Main(world())) {
+        const pa::Vec2 screen = input.pointerPosition();
+        pa::Vec3 at = camera->ScreenToWorldPoint(pa::Vec3(screen.x, screen.y, m_lineOffset));
+        at.y = m_lineHeight;
+        if (glm::distance(at, m_currentLine->GetPosition(0)) < kMaxLineReach)
+            m_currentLine->SetPosition(1, at);
+    }
+    if (input.pointerReleased()) RemoveLine();
 }
 
 void Board::RemoveSelectedDots() {

@@ -1,6 +1,7 @@
 // Chains turned into fighters and launched, hits the board takes, and push counting.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "games/dotbattle/Board.h"
 #include "games/dotbattle/Dot.h"
@@ -55,6 +56,47 @@ Player* Board::MakeFighter(Spawn kind, const DotHolder& cell, bool playerSide,
     fighter->IsPushActive = m_isPushActive;
     if (spawnPos) clone.transform().SetParent(spawnPos, true);
     return fighter;
+}
+
+void Board::StartLaunch(Launch launch) {
+    pa::SceneObject* spawn = launch.spawnPos.get();
+    auto release = [launch] {
+        for (const pa::Ref<Player>& fighter : launch.fighters) {
+            if (!fighter) continue;
+            fighter->transform().SetParent(nullptr, true);
+            fighter->MoveForward(true);
+        }
+        if (pa::SceneObject* s = launch.spawnPos.get())
+            s->transform().SetPosition(s->transform().position() -
+                                       kLaunchDistance * launch.direction);
+    };
+    if (!spawn) {
+        release();
+        return;
+    }
+    pa::Tween::Move(spawn->transform(),
+                    spawn->transform().position() + kLaunchDistance * launch.direction,
+                    kLaunchSeconds)
+        .OnComplete(release);
+}
+
+void Board::PunchHealthText() {
+    if (!m_healthText) return;
+    m_healthPunch.Kill();
+    const pa::Ref<pa::Text> label = m_healthText;
+    m_healthPunch =
+        pa::Tween::Scale(m_healthText->transform(), kHealthPunchScale, kHealthPunchSeconds)
+            .OnComplete([label] {
+                if (label) pa::Tween::Scale(label->transform(), 1.0f, kHealthPunchSeconds);
+            });
+}
+
+void Board::MovePushObject() {
+    // A new one-second move toward the settling point every frame; the newest one leads.
+    const float z = kPushStep * static_cast<float>(m_playerPushCount - m_enemyPushCount);
+    m_pushTween.Kill();
+    m_pushTween = pa::Tween::Move(m_pushObj->transform(), pa::Vec3(0.0f, 0.0f, z),
+                                  kPushTweenSeconds);
 }
 
 void Board::Damage(Player& player) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 
 #include <array>
 #include <functional>
@@ -61,8 +63,12 @@ public:
     /// Whether the outline highlighter is on.
     bool isHighlighted() const;
 
+    /// The running vibration, or an inactive handle.
+    pa::Sequence vibrateSeq;
+
 private:
     pa::Ref<pa::Outline> m_outline;
+    pa::Tween m_move;
 };
 
 } // namespace Mathc3

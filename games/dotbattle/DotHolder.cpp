@@ -1,6 +1,8 @@
 #include "games/dotbattle/DotHolder.h"
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "games/dotbattle/Dot.h"
 
 #include <algorithm>
@@ -63,11 +65,17 @@ void DotHolder::Start() {
 }
 
 void DotHolder::OnPointerEnter() {
-    Report(m_isEntering, Board::TouchState::Enter);
+    if (PointerHeld()) Report(m_isEntering, Board::TouchState::Enter);
 }
 
 void DotHolder::OnPointerExit() {
-    Report(m_isExiting, Board::TouchState::Exit);
+    if (PointerHeld()) Report(m_isExiting, Board::TouchState::Exit);
+}
+
+bool DotHolder::PointerHeld() const {
+    // A finger is only over a cell while it touches the screen; a mouse also hovers. Hovering is
+    // not touching, so it uses up no report.
+    return world().Service<pa::Input>().pointerHeld();
 }
 
 void DotHolder::OnPointerDrag() {
@@ -156,8 +164,26 @@ void DotHolder::SetDotNull() {
 }
 
 void DotHolder::LinkNeighbours() {
-    // Filled in with the physics queries.
-    (void)kDiagonalTurn;
+    auto& physics = world().Service<pa::Physics>();
+    const pa::Vec3 origin = transform().position();
+    auto link = [&](pa::Ref<DotHolder>& to, const pa::Vec3& direction, float reach) {
+        pa::RaycastHit hit;
+        if (physics.Raycast(origin, direction, hit, reach, kLayerMask))
+            to = hit.object ? hit.object->GetComponent<DotHolder>() : nullptr;
+    };
+    link(m_upDot, pa::kForward, kOrthogonalReach);
+    link(m_rightDot, pa::kRight, kOrthogonalReach);
+    link(m_downDot, -pa::kForward, kOrthogonalReach);
+    link(m_leftDot, -pa::kRight, kOrthogonalReach);
+
+    const pa::Vec3 up = transform().up();
+    const pa::Vec3 forward = transform().forward();
+    const pa::Quat left = pa::AngleAxis(-kDiagonalTurn, up);
+    const pa::Quat right = pa::AngleAxis(kDiagonalTurn, up);
+    link(m_upLeftDot, left * forward, kDiagonalReach);
+    link(m_upRightDot, right * forward, kDiagonalReach);
+    link(m_downleftDot, right * -forward, kDiagonalReach);
+    link(m_downRightDot, left * -forward, kDiagonalReach);
 }
 
 } // namespace Mathc3

@@ -4,13 +4,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
 #include "games/dotbattle/Board.h"
+#include "games/dotbattle/Dot.h"
 
 #include <string>
 #include <vector>
 
 namespace Mathc3 {
-
-class Dot;
 
 /// One cell of a dot grid: it may hold a dot, knows its eight neighbours (found by ray casts when
 /// it starts), reports the pointer over its collider once per drawing, and works out the chain of
@@ -97,6 +96,7 @@ private:
     void OnCancelDrawing();
     void LinkNeighbours();
     void Report(bool& flag, Board::TouchState state);
+    bool PointerHeld() const;
 
     bool m_isActive = true;
     bool m_isDraging = false;

@@ -1,6 +1,7 @@
 #include "games/dotbattle/Player.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/visual/Animator.h"
 #include "engine/visual/Material.h"
@@ -146,6 +147,50 @@ void Player::ShowHealthBar() {
 
 void Player::FaceAhead() {
     transform().SetEulerAngles(m_isPlayer ? kPlayerAhead : kComputerAhead);
+}
+
+void Player::EnemyDetection() {
+    if (!Alive(m_currentEnemy)) {
+        m_currentEnemy = nullptr;
+        m_canMove = true;
+        m_isAttacking = false;
+    } else if (glm::distance(transform().position(), m_currentEnemy->transform().position()) <=
+               m_attackRange) {
+        m_canMove = false;
+        m_isAttacking = true;
+    }
+
+    const auto hits = world().Service<pa::Physics>().SphereCastAll(
+        transform().position(), m_range, transform().up(), m_range, kLayerMask);
+    for (const pa::RaycastHit& hit : hits) {
+        if (m_currentEnemy) break;
+        Player* other = hit.object ? hit.object->GetComponent<Player>() : nullptr;
+        if (!other || other == this || other->m_isPlayer == m_isPlayer) continue;
+        if (static_cast<int>(other->Attackers.size()) >= other->AttackersCount) continue;
+        if (!other->m_isActive || other->object().destroyPending()) continue;
+        m_currentEnemy = other;
+        other->Attackers.emplace_back(this);
+    }
+
+    if (m_currentEnemy)
+        transform().LookAt(m_currentEnemy->transform().position());
+    else
+        FaceAhead();
+    if (m_anim) m_anim->SetBool("Attack", m_isAttacking);
+}
+
+void Player::PushDetection() {
+    pa::RaycastHit hit;
+    if (!world().Service<pa::Physics>().Raycast(transform().position(), transform().forward(), hit,
+                                                kPushReach, kPushLayerMask) ||
+        !hit.object)
+        return;
+    m_canMove = glm::distance(transform().position(), hit.object->transform().position()) >
+                kPushReach;
+    if (m_isPushing) return;
+    m_isPushing = true;
+    if (m_anim) m_anim->SetBool("Push", true);
+    OnPlayerPushing.Raise(this);
 }
 
 void Player::Damage() {

@@ -1,6 +1,8 @@
 #include "games/dotbattle/Registration.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/visual/VisualTypes.h"
 #include "games/dotbattle/BarFill.h"
 #include "games/dotbattle/Board.h"
 #include "games/dotbattle/Dot.h"
@@ -11,6 +13,9 @@
 namespace Mathc3 {
 
 void RegisterTypes() {
+    // The engine classes the dot battle's files use (registering twice is harmless).
+    pa::RegisterUiTypes();
+    pa::RegisterVisualTypes();
     auto& r = pa::TypeRegistry::Global();
     r.AddComponent<Dot>("Mathc3.Dot");
     r.AddComponent<DotHolder>("Mathc3.DotHolder");

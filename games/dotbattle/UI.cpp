@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -21,9 +22,27 @@ constexpr float kPlayPulseSeconds = 0.5f;
 constexpr float kHintPulseScale = 1.1f;
 constexpr float kHintPulseSeconds = 0.2f;
 constexpr float kLevelSlideSeconds = 1.0f;
+constexpr int kForever = -1;
 
 void SetShown(pa::Component* c, bool shown) {
     if (c) c->object().SetActive(shown);
+}
+
+// Grows to scale and back, forever.
+void PulseScale(pa::SceneObject& object, float scale, float seconds) {
+    pa::Tween::Scale(object.transform(), scale, seconds).SetLoops(kForever, pa::LoopType::Yoyo);
+}
+
+// Slides a rectangle down by distance reference pixels.
+void SlideDown(pa::RectTransform& rect, float distance, float seconds) {
+    const pa::Ref<pa::RectTransform> r(&rect);
+    const pa::Vec2 to = rect.anchoredPosition() - pa::Vec2(0.0f, distance);
+    pa::Tween::To(
+        rect, [r] { return r ? r->anchoredPosition() : pa::Vec2(0.0f); },
+        [r](pa::Vec2 v) {
+            if (r) r->SetAnchoredPosition(v);
+        },
+        to, seconds);
 }
 } // namespace
 
@@ -46,7 +65,9 @@ void UI::Start() {
     auto& prefs = world().Service<pa::PreferenceStore>();
     if (m_playBtn) {
         PulseScale(m_playBtn->object(), kPlayPulseScale, kPlayPulseSeconds);
-        m_playBtn->onClick().AddListener([this] { OnPlay(); });
+        m_playBtn->onClick().AddListener([self = pa::Ref<UI>(this)] {
+            if (self) self->OnPlay();
+        });
     }
     if (m_continueBtn) m_continueBtn->onClick().AddListener([] { OnContinueBtnClicked.Raise(); });
     if (m_tryAgainBtn) m_tryAgainBtn->onClick().AddListener([] { OnTryAgainBtnClicked.Raise(); });

@@ -3,12 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
-
-namespace pa {
-class Button;
-class Image;
-class Text;
-} // namespace pa
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace Mathc3 {
 
