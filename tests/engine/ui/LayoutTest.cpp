@@ -139,5 +139,35 @@ TEST_F(Layout, ChildrenLiveInTheScaledRectOfTheirParent) {
     EXPECT_FALSE(childRect.Contains({100, 300}));
 }
 
+TEST_F(Layout, TransformPositionOffsetsAndScreenPlacementFindsThePivot) {
+    // A label pinned to the top centre, as a HUD has it; a tween on its local position slides it.
+    SceneObject& label = w->CreateObject("label", &root);
+    auto& rt = label.AddComponent<RectTransform>();
+    rt.SetAnchors({0.5f, 1}, {0.5f, 1});
+    rt.SetAnchoredPosition({0, -100});
+    rt.SetSizeDelta({400, 100});
+    label.transform().SetLocalPosition({0, -236, 0});
+    ExpectRect(rt.ScreenRect(), {170, 767}, {370, 817}, "slid label");
+
+    // A marker under a scaled, offset panel jumps to a tap at either screen size.
+    SceneObject& panel = w->CreateObject("panel", &root);
+    auto& panelRect = panel.AddComponent<RectTransform>();
+    panelRect.SetAnchors({0, 0}, {1, 1});
+    panelRect.SetSizeDelta({-200, -200});
+    panel.transform().SetLocalScale({1.5f, 1.5f, 1});
+    SceneObject& marker = w->CreateObject("marker", &panel);
+    auto& markerRect = marker.AddComponent<RectTransform>();
+    markerRect.SetPivot({0, 1});
+    marker.transform().SetLocalPosition({5, 5, 0});
+    for (const Vec2 screen : {Vec2(540, 960), Vec2(1080, 1080)}) {
+        ui.SetScreenSize(screen);
+        markerRect.SetScreenPosition({123, 456});
+        EXPECT_NEAR(markerRect.ScreenPosition().x, 123.0f, 1e-3f) << screen.x;
+        EXPECT_NEAR(markerRect.ScreenPosition().y, 456.0f, 1e-3f) << screen.x;
+        EXPECT_NEAR(markerRect.ScreenRect().min.x, 123.0f, 1e-3f) << "pivot on the left";
+        EXPECT_NEAR(markerRect.ScreenRect().max.y, 456.0f, 1e-3f) << "pivot on the top";
+    }
+}
+
 } // namespace
 } // namespace pa
