@@ -66,7 +66,7 @@ public:
     /// The file the template came from.
     const std::string& path() const { return m_path; }
     /// The prototype root (never active in the frame).
-    SceneObject* root() const { return m_root.get(); }
+    SceneObject* root() const;
 
 private:
     std::string m_path;

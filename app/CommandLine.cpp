@@ -1,0 +1,145 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace pa::app {
+
+namespace {
+bool ParseFloat(const std::string& s, float& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size() && out >= 0.0f;
+    } catch (...) {
+        return false;
+    }
+}
+bool ParseUnsigned(const std::string& s, std::uint64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    std::uint64_t a = 0, b = 0;
+    if (!ParseUnsigned(s.substr(0, x), a) || !ParseUnsigned(s.substr(x + 1), b)) return false;
+    if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+} // namespace
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "validate" && i == 0) {
+            o.validate = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--game") {
+            if (!value(o.game)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--seconds" || a == "--at") {
+            if (!value(v)) return std::nullopt;
+            float f = 0.0f;
+            if (!ParseFloat(v, f)) {
+                error = "option " + a + " takes a number of seconds, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            (a == "--seconds" ? o.seconds : o.at) = f;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseUnsigned(v, o.seed)) {
+                error = "option --seed takes a whole number, got \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseSize(v, o.width, o.height)) {
+                error = "option --size takes WIDTHxHEIGHT (64 to 8192), got \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--prefs") {
+            if (!value(o.prefs)) return std::nullopt;
+        } else if (a == "--log") {
+            if (!value(o.log)) return std::nullopt;
+        } else if (a == "--dump") {
+            if (!value(o.dump)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(o.input)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.record)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return std::nullopt;
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (o.headless && o.game.empty() && !o.validate) {
+        error = "--headless needs --game ID";
+        return std::nullopt;
+    }
+    if (o.headless && !o.seconds && o.screenshot.empty()) {
+        error = "--headless needs --seconds S";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && !o.at) o.at = 0.0f;
+    return o;
+}
+
+std::string HelpText() {
+    return R"(arcade: a collection of small 3D arcade games.
+
+Usage:
+  arcade                              open the hub and pick a game
+  arcade --game ID                    start a game's build at its first scene
+  arcade --headless --game ID --seconds S [options]
+                                      run a build without a window for S seconds of game time
+                                      at a fixed 1/60 s frame, then exit 0
+  arcade validate                     load every build, scene, template and asset under assets/
+                                      and list each error; exit 1 if there is one
+
+Options:
+  --game ID            build to run (a file assets/builds/ID.json)
+  --scene NAME|INDEX   scene of the build to open instead of index 0
+  --headless           no window, no sound; fixed frame time
+  --seconds S          game time to run (headless)
+  --seed N             seed of the random source (default 1): the same command gives the same run
+  --prefs PATH         preference store file (default: the user's data directory in a window,
+                       nothing kept headless; ":memory:" keeps nothing)
+  --log FILE|-         write the diagnostic log to FILE or to stderr (-)
+  --dump FILE.json     at the end, write every object with its components and fields
+  --input FILE         play an input script (see docs/input-scripts.md)
+  --record FILE        in a window, write the play as an input script when the program ends
+  --bot                let the game's bot play through input alone
+  --screenshot FILE    render the world at game time --at into a PNG and exit
+  --at S               game time of the screenshot (default 0)
+  --size WxH           window or screenshot size in pixels (default 540x960)
+  --assets DIR         assets folder (default: the project's assets/)
+  --help               this text
+
+Unknown options, a missing game or scene: a one-line error and exit 2.
+)";
+}
+
+} // namespace pa::app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pa::app {
+
+/// What the command line asked for.
+struct Options {
+    bool help = false;
+    bool validate = false;
+    bool headless = false;
+    std::string game;  // build id, empty: the hub
+    std::string scene; // name or build index, empty: index 0
+    std::optional<float> seconds;
+    std::uint64_t seed = 1;
+    std::string prefs;  // store file; empty: the user's data directory (":memory:" for none)
+    std::string log;    // file, "-" for stderr; empty: stderr in a window, nowhere headless
+    std::string dump;   // JSON file of the final world
+    std::string input;  // input script to play
+    std::string record; // input script to write
+    bool bot = false;
+    std::string screenshot;  // PNG file
+    std::optional<float> at; // game time of the screenshot
+    std::string assets;      // assets folder
+    int width = 540;
+    int height = 960;
+};
+
+/// Parses argv; on a bad command line returns nothing and sets error to a one-line message.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+/// The text of --help.
+std::string HelpText();
+
+} // namespace pa::app

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "engine/core/World.h"
+
+#include <memory>
+#include <string>
+
+namespace pa::app {
+
+/// One world set up the way the command line asks: assets folder, preferences, log, seed, the
+/// chosen build and its first scene.
+class Session {
+public:
+    /// Builds the session; on a bad game or scene returns nothing with a one-line error and the
+    /// exit code to use (2 for a usage error, 1 for a broken file).
+    static std::unique_ptr<Session> Open(const Options& options, std::string& error, int& exitCode);
+
+    World& world() { return *m_world; }
+
+    /// Opens build id at the scene given by name or index ("" = index 0); throws LoadError, or
+    /// std::invalid_argument for an unknown build or scene.
+    void OpenBuild(const std::string& id, const std::string& scene);
+
+private:
+    explicit Session(std::unique_ptr<World> world) : m_world(std::move(world)) {}
+    std::unique_ptr<World> m_world;
+};
+
+/// Runs a build headless for the asked seconds at 1/60 s a frame; returns the exit code.
+int RunHeadless(const Options& options);
+
+/// Loads every build, scene, template and data asset and prints each error; returns the exit code.
+int Validate(const Options& options);
+
+} // namespace pa::app

@@ -1,0 +1,107 @@
+#include "app/Registration.h"
+#include "app/Session.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/BuildList.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace pa::app {
+
+namespace {
+std::vector<std::string> JsonFilesUnder(const std::filesystem::path& root,
+                                        const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    const auto base = root / folder;
+    if (!std::filesystem::exists(base, ec)) return out;
+    for (auto it = std::filesystem::recursive_directory_iterator(base, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".json")
+            out.push_back(std::filesystem::relative(it->path(), root).generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+} // namespace
+
+int Validate(const Options& options) {
+    RegisterAllTypes();
+    int errors = 0;
+    auto report = [&](const std::string& text) {
+        ++errors;
+        std::fprintf(stderr, "%s\n", text.c_str());
+    };
+    // Each file is checked in a world of its own, without running game code.
+    auto fresh = [&] {
+        auto w = std::make_unique<World>(options.seed);
+        w->log().ToNothing();
+        if (!options.assets.empty()) w->Service<AssetDatabase>().SetRoot(options.assets);
+        return w;
+    };
+    auto probe = fresh();
+    const std::filesystem::path root = probe->Service<AssetDatabase>().root();
+    if (!std::filesystem::is_directory(root)) {
+        std::fprintf(stderr, "validate: no assets folder at %s\n", root.string().c_str());
+        return 2;
+    }
+
+    std::set<std::string> scenesSeen;
+    const auto builds = BuildList::Available(probe->Service<AssetDatabase>());
+    for (const std::string& id : builds) {
+        try {
+            const BuildList build = BuildList::Load(probe->Service<AssetDatabase>(), id);
+            for (const auto& entry : build.scenes) {
+                scenesSeen.insert(entry.path);
+                auto w = fresh();
+                try {
+                    w->Service<AssetDatabase>().LoadSceneFile(entry.path,
+                                                              w->CreateScene(entry.name), false);
+                } catch (const std::exception& e) {
+                    report(e.what());
+                }
+            }
+        } catch (const std::exception& e) {
+            report(e.what());
+        }
+    }
+    int scenes = 0;
+    for (const std::string& path : JsonFilesUnder(root, "scenes")) {
+        ++scenes;
+        if (scenesSeen.count(path)) continue;
+        auto w = fresh();
+        try {
+            w->Service<AssetDatabase>().LoadSceneFile(path, w->CreateScene(path), false);
+        } catch (const std::exception& e) {
+            report(e.what());
+        }
+    }
+    const auto templates = JsonFilesUnder(root, "templates");
+    for (const std::string& path : templates) {
+        auto w = fresh();
+        try {
+            w->Service<AssetDatabase>().LoadTemplate(path);
+        } catch (const std::exception& e) {
+            report(e.what());
+        }
+    }
+    const auto data = JsonFilesUnder(root, "data");
+    for (const std::string& path : data) {
+        auto w = fresh();
+        try {
+            w->Service<AssetDatabase>().LoadAsset(path, TypeRegistry::Global().Of<Asset>());
+        } catch (const std::exception& e) {
+            report(e.what());
+        }
+    }
+    std::fprintf(errors ? stderr : stdout,
+                 "validate: %zu builds, %d scenes, %zu templates, %zu data assets: %d error%s\n",
+                 builds.size(), scenes, templates.size(), data.size(), errors,
+                 errors == 1 ? "" : "s");
+    return errors ? 1 : 0;
+}
+
+} // namespace pa::app

@@ -1,0 +1,25 @@
+#include "app/CommandLine.h"
+#include "app/Session.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = pa::app::ParseCommandLine(args, error);
+    if (!options) {
+        std::fprintf(stderr, "arcade: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(pa::app::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (options->validate) return pa::app::Validate(*options);
+    if (options->headless) return pa::app::RunHeadless(*options);
+    std::fprintf(stderr,
+                 "arcade: the windowed program needs the renderer; run with --headless for now\n");
+    return 2;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/core/Serialization.h"
+#include "engine/core/WorldService.h"
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+namespace pa {
+
+class Asset;
+class SceneObject;
+class Scene;
+class Template;
+class World;
+
+/// Loads templates and data assets of one world from the assets folder, once each, and shares them.
+/// Template prototypes live in the world's dormant scene.
+class AssetDatabase : public WorldService, public AssetResolver {
+public:
+    explicit AssetDatabase(World& world);
+    ~AssetDatabase() override;
+
+    /// The folder asset paths are relative to (default: the project's assets folder, or
+    /// $PA_ASSETS).
+    const std::filesystem::path& root() const { return m_root; }
+    /// Points the database at another assets folder (before anything is loaded).
+    void SetRoot(std::filesystem::path root) { m_root = std::move(root); }
+    /// The project's assets folder: $PA_ASSETS when set, else the source tree's assets/.
+    static std::filesystem::path DefaultRoot();
+
+    /// The template stored at path (loaded on first use); throws LoadError.
+    Template& LoadTemplate(const std::string& path) override;
+    /// The data asset stored at path (loaded on first use); throws LoadError.
+    Asset& LoadAsset(const std::string& path, const TypeInfo& expected) override;
+    /// Registers an asset made in code under a path, so files can name it.
+    void Add(const std::string& path, std::unique_ptr<Asset> asset);
+
+    /// Reads and parses a JSON file of the assets folder; throws LoadError naming the file.
+    nlohmann::json ReadJson(const std::string& path) const;
+    /// The full path of an asset path; throws LoadError for paths outside the assets folder.
+    std::filesystem::path Resolve(const std::string& path) const;
+
+    /// Reads the objects of a scene file into scene; hooks run once every object is ready, unless
+    /// awaken is false (checking files without running game code).
+    void LoadSceneFile(const std::string& path, Scene& scene, bool awaken = true);
+
+    /// Number of templates and assets loaded so far.
+    std::size_t loadedCount() const { return m_templates.size() + m_assets.size(); }
+
+private:
+    std::filesystem::path m_root;
+    std::unordered_map<std::string, std::unique_ptr<Template>> m_templates;
+    std::unordered_map<std::string, std::unique_ptr<Asset>> m_assets;
+    std::set<std::string> m_loading;
+};
+
+} // namespace pa

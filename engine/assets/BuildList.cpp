@@ -1,0 +1,75 @@
+#include "engine/assets/BuildList.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Serialization.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+namespace pa {
+
+int BuildList::IndexOf(const std::string& name) const {
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        if (scenes[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+BuildList BuildList::Load(AssetDatabase& assets, const std::string& id) {
+    const std::string file = "builds/" + id + ".json";
+    const nlohmann::json j = assets.ReadJson(file);
+    ReadContext ctx;
+    ctx.file = file;
+    if (!j.is_object()) ctx.Fail("a build list is an object with a list of \"scenes\"");
+    BuildList out;
+    out.id = id;
+    auto text = [&](const char* key, std::string& dst) {
+        if (!j.contains(key)) return;
+        ReadContext::Scope s(ctx, key);
+        if (!j[key].is_string()) ctx.Fail("expected a string");
+        dst = j[key].get<std::string>();
+    };
+    text("title", out.title);
+    text("description", out.description);
+    text("accent", out.accent);
+    if (out.title.empty()) out.title = id;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "title" && it.key() != "description" && it.key() != "accent" &&
+            it.key() != "scenes")
+            ctx.Fail("unknown key \"" + it.key() + "\"");
+    }
+    if (!j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())
+        ctx.Fail("a build list needs a non-empty list of \"scenes\"");
+    ReadContext::Scope s(ctx, "scenes");
+    const auto& list = j["scenes"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ReadContext::Scope si(ctx, i);
+        Entry e;
+        if (list[i].is_string()) {
+            e.path = list[i].get<std::string>();
+        } else if (list[i].is_object() && list[i].contains("path") && list[i]["path"].is_string()) {
+            e.path = list[i]["path"].get<std::string>();
+            if (list[i].contains("name") && list[i]["name"].is_string())
+                e.name = list[i]["name"].get<std::string>();
+        } else {
+            ctx.Fail("a scene is a path or {\"name\", \"path\"}");
+        }
+        if (e.name.empty()) e.name = std::filesystem::path(e.path).stem().string();
+        if (out.IndexOf(e.name) >= 0) ctx.Fail("the scene name \"" + e.name + "\" is used twice");
+        out.scenes.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::vector<std::string> BuildList::Available(AssetDatabase& assets) {
+    std::vector<std::string> ids;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assets.root() / "builds", ec)) {
+        if (entry.path().extension() == ".json") ids.push_back(entry.path().stem().string());
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace pa

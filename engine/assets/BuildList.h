@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pa {
+
+class AssetDatabase;
+
+/// The ordered scene list of one game (assets/builds/<game>.json); build index = position.
+struct BuildList {
+    struct Entry {
+        std::string name; // "Level1"
+        std::string path; // "scenes/brick/pixel/Level1.json"
+    };
+    std::string id;          // "brick-pixel": the file name
+    std::string title;       // shown on the hub card
+    std::string description; // one line under the title
+    std::string accent = "#4a90e2";
+    std::vector<Entry> scenes;
+
+    /// Index of the scene called name, or -1.
+    int IndexOf(const std::string& name) const;
+    /// Loads assets/builds/<id>.json; throws LoadError naming the file and the problem.
+    static BuildList Load(AssetDatabase& assets, const std::string& id);
+    /// Ids of every build under assets/builds, sorted.
+    static std::vector<std::string> Available(AssetDatabase& assets);
+};
+
+} // namespace pa

@@ -1,0 +1,273 @@
+#include "engine/assets/ObjectReader.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+#include <memory>
+
+namespace pa {
+
+using nlohmann::json;
+
+namespace {
+const char* const kObjectKeys[] = {"name",     "id",       "layer",  "active",
+                                   "position", "rotation", "scale",  "components",
+                                   "children", "template", "fields", "overrides"};
+
+void EnterAll(ReadContext& ctx, const std::vector<std::string>& where,
+              std::vector<std::unique_ptr<ReadContext::Scope>>& scopes) {
+    for (const std::string& key : where)
+        scopes.push_back(std::make_unique<ReadContext::Scope>(ctx, key));
+}
+} // namespace
+
+ObjectReader::ObjectReader(World& world, AssetDatabase& assets, std::string file)
+    : m_world(world), m_assets(assets), m_file(std::move(file)) {}
+
+void ObjectReader::Fail(const std::vector<std::string>& where, const std::string& problem) const {
+    ReadContext ctx;
+    ctx.file = m_file;
+    std::vector<std::unique_ptr<ReadContext::Scope>> scopes;
+    EnterAll(ctx, where, scopes);
+    ctx.Fail(problem);
+}
+
+SceneObject& ObjectReader::Create(const json& desc, SceneObject* parent, Scene& scene,
+                                  const std::string& where) {
+    std::vector<std::string> path;
+    for (std::size_t start = 1; start <= where.size();) {
+        const std::size_t end = where.find('/', start);
+        path.push_back(
+            where.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (!desc.is_object())
+        Fail(path, "expected an object description, got " + std::string(desc.type_name()));
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
+        bool known = false;
+        for (const char* k : kObjectKeys)
+            known |= it.key() == k;
+        if (!known) Fail(path, "unknown key \"" + it.key() + "\" in an object description");
+    }
+
+    SceneObject* created = nullptr;
+    if (desc.contains("template")) {
+        created = &CreateTemplateInstance(desc, parent, scene, path);
+    } else {
+        if (desc.contains("fields") || desc.contains("overrides"))
+            Fail(path,
+                 "\"fields\" and \"overrides\" belong to template instances; use \"components\"");
+        std::string name = "Object";
+        if (desc.contains("name")) {
+            if (!desc["name"].is_string()) Fail(path, "\"name\" must be a string");
+            name = desc["name"].get<std::string>();
+        }
+        created = &m_world.CreateUnborn(std::move(name), parent, &scene);
+        if (!parent) m_roots.push_back(created);
+    }
+    SceneObject& o = *created;
+    Remember(o, desc);
+    ApplyPlacement(o, desc, path);
+    if (desc.contains("components")) AddComponents(o, desc["components"], path);
+    if (desc.contains("children")) {
+        const json& kids = desc["children"];
+        if (!kids.is_array()) Fail(path, "\"children\" must be a list");
+        std::string base;
+        for (const auto& p : path)
+            base += "/" + p;
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            Create(kids[i], &o, scene, base + "/children/" + std::to_string(i));
+    }
+    return o;
+}
+
+SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject* parent,
+                                                  Scene& scene, std::vector<std::string>& where) {
+    if (!desc["template"].is_string()) Fail(where, "\"template\" must be a path");
+    Template* tmpl = nullptr;
+    try {
+        tmpl = &m_assets.LoadTemplate(desc["template"].get<std::string>());
+    } catch (const LoadError& e) {
+        Fail(where, std::string("cannot load its template: ") + e.what());
+    }
+    SceneObject& o = m_world.CloneUnborn(*tmpl->root(), parent, &scene);
+    if (!parent) m_roots.push_back(&o); // from here on a failure cleans it up
+    if (desc.contains("name")) {
+        if (!desc["name"].is_string()) Fail(where, "\"name\" must be a string");
+        o.SetName(desc["name"].get<std::string>());
+    }
+    if (desc.contains("fields")) {
+        std::vector<std::string> w = where;
+        w.push_back("fields");
+        QueueComponentFields(o, desc["fields"], w);
+    }
+    if (desc.contains("overrides")) {
+        const json& list = desc["overrides"];
+        if (!list.is_array()) Fail(where, "\"overrides\" must be a list");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::vector<std::string> w = where;
+            w.push_back("overrides");
+            w.push_back(std::to_string(i));
+            const json& ov = list[i];
+            if (!ov.is_object() || !ov.contains("path") || !ov["path"].is_string())
+                Fail(w, "an override needs a \"path\" to a child of the template");
+            SceneObject* target = &o;
+            const std::string p = ov["path"].get<std::string>();
+            std::size_t start = 0;
+            while (target && start < p.size()) {
+                const std::size_t end = p.find('/', start);
+                target = target->FindChild(
+                    p.substr(start, end == std::string::npos ? std::string::npos : end - start));
+                start = end == std::string::npos ? p.size() : end + 1;
+            }
+            if (!target) Fail(w, "the template has no child \"" + p + "\"");
+            for (auto it = ov.begin(); it != ov.end(); ++it) {
+                if (it.key() != "path" && it.key() != "fields" && it.key() != "active" &&
+                    it.key() != "position" && it.key() != "rotation" && it.key() != "scale" &&
+                    it.key() != "name")
+                    Fail(w, "unknown key \"" + it.key() + "\" in an override");
+            }
+            ApplyPlacement(*target, ov, w);
+            if (ov.contains("name") && ov["name"].is_string())
+                target->SetName(ov["name"].get<std::string>());
+            if (ov.contains("fields")) {
+                w.push_back("fields");
+                QueueComponentFields(*target, ov["fields"], w);
+            }
+        }
+    }
+    return o;
+}
+
+void ObjectReader::ApplyPlacement(SceneObject& o, const json& desc, const std::vector<std::string>& where) {
+    ReadContext ctx;
+    ctx.file = m_file;
+    std::vector<std::unique_ptr<ReadContext::Scope>> scopes;
+    EnterAll(ctx, where, scopes);
+    auto vec = [&](const char* key, Vec3& out) {
+        if (!desc.contains(key)) return false;
+        ReadContext::Scope s(ctx, key);
+        Codec<Vec3>::Read(out, desc[key], ctx);
+        return true;
+    };
+    Vec3 v;
+    if (vec("position", v)) o.transform().SetLocalPosition(v);
+    if (desc.contains("rotation")) {
+        ReadContext::Scope s(ctx, "rotation");
+        Quat q;
+        Codec<Quat>::Read(q, desc["rotation"], ctx);
+        o.transform().SetLocalRotation(q);
+    }
+    if (vec("scale", v)) o.transform().SetLocalScale(v);
+    if (desc.contains("layer")) {
+        ReadContext::Scope s(ctx, "layer");
+        int layer = 0;
+        Codec<int>::Read(layer, desc["layer"], ctx);
+        if (layer < 0 || layer > 31) ctx.Fail("a layer is 0 to 31");
+        o.SetLayer(layer);
+    }
+    if (desc.contains("active")) {
+        ReadContext::Scope s(ctx, "active");
+        bool active = true;
+        Codec<bool>::Read(active, desc["active"], ctx);
+        o.SetActive(active);
+    }
+}
+
+void ObjectReader::AddComponents(SceneObject& o, const json& list,
+                                 std::vector<std::string>& where) {
+    std::vector<std::string> w = where;
+    w.push_back("components");
+    if (!list.is_array()) Fail(w, "\"components\" must be a list");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::vector<std::string> cw = w;
+        cw.push_back(std::to_string(i));
+        const json& c = list[i];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            Fail(cw, "a component needs a \"type\"");
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
+                Fail(cw, "unknown key \"" + it.key() +
+                             "\" in a component (fields go under \"fields\")");
+        }
+        const std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Global().Find(typeName);
+        if (!type || type->kind != TypeInfo::Kind::Component || !type->createComponent)
+            Fail(cw, "unknown component type \"" + typeName + "\"");
+        Component& comp = o.AddComponent(*type);
+        if (c.contains("enabled")) {
+            if (!c["enabled"].is_boolean()) Fail(cw, "\"enabled\" must be true or false");
+            comp.SetEnabled(c["enabled"].get<bool>());
+        }
+        if (c.contains("fields")) {
+            cw.push_back("fields");
+            m_pending.push_back({static_cast<void*>(&comp), type, &c["fields"], cw});
+        }
+    }
+}
+
+void ObjectReader::QueueComponentFields(SceneObject& o, const json& byType,
+                                        std::vector<std::string> where) {
+    if (!byType.is_object()) Fail(where, "expected an object of component types and their fields");
+    for (auto it = byType.begin(); it != byType.end(); ++it) {
+        Component* found = nullptr;
+        for (const auto& c : o.components()) {
+            if (c->type() && c->type()->name == it.key()) {
+                found = c.get();
+                break;
+            }
+        }
+        std::vector<std::string> w = where;
+        w.push_back(it.key());
+        if (!found) Fail(w, "object '" + o.name() + "' has no " + it.key() + " component");
+        m_pending.push_back({static_cast<void*>(found), found->type(), &it.value(), w});
+    }
+}
+
+void ObjectReader::Remember(SceneObject& o, const json& desc) {
+    if (desc.contains("id")) {
+        if (!desc["id"].is_string()) throw LoadError(m_file + ": \"id\" must be a string");
+        const std::string id = desc["id"].get<std::string>();
+        if (!m_ids.emplace(id, &o).second)
+            throw LoadError(m_file + ": the id \"" + id + "\" is used twice");
+    }
+    m_names[o.name()].push_back(&o);
+}
+
+SceneObject* ObjectReader::FindById(const std::string& id) const {
+    if (auto it = m_ids.find(id); it != m_ids.end()) return it->second;
+    // "id/Child/Grandchild" reaches into an object's children (such as a template instance's).
+    if (const std::size_t slash = id.find('/'); slash != std::string::npos) {
+        SceneObject* o = FindById(id.substr(0, slash));
+        std::size_t start = slash + 1;
+        while (o && start <= id.size()) {
+            const std::size_t end = id.find('/', start);
+            o = o->FindChild(
+                id.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return o;
+    }
+    if (auto it = m_names.find(id); it != m_names.end() && it->second.size() == 1)
+        return it->second.front();
+    return nullptr;
+}
+
+void ObjectReader::ReadFields() {
+    ReadContext ctx;
+    ctx.file = m_file;
+    ctx.assets = &m_assets;
+    ctx.findObject = [this](const std::string& id) { return FindById(id); };
+    for (const PendingFields& p : m_pending) {
+        std::vector<std::unique_ptr<ReadContext::Scope>> scopes;
+        EnterAll(ctx, p.where, scopes);
+        static_cast<const TypeInfo*>(p.typeInfo)->ReadFields(p.target, *p.fields, ctx);
+    }
+    m_pending.clear();
+}
+
+} // namespace pa

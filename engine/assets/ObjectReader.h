@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/Serialization.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pa {
+
+class AssetDatabase;
+class Component;
+class Scene;
+class SceneObject;
+class World;
+
+/// Builds object trees from their JSON description in two passes: first every object and
+/// component (so references can point forward), then every field. Objects stay unborn; the caller
+/// awakens the roots once reading succeeded.
+class ObjectReader {
+public:
+    ObjectReader(World& world, AssetDatabase& assets, std::string file);
+
+    /// Pass one: creates the object described by desc (and its subtree) under parent or in scene.
+    SceneObject& Create(const nlohmann::json& desc, SceneObject* parent, Scene& scene,
+                        const std::string& where);
+    /// Pass two: reads the fields of everything created, resolving references within the file.
+    void ReadFields();
+    /// Every root created by Create, in order.
+    const std::vector<SceneObject*>& roots() const { return m_roots; }
+
+private:
+    struct PendingFields {
+        void* target; // the component, as the registry expects it
+        const void* typeInfo;
+        const nlohmann::json* fields;
+        std::vector<std::string> where;
+    };
+    SceneObject& CreateTemplateInstance(const nlohmann::json& desc, SceneObject* parent,
+                                        Scene& scene, std::vector<std::string>& where);
+    void ApplyPlacement(SceneObject& o, const nlohmann::json& desc, const std::vector<std::string>& where);
+    void QueueComponentFields(SceneObject& o, const nlohmann::json& byType,
+                              std::vector<std::string> where);
+    void AddComponents(SceneObject& o, const nlohmann::json& list, std::vector<std::string>& where);
+    void Remember(SceneObject& o, const nlohmann::json& desc);
+    SceneObject* FindById(const std::string& id) const;
+    [[noreturn]] void Fail(const std::vector<std::string>& where, const std::string& problem) const;
+
+    World& m_world;
+    AssetDatabase& m_assets;
+    std::string m_file;
+    std::vector<SceneObject*> m_roots;
+    std::vector<PendingFields> m_pending;
+    std::unordered_map<std::string, SceneObject*> m_ids;
+    std::unordered_map<std::string, std::vector<SceneObject*>> m_names;
+};
+
+} // namespace pa

@@ -1,0 +1,14 @@
+#include "engine/audio/AudioTypes.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace pa {
+
+void RegisterAudioTypes() {
+    TypeRegistry::Global().AddAsset<SoundClip>("SoundClip");
+    TypeRegistry::Global().AddComponent<AudioSource>("AudioSource");
+}
+
+} // namespace pa

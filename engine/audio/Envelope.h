@@ -1,0 +1,16 @@
+#pragma once
+
+namespace pa {
+
+/// Attack, decay, sustain, release loudness curve of one synthesised note; times in seconds.
+struct Envelope {
+    float attack = 0.002f;
+    float decay = 0.1f;
+    float sustain = 0.0f;
+    float release = 0.02f;
+
+    /// Loudness (0..1) at time t of a note whose release begins at `hold` seconds.
+    float Level(float t, float hold) const;
+};
+
+} // namespace pa

@@ -1,0 +1,74 @@
+#include "engine/platform/AudioDevice.h"
+
+#include "engine/audio/Mixer.h"
+#include "engine/core/World.h"
+
+#include <SDL.h>
+
+namespace pa {
+
+AudioDevice::AudioDevice(Mixer& mixer) : m_mixer(mixer) {}
+
+AudioDevice::~AudioDevice() {
+    Close();
+}
+
+bool AudioDevice::Open() {
+    if (m_device != 0) return true;
+    m_error.clear();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        m_error = std::string("no audio driver: ") + SDL_GetError();
+        m_mixer.world().log().Warn("audio: " + m_error + "; running without sound");
+        return false;
+    }
+    m_ownsSubsystem = true;
+    SDL_AudioSpec want{};
+    want.freq = Mixer::kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = &AudioDevice::Fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the hardware wants, so the mixer always
+    // renders 48 kHz stereo float.
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (m_device == 0) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        m_error = std::string("no audio device (driver ") + (driver ? driver : "none") +
+                  "): " + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_ownsSubsystem = false;
+        m_mixer.world().log().Warn("audio: " + m_error + "; running without sound");
+        return false;
+    }
+    m_mixer.world().log().Info("audio: playing through " + driverName() + " at " +
+                               std::to_string(have.freq) + " Hz, " + std::to_string(have.samples) +
+                               " frames a buffer");
+    SDL_PauseAudioDevice(m_device, 0);
+    return true;
+}
+
+void AudioDevice::Close() {
+    if (m_device != 0) {
+        SDL_CloseAudioDevice(m_device); // waits for the audio thread to finish
+        m_device = 0;
+    }
+    if (m_ownsSubsystem) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_ownsSubsystem = false;
+    }
+}
+
+std::string AudioDevice::driverName() const {
+    const char* name = m_device != 0 ? SDL_GetCurrentAudioDriver() : nullptr;
+    return name ? name : "";
+}
+
+void AudioDevice::Fill(void* self, std::uint8_t* stream, int bytes) {
+    auto* device = static_cast<AudioDevice*>(self);
+    const int frames = bytes / static_cast<int>(2 * sizeof(float));
+    device->m_mixer.Render(reinterpret_cast<float*>(stream), frames);
+}
+
+} // namespace pa

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pa {
+
+class Mixer;
+
+/// The sound card: opens the default SDL audio output at 48 kHz, stereo float, with a buffer of
+/// about 10 ms, and fills it from a Mixer on SDL's audio thread. Without a usable device Open
+/// fails with the reason logged, and the program runs on silently.
+class AudioDevice {
+public:
+    static constexpr int kBufferFrames = 512;
+
+    /// Plays what `mixer` renders once opened; the mixer must outlive the open device.
+    explicit AudioDevice(Mixer& mixer);
+    /// Closes the device.
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    /// Opens the output and starts playing; false, with the reason logged and kept in error(),
+    /// when there is no audio driver or device. Opening an open device does nothing.
+    bool Open();
+    /// Stops the audio thread and closes the device; once it returns the mixer is not touched.
+    void Close();
+    /// True while the device is open.
+    bool isOpen() const { return m_device != 0; }
+    /// Why the last Open failed; empty after a success.
+    const std::string& error() const { return m_error; }
+    /// The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...), empty when closed.
+    std::string driverName() const;
+
+private:
+    static void Fill(void* self, std::uint8_t* stream, int bytes);
+
+    Mixer& m_mixer;
+    std::uint32_t m_device = 0;
+    bool m_ownsSubsystem = false;
+    std::string m_error;
+};
+
+} // namespace pa

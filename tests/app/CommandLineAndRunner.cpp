@@ -1,0 +1,125 @@
+// The command line, the headless runner and the program-level store.
+#include "app/CommandLine.h"
+#include "app/Session.h"
+#include "engine/core/WorldDump.h"
+#include "engine/storage/PreferenceStore.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace pa::app {
+namespace {
+
+std::optional<Options> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string e;
+    auto o = ParseCommandLine(args, e);
+    if (error) *error = e;
+    return o;
+}
+
+TEST(CommandLine, OptionsAndOneLineErrors) {
+    auto o = Parse({"--headless", "--game", "sandbox", "--scene", "2", "--seconds", "1.5", "--seed",
+                    "9", "--dump", "out.json", "--log", "-"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->game, "sandbox");
+    EXPECT_EQ(o->scene, "2");
+    EXPECT_FLOAT_EQ(*o->seconds, 1.5f);
+    EXPECT_EQ(o->seed, 9u);
+    EXPECT_TRUE(Parse({"validate"})->validate);
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option \"--frobnicate\""},
+        {{"--headless", "--seconds", "1"}, "--headless needs --game ID"},
+        {{"--headless", "--game", "x"}, "--headless needs --seconds S"},
+        {{"--seconds", "soon"}, "--seconds takes a number of seconds"},
+        {{"--seed", "-1"}, "--seed takes a whole number"},
+        {{"--game"}, "option --game needs a value"},
+        {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(Session, SameSeedSameRunAndBadBuildsAreUsageErrors) {
+    auto run = [](std::uint64_t seed) {
+        Options o;
+        o.headless = true;
+        o.game = "sandbox";
+        o.seed = seed;
+        std::string error;
+        int code = 0;
+        auto s = Session::Open(o, error, code);
+        EXPECT_TRUE(s) << error;
+        for (int i = 0; i < 150; ++i)
+            s->world().Step(1.0f / 60.0f);
+        return DumpWorld(s->world()).dump();
+    };
+    const std::string a = run(3);
+    EXPECT_EQ(a, run(3));
+    EXPECT_NE(a.find("Orb 5"), std::string::npos);
+
+    Options bad;
+    bad.headless = true;
+    bad.game = "no-such-game";
+    std::string error;
+    int code = 0;
+    EXPECT_FALSE(Session::Open(bad, error, code));
+    EXPECT_EQ(code, 2);
+    bad.game = "sandbox";
+    bad.scene = "Nowhere";
+    EXPECT_FALSE(Session::Open(bad, error, code));
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(error.find("has no scene \"Nowhere\""), std::string::npos);
+}
+
+TEST(Session, ProgressPersistsAcrossTwoWorldsOnOneStoreFile) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("pa-prefs-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    {
+        World w;
+        w.log().ToNothing();
+        auto& store = w.Service<PreferenceStore>();
+        store.OpenFile(file);
+        EXPECT_EQ(store.GetInt("Level", 1), 1);
+        store.AddInt("Level", 1, 1);
+        store.SetString("SceneName", "Level3");
+    }
+    {
+        World w;
+        auto& store = w.Service<PreferenceStore>();
+        store.OpenFile(file);
+        EXPECT_EQ(store.GetInt("Level", 1), 2);
+        EXPECT_EQ(store.GetString("SceneName", "Level1"), "Level3");
+    }
+    // A store that is not a store is moved aside with a warning and a fresh one starts.
+    std::ofstream(file, std::ios::trunc) << "definitely not a database, just some bytes of garbage";
+    {
+        World w;
+        w.log().ToNothing();
+        w.log().SetCapture(true);
+        auto& store = w.Service<PreferenceStore>();
+        store.OpenFile(file);
+        EXPECT_EQ(store.GetInt("Level", 1), 1);
+        EXPECT_EQ(w.log().lines().size(), 1u);
+        EXPECT_NE(w.log().lines()[0].text.find(file.filename().string()), std::string::npos);
+    }
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path())) {
+        if (e.path().filename().string().rfind(file.filename().string(), 0) == 0)
+            std::filesystem::remove(e.path());
+    }
+}
+
+} // namespace
+} // namespace pa::app

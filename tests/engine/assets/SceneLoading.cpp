@@ -1,0 +1,227 @@
+// Scene, template and data-asset files: loading, references, overrides, timing and errors.
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace pa {
+namespace {
+
+struct Kind : Asset {
+    Color colour{1.0f};
+    int points = 0;
+    bool loaded = false;
+    void OnLoaded() override {
+        if (points < 0) throw LoadError(path() + ": points cannot be negative");
+        loaded = true;
+    }
+    static void Describe(TypeBuilder<Kind>& t) {
+        t.Field("colour", &Kind::colour).Field("points", &Kind::points);
+    }
+};
+
+std::vector<std::string>* g_events = nullptr;
+
+struct Probe : Component {
+    std::string label;
+    Ref<SceneObject> target;
+    Ref<Probe> peer;
+    AssetRef<Kind> kind;
+    TemplateRef self;
+    void Awake() override {
+        if (g_events)
+            g_events->push_back("Awake " + label + " target=" + (target ? target->name() : "none"));
+    }
+    void OnDestroy() override {
+        if (g_events) g_events->push_back("OnDestroy " + label);
+    }
+    static void Describe(TypeBuilder<Probe>& t) {
+        t.Field("label", &Probe::label).Field("target", &Probe::target).Field("peer", &Probe::peer);
+        t.Field("kind", &Probe::kind).Field("self", &Probe::self);
+    }
+};
+
+class SceneFiles : public ::testing::Test {
+protected:
+    SceneFiles() {
+        TypeRegistry::Global().AddComponent<Probe>("Fixture.Probe");
+        TypeRegistry::Global().AddAsset<Kind>("Fixture.Kind");
+        w->Service<AssetDatabase>().SetRoot(Root());
+        g_events = &events;
+    }
+    ~SceneFiles() override { g_events = nullptr; }
+    static std::filesystem::path Root() {
+        return std::filesystem::path(PA_SOURCE_DIR) / "tests/fixtures/assets";
+    }
+    SceneManager& scenes() { return w->Service<SceneManager>(); }
+    void OpenBuild() {
+        scenes().SetBuild(BuildList::Load(w->Service<AssetDatabase>(), "fixture"));
+        scenes().LoadNow(0);
+    }
+    Probe* ProbeOn(const std::string& name) {
+        for (Probe* p : w->FindAll<Probe>(true)) {
+            if (p->object().name() == name) return p;
+        }
+        return nullptr;
+    }
+    test::TestWorld w;
+    std::vector<std::string> events;
+};
+
+TEST_F(SceneFiles, LoadsObjectsTemplatesOverridesAndReferences) {
+    OpenBuild();
+    EXPECT_EQ(scenes().activeName(), "First");
+    EXPECT_EQ(scenes().activeBuildIndex(), 0);
+    EXPECT_EQ(scenes().sceneCount(), 2);
+
+    Probe* root = ProbeOn("Root");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->target->name(), "Inner");
+    ASSERT_TRUE(root->kind);
+    EXPECT_TRUE(root->kind->loaded);
+    EXPECT_EQ(root->kind->points, 3);
+    EXPECT_EQ(root->kind->colour, Color(1, 0, 0, 1));
+
+    Probe* crate = ProbeOn("Big Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->label, "big") << "instance fields override the template's";
+    EXPECT_EQ(crate->target->name(), "Lid");
+    EXPECT_EQ(crate->target->parent(), &crate->object())
+        << "the template's own reference points into the clone";
+    EXPECT_FALSE(crate->target->activeSelf());
+    EXPECT_EQ(crate->target->GetComponent<Probe>()->label, "lid");
+    ASSERT_TRUE(crate->self);
+    EXPECT_NE(crate->self.asset->root(), &crate->object())
+        << "a template naming itself gets its prototype";
+    EXPECT_EQ(crate->object().transform().position(), Vec3(5, 0, 0));
+
+    Probe* pointer = ProbeOn("Pointer");
+    EXPECT_EQ(pointer->target.get(), crate->target.get());
+    EXPECT_EQ(pointer->peer.get(), root);
+
+    // Awake runs after every field of the file was read.
+    EXPECT_NE(std::find(events.begin(), events.end(), "Awake first target=Inner"), events.end());
+}
+
+TEST_F(SceneFiles, DataAssetsAreSharedAndTemplatesCloneFromOnePrototype) {
+    auto& db = w->Service<AssetDatabase>();
+    Asset& a = db.LoadAsset("data/Red.json", TypeRegistry::Global().Of<Kind>());
+    Asset& b = db.LoadAsset("./data/../data/Red.json", TypeRegistry::Global().Of<Kind>());
+    EXPECT_EQ(&a, &b);
+    Template& t = db.LoadTemplate("templates/Crate.json");
+    SceneObject& one = w->Instantiate(TemplateRef{&t}, Vec3(1, 0, 0), Quat(1, 0, 0, 0));
+    SceneObject& two = w->Instantiate(TemplateRef{&t}, Vec3(2, 0, 0), Quat(1, 0, 0, 0));
+    EXPECT_EQ(one.GetComponent<Probe>()->target.get(), one.child(0));
+    EXPECT_EQ(two.GetComponent<Probe>()->target.get(), two.child(0));
+    EXPECT_FALSE(t.root()->activeInHierarchy()) << "prototypes never take part in the frame";
+    EXPECT_TRUE(w->FindAll<Probe>().size() >= 2u);
+}
+
+TEST_F(SceneFiles, ARequestedLoadTakesEffectAtTheStartOfTheNextFrame) {
+    OpenBuild();
+    Ref<SceneObject> old(ProbeOn("Root")->object());
+    events.clear();
+    ASSERT_TRUE(scenes().LoadScene("Second"));
+    EXPECT_TRUE(old) << "nothing happens during the requesting frame";
+    EXPECT_EQ(scenes().activeName(), "First");
+    w.Frame();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(scenes().activeName(), "Second");
+    EXPECT_EQ(scenes().activeBuildIndex(), 1);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.back(), "Awake second target=none")
+        << "the old scene is destroyed before the new one is made";
+
+    ASSERT_TRUE(scenes().LoadScene(0));
+    w.Frame();
+    EXPECT_EQ(scenes().activeName(), "First");
+
+    EXPECT_FALSE(scenes().LoadScene(2));
+    EXPECT_FALSE(scenes().LoadScene("Third"));
+    EXPECT_TRUE(w->log().Contains("build index 2 is not in the build list"));
+    w.Frame();
+    EXPECT_EQ(scenes().activeName(), "First");
+}
+
+class BrokenFiles : public SceneFiles {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("pa-assets-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::copy(Root(), dir, std::filesystem::copy_options::recursive);
+        w->Service<AssetDatabase>().SetRoot(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir / rel) << text;
+    }
+    std::string LoadError(const std::string& rel) {
+        try {
+            w->Service<AssetDatabase>().LoadSceneFile(rel, w->CreateScene("x"));
+        } catch (const pa::LoadError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(BrokenFiles, EveryErrorNamesTheFileThePlaceAndTheProblem) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{\"objects\": [\n  {\"name\": \"A\",}\n]}", "scenes/Bad.json:2:16: syntax error"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "scenes/Bad.json: /objects/0/components/0: unknown component type \"Nope\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"labl": 1}}]}]})",
+         "scenes/Bad.json: /objects/0/components/0/fields: unknown field \"labl\" of "
+         "Fixture.Probe"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"label": 1}}]}]})",
+         "scenes/Bad.json: /objects/0/components/0/fields/label: expected a string, got number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"target": "B"}}]}]})",
+         "/objects/0/components/0/fields/target: no object \"B\" in this file"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"kind": "data/None.json"}}]}]})",
+         "data/None.json: cannot open the file"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"kind": "../../etc/passwd"}}]}]})",
+         "stay inside it"},
+        {R"({"objects": [{"template": "templates/Loop.json"}]})",
+         "the template contains an instance of itself"},
+        {R"({"objects": [{"template": "templates/Crate.json", "overrides": [{"path": "Nope"}]}]})",
+         "/objects/0/overrides/0: the template has no child \"Nope\""},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0: unknown key \"colour\""},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "layer": 40}]}]})",
+         "/objects/0/children/0/layer: a layer is 0 to 31"},
+    };
+    for (const Case& c : cases) {
+        Write("scenes/Bad.json", c.text);
+        const std::string message = LoadError("scenes/Bad.json");
+        EXPECT_NE(message.find(c.expected), std::string::npos) << "got: " << message;
+    }
+    EXPECT_TRUE(w->FindAll<Probe>(true).empty()) << "a failed load leaves nothing behind";
+
+    Write("data/Neg.json", R"({"type": "Fixture.Kind", "fields": {"points": -1}})");
+    Write(
+        "scenes/Bad.json",
+        R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"kind": "data/Neg.json"}}]}]})");
+    EXPECT_NE(LoadError("scenes/Bad.json").find("points cannot be negative"), std::string::npos);
+}
+
+TEST_F(BrokenFiles, ABrokenSceneAtRunTimeIsLoggedAndTheProgramGoesOn) {
+    scenes().SetBuild(BuildList::Load(w->Service<AssetDatabase>(), "fixture"));
+    scenes().LoadNow(0);
+    Write("scenes/Second.json", "{ not json");
+    ASSERT_TRUE(scenes().LoadScene(1));
+    w.Frame();
+    EXPECT_TRUE(w->log().Contains("scene load failed: scenes/Second.json:1:")) << w.LogText();
+    EXPECT_FALSE(scenes().lastError().empty());
+    w.Frames(3);
+}
+
+} // namespace
+} // namespace pa
