@@ -4,6 +4,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/visual/VisualTypes.h"
+#include "games/dotbattle/Registration.h"
 #include "games/sandbox/Lifetime.h"
 #include "games/shell/ShellTypes.h"
 
@@ -19,6 +20,7 @@ void RegisterAllTypes() {
     RegisterHubTypes();
     Sandbox::RegisterTypes();
     RegisterShellTypes();
+    Mathc3::RegisterTypes();
 }
 
 } // namespace pa::app

@@ -1,6 +1,8 @@
 #include "games/dotbattle/Registration.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/InputTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/visual/VisualTypes.h"
 #include "games/dotbattle/BarFill.h"
@@ -16,6 +18,8 @@ void RegisterTypes() {
     // The engine classes the dot battle's files use (registering twice is harmless).
     pa::RegisterUiTypes();
     pa::RegisterVisualTypes();
+    pa::RegisterPhysicsTypes();
+    pa::RegisterInputTypes();
     auto& r = pa::TypeRegistry::Global();
     r.AddComponent<Dot>("Mathc3.Dot");
     r.AddComponent<DotHolder>("Mathc3.DotHolder");
