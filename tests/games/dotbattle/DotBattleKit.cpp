@@ -1,0 +1,112 @@
+#include "tests/games/dotbattle/DotBattleKit.h"
+
+#include "app/Registration.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ObjectReader.h"
+
+namespace dotbattle_test {
+
+using nlohmann::json;
+
+pa::test::TestWorld MakeWorld(std::uint64_t seed) {
+    pa::app::RegisterAllTypes();
+    return pa::test::TestWorld(seed);
+}
+
+std::vector<pa::SceneObject*> Spawn(pa::World& world, const json& objects) {
+    auto& assets = world.Service<pa::AssetDatabase>();
+    pa::ObjectReader reader(world, assets, "test fixture");
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        reader.Create(objects[i], nullptr, world.ActiveScene(), "/objects/" + std::to_string(i));
+    reader.ReadFields();
+    std::vector<pa::SceneObject*> roots = reader.roots();
+    for (pa::SceneObject* r : roots)
+        world.Awaken(*r);
+    return roots;
+}
+
+std::string DotTemplate(Mathc3::Dot::TYPE type) {
+    static const char* names[] = {"Blue", "Red", "Purple", "Yellow", "Green"};
+    return std::string("templates/dotbattle/dots/") + names[static_cast<int>(type)] + "Dot.json";
+}
+
+Mathc3::Dot::TYPE ColourOf(char letter) {
+    switch (letter) {
+    case 'R':
+        return Mathc3::Dot::TYPE::Red;
+    case 'P':
+        return Mathc3::Dot::TYPE::Purple;
+    case 'Y':
+        return Mathc3::Dot::TYPE::Yellow;
+    case 'G':
+        return Mathc3::Dot::TYPE::Green;
+    default:
+        return Mathc3::Dot::TYPE::Blue;
+    }
+}
+
+json BoardJson(const std::string& name, int columns, int rows, const pa::Vec3& at,
+               const json& extraFields) {
+    json cells = json::array();
+    for (int i = 0; i < columns; ++i) {
+        for (int j = 0; j < rows; ++j)
+            cells.push_back({{"template", "templates/dotbattle/Cell.json"},
+                             {"position", {i * kSpacing, 0.0f, j * kSpacing}}});
+    }
+    json prefabs = json::array();
+    for (int t = 0; t < Mathc3::Dot::kTypeCount; ++t)
+        prefabs.push_back(DotTemplate(static_cast<Mathc3::Dot::TYPE>(t)));
+    json fields = {{"m_row", rows},
+                   {"m_column", columns},
+                   {"m_rowOffset", kSpacing},
+                   {"m_columnOffset", kSpacing},
+                   {"m_dotPrefabs", prefabs}};
+    for (auto it = extraFields.begin(); it != extraFields.end(); ++it)
+        fields[it.key()] = it.value();
+    return {{"name", name},
+            {"id", name},
+            {"position", {at.x, at.y, at.z}},
+            {"components", {{{"type", "Mathc3.Board"}, {"fields", fields}}}},
+            {"children", cells}};
+}
+
+void Paint(pa::World& world, Mathc3::Board& board, const std::vector<std::string>& rows) {
+    const int height = static_cast<int>(rows.size());
+    for (int r = 0; r < height; ++r) {
+        const int row = height - 1 - r;
+        for (int column = 0; column < static_cast<int>(rows[r].size()); ++column) {
+            Mathc3::DotHolder* cell = board.Cell(column, row);
+            if (!cell) continue;
+            if (Mathc3::Dot* old = cell->GetDot()) world.DestroyImmediate(old->object());
+            cell->SetDot(nullptr);
+            const char letter = rows[r][column];
+            if (letter == '.') continue;
+            pa::TemplateRef tmpl{&world.Service<pa::AssetDatabase>().LoadTemplate(
+                DotTemplate(ColourOf(letter)))};
+            pa::SceneObject& dot = world.Instantiate(tmpl, cell->transform().position(),
+                                                     pa::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+            cell->SetDot(dot.GetComponent<Mathc3::Dot>());
+        }
+    }
+}
+
+std::string Describe(const Mathc3::Board& board,
+                     const std::vector<pa::Ref<Mathc3::DotHolder>>& chain) {
+    std::string out;
+    for (const auto& h : chain) {
+        if (!out.empty()) out += " ";
+        bool found = false;
+        for (int c = 0; c < board.columns() && !found; ++c) {
+            for (int r = 0; r < board.rows() && !found; ++r) {
+                if (board.Cell(c, r) == h.get()) {
+                    out += std::to_string(c) + "," + std::to_string(r);
+                    found = true;
+                }
+            }
+        }
+        if (!found) out += "?";
+    }
+    return out;
+}
+
+} // namespace dotbattle_test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/World.h"
+#include "games/dotbattle/Board.h"
+#include "games/dotbattle/Dot.h"
+#include "games/dotbattle/DotHolder.h"
+#include "tests/support/TestWorld.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace dotbattle_test {
+
+/// Spacing of the shipped grids: rays of 1 (orthogonal) and 2 (diagonal) reach exactly the
+/// eight neighbours of a cell.
+constexpr float kSpacing = 1.2f;
+
+/// Registers the classes and makes a world the tests can fill.
+pa::test::TestWorld MakeWorld(std::uint64_t seed = 1);
+
+/// Builds the objects of a scene description held in memory, as a scene file would.
+std::vector<pa::SceneObject*> Spawn(pa::World& world, const nlohmann::json& objects);
+
+/// A board object with columns x rows cells of the shipped cell template, column by column,
+/// drawing from the five shipped dot templates. extraFields are added to the board's fields.
+nlohmann::json BoardJson(const std::string& name, int columns, int rows, const pa::Vec3& at,
+                         const nlohmann::json& extraFields = nlohmann::json::object());
+
+/// Path of the shipped dot template of a colour.
+std::string DotTemplate(Mathc3::Dot::TYPE type);
+
+/// The colour of a letter: B, R, P, Y or G.
+Mathc3::Dot::TYPE ColourOf(char letter);
+
+/// Replaces every dot of the board by a dot of the colour its letter gives ('.' leaves the cell
+/// empty). rows[0] is the top row, as the grid is seen from above with +z up.
+void Paint(pa::World& world, Mathc3::Board& board, const std::vector<std::string>& rows);
+
+/// "c,r" for every cell of a chain, joined by spaces (for readable failures).
+std::string Describe(const Mathc3::Board& board, const std::vector<pa::Ref<Mathc3::DotHolder>>& chain);
+
+} // namespace dotbattle_test
