@@ -194,7 +194,8 @@ void Player::PushDetection() {
 }
 
 void Player::Damage() {
-    if (!Alive(m_currentEnemy)) return;
+    // A fighter killed earlier in this frame no longer hits back.
+    if (!Alive(m_currentEnemy) || object().destroyPending()) return;
     Player& target = *m_currentEnemy;
     target.m_health -= m_attackDamage;
     if (target.m_health > 0) return;
