@@ -51,6 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"TwoSeconds", 120, -300.0f}, StepCase{"ThreeSeconds", 180, -450.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Rotator, APropPlacedTurnedSpinsAboutItsOwnXAxisOnly) {
+    pa::test::TestWorld tw;
+    pa::SceneObject& prop = tw->CreateObject("Prop");
+    const pa::Quat placed = pa::EulerToQuat({0.0f, 90.0f, 0.0f});
+    prop.transform().SetRotation(placed);
+    prop.AddComponent<Rotator>();
+    tw.RunFor(1.0f);
+    EXPECT_LT(
+        DegreesBetween(prop.transform().rotation(), placed * pa::AngleAxis(-150.0f, pa::kRight)),
+        0.05f)
+        << "at " << pa::QuatToEuler(prop.transform().rotation()).x << ", "
+        << pa::QuatToEuler(prop.transform().rotation()).y;
+}
+
 TEST(Rotator, ThePaddleWheelTemplateStepsAboutItsXAxisAndStopsWithTheObject) {
     pa::app::RegisterAllTypes();
     pa::test::TestWorld tw;

@@ -44,17 +44,19 @@ public:
     pa::PreferenceStore& store() { return m_tw->Service<pa::PreferenceStore>(); }
     float volume(pa::Mixer::Channel c) { return m_tw->Service<pa::Mixer>().ChannelVolume(c); }
 
-    /// Clones a switch template onto the canvas; its Start runs in the next frame.
-    Switch& Add(const char* path, pa::Vec2 at = {0.0f, 0.0f}) {
+    /// Clones a switch template onto the canvas where it places itself; its Start runs in the
+    /// next frame.
+    Switch& Add(const char* path) {
         pa::Template& t = m_tw->Service<pa::AssetDatabase>().LoadTemplate(path);
-        pa::SceneObject& o = m_tw->Instantiate(pa::TemplateRef{&t}, m_canvas);
-        o.GetComponent<pa::RectTransform>()->SetAnchoredPosition(at);
-        return *o.GetComponent<Switch>();
+        return *m_tw->Instantiate(pa::TemplateRef{&t}, m_canvas).GetComponent<Switch>();
     }
+
+    /// The switch's button on the screen.
+    static pa::UiRect Rect(Switch& s) { return s.GetComponent<pa::RectTransform>()->ScreenRect(); }
 
     /// Presses and releases the pointer over the switch, one frame each.
     void Tap(Switch& s) {
-        const pa::Vec2 p = s.GetComponent<pa::RectTransform>()->ScreenRect().center();
+        const pa::Vec2 p = Rect(s).center();
         auto& ui = m_tw->Service<pa::UiSystem>();
         ui.FeedPointer({p, true, true, false});
         m_tw.Frame();
@@ -224,9 +226,11 @@ TEST(Switch, TheTwoSwitchesKeepTheirOwnSettingsAcrossARestart) {
     const auto file = dir / "preferences.db";
     {
         Screen first(file);
-        Switch& music = first.Add(kMusicSwitch, {0.0f, 200.0f});
-        Switch& sound = first.Add(kSoundSwitch, {0.0f, -200.0f});
+        Switch& music = first.Add(kMusicSwitch);
+        Switch& sound = first.Add(kSoundSwitch);
         first.tw().Frames(10);
+        // The two templates place themselves apart: a tap on one leaves the other alone.
+        ASSERT_FALSE(Screen::Rect(music).Contains(Screen::Rect(sound).center()));
         first.Tap(music);
         first.tw().Frames(10);
         EXPECT_FALSE(music.isOn);
@@ -234,7 +238,7 @@ TEST(Switch, TheTwoSwitchesKeepTheirOwnSettingsAcrossARestart) {
     }
     Screen second(file);
     Switch& music = second.Add(kMusicSwitch);
-    Switch& sound = second.Add(kSoundSwitch, {0.0f, -200.0f});
+    Switch& sound = second.Add(kSoundSwitch);
     second.tw().Frames(10);
     EXPECT_EQ(Screen::label(music), "Off");
     EXPECT_EQ(Screen::knob(music), 0.0f);
