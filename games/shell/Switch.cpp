@@ -33,24 +33,27 @@ void Switch::Start() {
         });
     }
     if (!ControlsASetting()) return;
-    Progress progress(world());
-    const int stored = m_type == TYPE::Sound ? progress.Sound() : progress.Music();
-    ShowLabel(stored != 0);
-    SwitchIt(stored != 0);
+    if (StoredSetting() != 0) {
+        ShowLabel(true);
+        SwitchIt(true);
+    } else {
+        ShowLabel(false);
+        SwitchIt(false);
+    }
     ApplyVolume();
 }
 
 void Switch::OnClickSwitchButton() {
     if (ControlsASetting()) {
-        Progress progress(world());
-        const int stored = m_type == TYPE::Sound ? progress.Sound() : progress.Music();
-        const int next = stored != 0 ? 0 : 1;
-        if (m_type == TYPE::Sound)
-            progress.SetSound(next);
-        else
-            progress.SetMusic(next);
-        ShowLabel(next != 0);
-        isOn = next != 0;
+        if (StoredSetting() != 0) {
+            StoreSetting(0);
+            ShowLabel(false);
+            isOn = false;
+        } else {
+            StoreSetting(1);
+            ShowLabel(true);
+            isOn = true;
+        }
         ApplyVolume();
     }
     if (_button) _button->SetEnabled(false);
@@ -84,6 +87,19 @@ void Switch::FindControls() {
 
 bool Switch::ControlsASetting() const {
     return m_type == TYPE::Sound || m_type == TYPE::Music;
+}
+
+int Switch::StoredSetting() {
+    Progress progress(world());
+    return m_type == TYPE::Sound ? progress.Sound() : progress.Music();
+}
+
+void Switch::StoreSetting(int value) {
+    Progress progress(world());
+    if (m_type == TYPE::Sound)
+        progress.SetSound(value);
+    else
+        progress.SetMusic(value);
 }
 
 void Switch::ShowLabel(bool on) {

@@ -53,6 +53,8 @@ private:
 
     void FindControls();
     bool ControlsASetting() const;
+    int StoredSetting();
+    void StoreSetting(int value);
     void ShowLabel(bool on);
     void ApplyVolume();
 };
