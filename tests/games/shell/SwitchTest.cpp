@@ -1,11 +1,12 @@
-// The sound and music switches, from their shipped templates: what they show at start, a click
-// through the UI pointer path, the clicks ignored while the knob slides, the kindless switch, and
-// the mixer channel each one silences.
+// The sound and music switches, from their shipped templates: what they show at start, a tap
+// through the input and UI pointer path, the clicks ignored while the knob slides, the kindless
+// switch, and the mixer channel each one silences.
 #include "games/shell/Switch.h"
 
 #include "app/Registration.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Mixer.h"
+#include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
 #include "games/shell/Progress.h"
 #include "games/shell/ReadOnlyAttribute.h"
 #include "tests/engine/storage/TempDir.h"
@@ -54,14 +54,11 @@ public:
     /// The switch's button on the screen.
     static pa::UiRect Rect(Switch& s) { return s.GetComponent<pa::RectTransform>()->ScreenRect(); }
 
-    /// Presses and releases the pointer over the switch, one frame each.
+    /// Touches the switch and lifts the finger, one frame each.
     void Tap(Switch& s) {
         const pa::Vec2 p = Rect(s).center();
-        auto& ui = m_tw->Service<pa::UiSystem>();
-        ui.FeedPointer({p, true, true, false});
-        m_tw.Frame();
-        ui.FeedPointer({p, false, false, true});
-        m_tw.Frame();
+        Touch(pa::InputEvent::Kind::TouchDown, p);
+        Touch(pa::InputEvent::Kind::TouchUp, p);
     }
 
     static pa::Button& button(Switch& s) { return *s.GetComponent<pa::Button>(); }
@@ -74,6 +71,15 @@ public:
     static const pa::Sprite* picture(Switch& s) { return s.switchHandle->sprite().get(); }
 
 private:
+    void Touch(pa::InputEvent::Kind kind, pa::Vec2 at) {
+        pa::InputEvent e;
+        e.kind = kind;
+        e.x = at.x;
+        e.y = at.y;
+        m_tw->Service<pa::Input>().Feed(e);
+        m_tw.Frame();
+    }
+
     pa::test::TestWorld m_tw;
     pa::SceneObject* m_canvas = nullptr;
 };
