@@ -2,11 +2,16 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/World.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/RenderToPng.h"
 #include "engine/render/RenderView.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/RenderTarget.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/visual/Light.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/Outline.h"
@@ -27,7 +32,7 @@ struct Rgb {
 };
 
 // The picture's pixel at a point given with the origin at the bottom left.
-Rgb At(const Image& image, Vec3 pixel) {
+Rgb At(const Bitmap& image, Vec3 pixel) {
     int x = static_cast<int>(pixel.x);
     int y = image.height - 1 - static_cast<int>(pixel.y);
     std::uint32_t p = image.Pixel(x, y);
@@ -89,9 +94,9 @@ TEST_F(RendererTest, ScreenshotShowsKnownObjectsWhereTheyStand) {
 
     std::string path = ::testing::TempDir() + "pa-render/screenshot.png";
     ASSERT_TRUE(RenderToPng(w.world(), kWidth, kHeight, path)) << w.LogText();
-    Image shot;
+    Bitmap shot;
     std::string error;
-    ASSERT_TRUE(Image::Load(path, shot, error)) << error;
+    ASSERT_TRUE(Bitmap::Load(path, shot, error)) << error;
     ASSERT_EQ(shot.width, kWidth);
     ASSERT_EQ(shot.height, kHeight);
 
@@ -145,6 +150,61 @@ TEST_F(RendererTest, ScreenshotShowsKnownObjectsWhereTheyStand) {
     EXPECT_GT(white, 30) << "no label text around its anchor";
 }
 
+TEST_F(RendererTest, TheInterfaceIsDrawnOverTheSceneWithFillsShapesAndText) {
+    SceneObject& canvas = w->CreateObject("canvas");
+    canvas.AddComponent<Canvas>();
+    auto place = [&](const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 size = Vec2(0.0f)) {
+        SceneObject& o = w->CreateObject(name, &canvas);
+        auto& rect = o.AddComponent<RectTransform>();
+        rect.SetAnchors(anchorMin, anchorMax);
+        rect.SetSizeDelta(size);
+        return &o;
+    };
+    auto& bar = place("bar", {0, 0}, {0.5f, 0.5f})->AddComponent<Image>();
+    bar.SetColor({1, 0, 0, 1});
+    bar.SetFillMethod(Image::FillMethod::Horizontal);
+    bar.SetFillAmount(0.5f);
+    Sprite circle;
+    circle.SetShape(Sprite::Shape::Circle);
+    auto& badge = place("badge", {0.75f, 0.75f}, {0.75f, 0.75f}, {400, 400})->AddComponent<Image>();
+    badge.SetSprite(&circle);
+    badge.SetColor({0, 1, 0, 1});
+    badge.SetTint({0.5f, 0.5f, 0.5f, 1}); // a pressed button's darker look
+    auto& text = place("title", {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 300})->AddComponent<Text>();
+    text.SetText("UI");
+    text.SetFontSize(200);
+
+    std::string path = ::testing::TempDir() + "pa-render/interface.png";
+    ASSERT_TRUE(RenderToPng(w.world(), kWidth, kHeight, path)) << w.LogText();
+    Bitmap shot;
+    std::string error;
+    ASSERT_TRUE(Bitmap::Load(path, shot, error)) << error;
+
+    Rgb filled = At(shot, {kWidth * 0.1f, kHeight * 0.25f, 0});
+    Rgb unfilled = At(shot, {kWidth * 0.4f, kHeight * 0.25f, 0});
+    EXPECT_GT(filled.r, 240) << Show(filled);
+    EXPECT_LT(filled.g, 20) << Show(filled);
+    EXPECT_LT(unfilled.r, 200) << "the bar is filled only half way " << Show(unfilled);
+
+    Vec3 centre(kWidth * 0.75f, kHeight * 0.75f, 0);
+    Rgb inside = At(shot, centre);
+    EXPECT_NEAR(inside.g, 128, 6) << "green, darkened by the tint " << Show(inside);
+    EXPECT_LT(inside.r, 20) << Show(inside);
+    // The circle is as wide as the square's shorter side; the square's corner stays clear.
+    const float radius = 200.0f * canvas.GetComponent<Canvas>()->ScaleFactor({kWidth, kHeight});
+    Rgb corner = At(shot, centre + Vec3(radius * 0.85f, radius * 0.85f, 0));
+    EXPECT_LT(corner.g, corner.b) << "outside the circle: sky " << Show(corner);
+
+    int white = 0;
+    for (int dx = -30; dx <= 30; ++dx) {
+        for (int dy = -15; dy <= 15; ++dy) {
+            Rgb c = At(shot, {kWidth / 2.0f + dx, kHeight / 2.0f + dy, 0});
+            if (c.r > 230 && c.g > 230 && c.b > 230) ++white;
+        }
+    }
+    EXPECT_GT(white, 40) << "no text in the middle of the screen";
+}
+
 TEST_F(RendererTest, DrawCallsGrowWithMaterialsNotObjects) {
     OffscreenContext context;
     ASSERT_TRUE(context.valid()) << context.error();
@@ -184,9 +244,9 @@ TEST_F(RendererTest, AMissingTextureIsReportedOnceAndDrawnWhite) {
     ASSERT_TRUE(RenderToPng(w.world(), 64, 48, path)) << w.LogText();
     ASSERT_TRUE(RenderToPng(w.world(), 64, 48, path)) << w.LogText();
     EXPECT_GE(w->log().Count("textures/no-such-picture.png"), 1) << w.LogText();
-    Image shot;
+    Bitmap shot;
     std::string error;
-    ASSERT_TRUE(Image::Load(path, shot, error));
+    ASSERT_TRUE(Bitmap::Load(path, shot, error));
     Rgb c = At(shot, RenderView::FromWorld(w.world()).WorldToPixel({0, 0.5f, -0.5f}, 64, 48));
     EXPECT_GT(c.r, 120) << Show(c);
     EXPECT_NEAR(c.r, c.g, 30) << "white light on white: a grey, not a colour " << Show(c);
