@@ -2,6 +2,8 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/World.h"
+#include "engine/input/Camera.h"
+#include "engine/input/Input.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderToPng.h"
 #include "engine/render/RenderView.h"
@@ -68,6 +70,13 @@ protected:
 };
 
 TEST_F(RendererTest, ScreenshotShowsKnownObjectsWhereTheyStand) {
+    SceneObject& eye = w->CreateObject("camera");
+    eye.transform().SetPosition({0, 6, -10});
+    eye.transform().LookAt({0, 0, 0});
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.SetClearColor({0.2f, 0.3f, 0.5f, 1});
+    camera.SetFieldOfView(55);
+    w->Service<Input>().SetScreenSize(kWidth, kHeight);
     Material grass, red, blue, yellow;
     grass.SetColor({0.2f, 0.7f, 0.2f, 1});
     red.SetColor({0.9f, 0.1f, 0.1f, 1});
@@ -100,12 +109,16 @@ TEST_F(RendererTest, ScreenshotShowsKnownObjectsWhereTheyStand) {
     ASSERT_EQ(shot.width, kWidth);
     ASSERT_EQ(shot.height, kHeight);
 
+    // The picture frames what the main camera frames.
+    auto pixel = [&](Vec3 world) { return camera.WorldToScreenPoint(world); };
     const RenderView view = RenderView::FromWorld(w.world());
-    auto pixel = [&](Vec3 world) { return view.WorldToPixel(world, kWidth, kHeight); };
+    Vec3 check = view.WorldToPixel({1, 2, 3}, kWidth, kHeight) - pixel({1, 2, 3});
+    ASSERT_LT(glm::length(check), 0.01f);
 
     Rgb sky = At(shot, {kWidth / 2.0f, kHeight - 2.0f, 0});
-    EXPECT_NEAR(sky.r, 0.53 * 255, 3) << Show(sky);
-    EXPECT_NEAR(sky.b, 0.92 * 255, 3) << Show(sky);
+    EXPECT_NEAR(sky.r, 0.2 * 255, 2) << "the camera's clear colour " << Show(sky);
+    EXPECT_NEAR(sky.g, 0.3 * 255, 2) << Show(sky);
+    EXPECT_NEAR(sky.b, 0.5 * 255, 2) << Show(sky);
 
     // +x is to the right on screen: the red cube stands left of the blue sphere.
     Vec3 redAt = pixel({-2.5f, 0.5f, 0}), blueAt = pixel({2.5f, 0.5f, 0});
@@ -193,7 +206,7 @@ TEST_F(RendererTest, TheInterfaceIsDrawnOverTheSceneWithFillsShapesAndText) {
     // The circle is as wide as the square's shorter side; the square's corner stays clear.
     const float radius = 200.0f * canvas.GetComponent<Canvas>()->ScaleFactor({kWidth, kHeight});
     Rgb corner = At(shot, centre + Vec3(radius * 0.85f, radius * 0.85f, 0));
-    EXPECT_LT(corner.g, corner.b) << "outside the circle: sky " << Show(corner);
+    EXPECT_LT(corner.g, corner.b) << "outside the circle: the clear colour " << Show(corner);
 
     int white = 0;
     for (int dx = -30; dx <= 30; ++dx) {
@@ -234,6 +247,28 @@ TEST_F(RendererTest, DrawCallsGrowWithMaterialsNotObjects) {
     EXPECT_EQ(calls(), 3);
     EXPECT_EQ(renderer.stats().meshes, 301);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(RendererTest, FogFadesFarSurfacesIntoTheFogColour) {
+    Material red;
+    red.SetColor({1, 0, 0, 1});
+    Add("near", MeshShape::Cube, red, {-1, 0.5f, -3});
+    Add("far", MeshShape::Cube, red, {1, 0.5f, 20});
+    auto& look = w->CreateObject("look").AddComponent<RenderSettings>();
+    look.SetFog(true);
+    look.SetFogColor({1, 1, 1, 1});
+    look.SetFogRange(12, 16);
+    std::string path = ::testing::TempDir() + "pa-render/fog.png";
+    ASSERT_TRUE(RenderToPng(w.world(), 160, 120, path)) << w.LogText();
+    Bitmap shot;
+    std::string error;
+    ASSERT_TRUE(Bitmap::Load(path, shot, error));
+    const RenderView view = RenderView::FromWorld(w.world());
+    Rgb near = At(shot, view.WorldToPixel({-1, 0.5f, -3.5f}, 160, 120));
+    Rgb far = At(shot, view.WorldToPixel({1, 0.5f, 19.5f}, 160, 120));
+    EXPECT_GT(near.r, 3 * near.g) << "within the fog's start: red " << Show(near);
+    EXPECT_GT(far.g, 245) << "beyond its end: the fog colour " << Show(far);
+    EXPECT_GT(far.b, 245) << Show(far);
 }
 
 TEST_F(RendererTest, AMissingTextureIsReportedOnceAndDrawnWhite) {
