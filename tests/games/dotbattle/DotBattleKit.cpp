@@ -3,6 +3,8 @@
 #include "app/Registration.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ObjectReader.h"
+#include "engine/input/Camera.h"
+#include "engine/input/Input.h"
 
 namespace dotbattle_test {
 
@@ -88,6 +90,60 @@ void Paint(pa::World& world, Mathc3::Board& board, const std::vector<std::string
             cell->SetDot(dot.GetComponent<Mathc3::Dot>());
         }
     }
+}
+
+void Mouse::Send(pa::InputEvent::Kind kind, const pa::Vec2& at) {
+    pa::InputEvent e;
+    e.kind = kind;
+    e.x = at.x;
+    e.y = at.y;
+    m_tw->Service<pa::Input>().Feed(e);
+    m_at = at;
+}
+
+void Mouse::Move(const pa::Vec2& at) {
+    Send(pa::InputEvent::Kind::MouseMove, at);
+    m_tw.Frame();
+}
+
+void Mouse::Down(const pa::Vec2& at) {
+    Send(pa::InputEvent::Kind::MouseMove, at);
+    Send(pa::InputEvent::Kind::MouseDown, at);
+    m_tw.Frame();
+}
+
+void Mouse::DragTo(const pa::Vec2& at, int steps) {
+    const pa::Vec2 from = m_at;
+    for (int i = 1; i <= steps; ++i) {
+        Send(pa::InputEvent::Kind::MouseMove, from + (at - from) * (float(i) / float(steps)));
+        m_tw.Frame();
+    }
+}
+
+void Mouse::Up() {
+    Send(pa::InputEvent::Kind::MouseUp, m_at);
+    m_tw.Frame();
+}
+
+void Mouse::Draw(const std::vector<pa::Vec2>& points) {
+    Down(points.front());
+    m_tw.Frame(); // the press cell reports its drag from the next frame on
+    for (std::size_t i = 1; i < points.size(); ++i)
+        DragTo(points[i]);
+    Up();
+}
+
+pa::Vec2 ScreenOf(pa::World& world, const pa::Vec3& point) {
+    const pa::Vec3 s = pa::Camera::Main(world)->WorldToScreenPoint(point);
+    return {s.x, s.y};
+}
+
+std::vector<pa::Vec2> CellPoints(pa::World& world, const Mathc3::Board& board,
+                                 const std::vector<std::pair<int, int>>& cells) {
+    std::vector<pa::Vec2> out;
+    for (auto [c, r] : cells)
+        out.push_back(ScreenOf(world, board.Cell(c, r)->transform().position()));
+    return out;
 }
 
 std::string Describe(const Mathc3::Board& board,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/World.h"
+#include "engine/input/InputEvent.h"
 #include "games/dotbattle/Board.h"
 #include "games/dotbattle/Dot.h"
 #include "games/dotbattle/DotHolder.h"
@@ -36,6 +37,34 @@ Mathc3::Dot::TYPE ColourOf(char letter);
 /// Replaces every dot of the board by a dot of the colour its letter gives ('.' leaves the cell
 /// empty). rows[0] is the top row, as the grid is seen from above with +z up.
 void Paint(pa::World& world, Mathc3::Board& board, const std::vector<std::string>& rows);
+
+/// Feeds the mouse through the real input path, one frame per call.
+class Mouse {
+public:
+    explicit Mouse(pa::test::TestWorld& tw) : m_tw(tw) {}
+    /// Moves without pressing.
+    void Move(const pa::Vec2& at);
+    /// Moves there and presses.
+    void Down(const pa::Vec2& at);
+    /// Moves there while held, in steps frames.
+    void DragTo(const pa::Vec2& at, int steps = 6);
+    /// Releases where the pointer is.
+    void Up();
+    /// Presses on the first point, drags through the others and releases.
+    void Draw(const std::vector<pa::Vec2>& points);
+
+private:
+    void Send(pa::InputEvent::Kind kind, const pa::Vec2& at);
+    pa::test::TestWorld& m_tw;
+    pa::Vec2 m_at{0.0f};
+};
+
+/// Screen position of a world point through the main camera.
+pa::Vec2 ScreenOf(pa::World& world, const pa::Vec3& point);
+
+/// Screen positions of board cells given as (column, row).
+std::vector<pa::Vec2> CellPoints(pa::World& world, const Mathc3::Board& board,
+                                 const std::vector<std::pair<int, int>>& cells);
 
 /// "c,r" for every cell of a chain, joined by spaces (for readable failures).
 std::string Describe(const Mathc3::Board& board, const std::vector<pa::Ref<Mathc3::DotHolder>>& chain);
