@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "app/bots/DotBattleBot.h"
 #include "app/hub/Hub.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/input/InputTypes.h"
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
     Sandbox::RegisterTypes();
     RegisterShellTypes();
     Mathc3::RegisterTypes();
+    RegisterBot("dotbattle", [] { return std::make_unique<DotBattleBot>(); });
 }
 
 } // namespace pa::app
