@@ -1,10 +1,17 @@
 #include "tests/games/dotbattle/DotBattleKit.h"
 
+#include "app/Bot.h"
 #include "app/Registration.h"
+#include "app/Session.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/RectTransform.h"
+#include "games/dotbattle/UI.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ObjectReader.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
+
 
 namespace dotbattle_test {
 
@@ -163,6 +170,77 @@ std::string Describe(const Mathc3::Board& board,
         if (!found) out += "?";
     }
     return out;
+}
+
+Match::Match(int level, const std::string& build, const std::string& scene, bool withBot,
+             pa::Vec2 screen) {
+    pa::app::Options options;
+    options.headless = true;
+    std::string error;
+    int code = 0;
+    m_session = pa::app::Session::Open(options, error, code);
+    if (!m_session) throw std::runtime_error(error);
+    world().log().SetCapture(true);
+    prefs().SetInt("Level", level);
+    world().Service<pa::Input>().SetScreenSize(static_cast<int>(screen.x),
+                                               static_cast<int>(screen.y));
+    m_session->OpenBuild(build, scene);
+    world().Step(pa::test::TestWorld::kFrame); // the scene starts
+    if (withBot) m_bot = pa::app::MakeBot(build);
+}
+
+Match::~Match() = default;
+
+pa::World& Match::world() {
+    return m_session->world();
+}
+
+pa::PreferenceStore& Match::prefs() {
+    return world().Service<pa::PreferenceStore>();
+}
+
+pa::SceneManager& Match::scenes() {
+    return world().Service<pa::SceneManager>();
+}
+
+Mathc3::UI* Match::hud() {
+    return world().FindFirst<Mathc3::UI>();
+}
+
+Mathc3::Board* Match::board(bool ai) {
+    for (Mathc3::Board* b : world().FindAll<Mathc3::Board>())
+        if (b->isAI() == ai) return b;
+    return nullptr;
+}
+
+void Match::Frame() {
+    if (m_bot) m_bot->BeforeFrame(world());
+    world().Step(pa::test::TestWorld::kFrame);
+}
+
+bool Match::RunUntil(const std::function<bool()>& done, float maxSeconds) {
+    const int frames = static_cast<int>(maxSeconds / pa::test::TestWorld::kFrame);
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        Frame();
+    }
+    return done();
+}
+
+void Match::Feed(pa::InputEvent::Kind kind, const pa::Vec2& at) {
+    pa::InputEvent e;
+    e.kind = kind;
+    e.x = at.x;
+    e.y = at.y;
+    world().Service<pa::Input>().Feed(e);
+    Frame();
+}
+
+void Match::Tap(const pa::Component* c) {
+    const pa::Vec2 at = c->object().GetComponent<pa::RectTransform>()->ScreenRect().center();
+    Feed(pa::InputEvent::Kind::MouseMove, at);
+    Feed(pa::InputEvent::Kind::MouseDown, at);
+    Feed(pa::InputEvent::Kind::MouseUp, at);
 }
 
 } // namespace dotbattle_test

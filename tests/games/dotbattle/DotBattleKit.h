@@ -7,9 +7,24 @@
 #include "games/dotbattle/DotHolder.h"
 #include "tests/support/TestWorld.h"
 
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+namespace pa {
+class PreferenceStore;
+class SceneManager;
+namespace app {
+class Bot;
+class Session;
+} // namespace app
+} // namespace pa
+
+namespace Mathc3 {
+class UI;
+}
 
 namespace dotbattle_test {
 
@@ -68,5 +83,35 @@ std::vector<pa::Vec2> CellPoints(pa::World& world, const Mathc3::Board& board,
 
 /// "c,r" for every cell of a chain, joined by spaces (for readable failures).
 std::string Describe(const Mathc3::Board& board, const std::vector<pa::Ref<Mathc3::DotHolder>>& chain);
+
+/// A shipped dot-battle build opened the way the program opens it (an in-memory store with the
+/// given level), optionally played by the game's bot.
+class Match {
+public:
+    Match(int level, const std::string& build = "dotbattle", const std::string& scene = "",
+          bool withBot = true, pa::Vec2 screen = {540, 960});
+    ~Match();
+
+    pa::World& world();
+    pa::PreferenceStore& prefs();
+    pa::SceneManager& scenes();
+    Mathc3::UI* hud();
+    /// The computer's board (true) or the player's (false).
+    Mathc3::Board* board(bool ai);
+    /// Whether an object is shown.
+    static bool Shown(const pa::SceneObject* o) { return o && o->activeInHierarchy(); }
+    /// Steps one frame, the bot feeding its input first.
+    void Frame();
+    /// Steps frames until done or maxSeconds pass; returns whether done became true.
+    bool RunUntil(const std::function<bool()>& done, float maxSeconds);
+    /// Taps a UI element with the mouse (three frames).
+    void Tap(const pa::Component* c);
+    /// Mouse on this world.
+    void Feed(pa::InputEvent::Kind kind, const pa::Vec2& at);
+
+private:
+    std::unique_ptr<pa::app::Session> m_session;
+    std::unique_ptr<pa::app::Bot> m_bot;
+};
 
 } // namespace dotbattle_test

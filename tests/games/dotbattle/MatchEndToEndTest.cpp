@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "games/dotbattle/Board.h"
 #include "games/dotbattle/UI.h"
+#include "tests/games/dotbattle/DotBattleKit.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -17,64 +18,10 @@
 
 namespace {
 
+using namespace dotbattle_test;
 using Mathc3::Board;
 using Mathc3::UI;
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct Game {
-    std::unique_ptr<pa::app::Session> session;
-    std::unique_ptr<pa::app::Bot> bot;
-
-    Game(int level, const std::string& build = "dotbattle", const std::string& scene = "",
-         bool withBot = true) {
-        pa::app::Options options;
-        options.headless = true;
-        std::string error;
-        int code = 0;
-        session = pa::app::Session::Open(options, error, code);
-        EXPECT_TRUE(session) << error;
-        world().log().SetCapture(true);
-        prefs().SetInt("Level", level);
-        session->OpenBuild(build, scene);
-        world().Step(kFrame); // the scene starts
-        if (withBot) bot = pa::app::MakeBot(build);
-    }
-    pa::World& world() { return session->world(); }
-    pa::PreferenceStore& prefs() { return world().Service<pa::PreferenceStore>(); }
-    pa::SceneManager& scenes() { return world().Service<pa::SceneManager>(); }
-    UI* hud() { return world().FindFirst<UI>(); }
-    Board* board(bool ai) {
-        for (Board* b : world().FindAll<Board>())
-            if (b->isAI() == ai) return b;
-        return nullptr;
-    }
-    bool Shown(const pa::SceneObject* o) { return o && o->activeInHierarchy(); }
-    // Steps frames (the bot feeding input before each) until done or maxSeconds pass.
-    bool RunUntil(const std::function<bool()>& done, float maxSeconds) {
-        const int frames = static_cast<int>(maxSeconds / kFrame);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            if (bot) bot->BeforeFrame(world());
-            world().Step(kFrame);
-        }
-        return done();
-    }
-    void Feed(pa::InputEvent::Kind kind, const pa::Vec2& at) {
-        pa::InputEvent e;
-        e.kind = kind;
-        e.x = at.x;
-        e.y = at.y;
-        world().Service<pa::Input>().Feed(e);
-        world().Step(kFrame);
-    }
-    void Tap(const pa::Component* c) {
-        const pa::Vec2 at = c->object().GetComponent<pa::RectTransform>()->ScreenRect().center();
-        Feed(pa::InputEvent::Kind::MouseMove, at);
-        Feed(pa::InputEvent::Kind::MouseDown, at);
-        Feed(pa::InputEvent::Kind::MouseUp, at);
-    }
-};
+using Game = Match;
 
 TEST(DotBattleMatch, TheBotBeatsTheEasyComputerAndContinueOpensTheNextMatch) {
     Game g(1);
