@@ -1,6 +1,11 @@
 #include "app/Registration.h"
 
+#include "app/hub/Hub.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/input/InputTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/visual/VisualTypes.h"
 #include "games/sandbox/Lifetime.h"
 #include "games/shell/ShellTypes.h"
 
@@ -10,7 +15,12 @@ void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterPhysicsTypes();
+    RegisterInputTypes();
+    RegisterUiTypes();
+    RegisterVisualTypes();
     RegisterAudioTypes();
+    RegisterHubTypes();
     Sandbox::RegisterTypes();
     RegisterShellTypes();
 }
