@@ -131,7 +131,8 @@ int RunWindowed(const Options& options) {
         overlay.Draw();
         window->SwapBuffers();
         const auto frameEnd = Clock::now();
-        overlay.Record({Millis(frameStart, frameEnd), Millis(updateStart, renderStart), 0.0f,
+        const float physics = w.lastFixedStepMs();
+        overlay.Record({Millis(frameStart, frameEnd), Millis(updateStart, renderStart) - physics, physics,
                         Millis(renderStart, frameEnd)});
 
         auto& requests = w.Service<AppRequests>();
