@@ -55,6 +55,8 @@ std::unique_ptr<Running> Start(const Options& base, const std::string& build, bo
     if (!run->session) return nullptr;
     World& w = run->session->world();
     w.Service<Input>().SetScreenSize(window.drawableWidth(), window.drawableHeight());
+    // Touch-steered games play with a mouse, unless the machine has a touch screen of its own.
+    w.Service<Input>().SetMouseAsTouch(SDL_GetNumTouchDevices() == 0);
     // The settings switches apply the stored choice when they start; until then, honour it.
     auto& store = w.Service<PreferenceStore>();
     auto& mixer = w.Service<Mixer>();
