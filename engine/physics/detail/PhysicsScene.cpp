@@ -335,6 +335,7 @@ void PhysicsScene::Attach(ColliderProxy& p) {
     p.pose.Capture(obj, nullptr);
     PlaceStandalone(p);
     m_dynamics->addCollisionObject(p.object.get(), group, mask);
+    if (!trigger) WakeAround(*p.object);
 }
 
 void PhysicsScene::Detach(ColliderProxy& p) {

@@ -144,6 +144,10 @@ TEST_F(BodyTest, BodiesAtRestWakeWhenWhatTheyRestOnMovesOrGoes) {
          }},
         {"a body that is switched off",
          [](World&, SceneObject& s) { s.GetComponent<Rigidbody>()->SetEnabled(false); }},
+        {"pushed up by a new wall",
+         [](World& w, SceneObject&) {
+             MakeBox(w, "wall", {1, 0.5f, 0}, {1, 3, 1});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +168,9 @@ TEST_F(BodyTest, BodiesAtRestWakeWhenWhatTheyRestOnMovesOrGoes) {
         tw.RunFor(1.0f);
         if (std::string(c.name) == "a body that is switched off")
             EXPECT_NEAR(ball.transform().position().y, rest, 0.05f);
+        else if (std::string(c.name) == "pushed up by a new wall")
+            EXPECT_GT(glm::length(ball.transform().position() - Vec3(1, rest, 0)), 0.5f)
+                << "pushed out of the new wall";
         else
             EXPECT_LT(ball.transform().position().y, rest - 2.0f) << "it fell";
     }
