@@ -108,6 +108,9 @@ public:
     /// Installs a service built elsewhere (for services that need arguments).
     template <class T> T& InstallService(std::unique_ptr<T> service);
 
+    /// Milliseconds the last frame spent in its fixed steps (FixedUpdate and physics).
+    float lastFixedStepMs() const { return m_lastFixedStepMs; }
+
     /// True while the world is being torn down.
     bool shuttingDown() const { return m_shuttingDown; }
 
@@ -165,6 +168,7 @@ private:
     std::unordered_map<std::type_index, WorldService*> m_serviceByType;
     std::vector<std::unique_ptr<WorldService>> m_services; // by order(), then creation
     bool m_shuttingDown = false;
+    float m_lastFixedStepMs = 0.0f;
 };
 
 template <class T> std::vector<T*> World::FindAll(bool includeInactive) const {

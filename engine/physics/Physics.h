@@ -35,6 +35,7 @@ public:
     /// A query distance without limit.
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+    /// Creates an empty physics world (World::Service does this on first use).
     explicit Physics(World& world);
     ~Physics() override;
 

@@ -86,6 +86,7 @@ private:
     void SetBodyPose(BodyEntity& b, bool resetInterpolation);
     void RemoveFromWorld(BodyEntity& b);
     void QueueRebuild(BodyEntity& b);
+    void WakeAround(const btCollisionObject& object);
     void WriteBack(BodyEntity& b);
     ColliderProxy* Resolve(const btCollisionObject* object, int childIndex) const;
     float Reach(const Vec3& origin, float pad) const;
@@ -110,6 +111,8 @@ private:
     std::vector<BodyEntity*> m_writeBackOrder; // dynamic bodies, parents first
     std::vector<ColliderProxy*> m_dirtyShapes;
     std::vector<BodyEntity*> m_pendingRebuild;
+    std::vector<ColliderProxy*> m_watched; // proxies whose own transforms Sync checks
+    bool m_watchDirty = true;
     std::vector<std::unique_ptr<btCollisionShape>> m_retiredShapes; // kept until bodies rebuild
     std::uint32_t m_nextId = 1;
     bool m_structureDirty = false;
