@@ -209,9 +209,8 @@ void Board::GameOver() {
 
 void Board::OnContinueBtnClicked() {
     const int level = world().Service<pa::PreferenceStore>().GetInt("Level", 1);
-    world().Service<pa::SceneManager>().LoadScene(level % kBossLevelEvery == 0
-                                                      ? kEveryFifthBuildIndex
-                                                      : kNormalBuildIndex);
+    world().Service<pa::SceneManager>().LoadScene(
+        level % kBossLevelEvery == 0 ? kEveryFifthBuildIndex : kNormalBuildIndex);
 }
 
 void Board::OnTryAgainBtnClicked() {

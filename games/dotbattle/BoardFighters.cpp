@@ -95,8 +95,8 @@ void Board::MovePushObject() {
     // A new one-second move toward the settling point every frame; the newest one leads.
     const float z = kPushStep * static_cast<float>(m_playerPushCount - m_enemyPushCount);
     m_pushTween.Kill();
-    m_pushTween = pa::Tween::Move(m_pushObj->transform(), pa::Vec3(0.0f, 0.0f, z),
-                                  kPushTweenSeconds);
+    m_pushTween =
+        pa::Tween::Move(m_pushObj->transform(), pa::Vec3(0.0f, 0.0f, z), kPushTweenSeconds);
 }
 
 void Board::Damage(Player& player) {

@@ -96,9 +96,9 @@ void DotHolder::OnCancelDrawing() {
 
 bool DotHolder::IsNear(const DotHolder& holder) const {
     if (holder.ID == ID) return false;
-    for (const pa::Ref<DotHolder>* link : {&m_upDot, &m_rightDot, &m_downDot, &m_leftDot,
-                                           &m_upRightDot, &m_upLeftDot, &m_downRightDot,
-                                           &m_downleftDot}) {
+    for (const pa::Ref<DotHolder>* link :
+         {&m_upDot, &m_rightDot, &m_downDot, &m_leftDot, &m_upRightDot, &m_upLeftDot,
+          &m_downRightDot, &m_downleftDot}) {
         if (*link && (*link)->ID == holder.ID) return true;
     }
     return false;
@@ -107,9 +107,9 @@ bool DotHolder::IsNear(const DotHolder& holder) const {
 DotHolder*
 DotHolder::FindSameColorAround(const std::vector<pa::Ref<DotHolder>>& m_notThisHolder) const {
     if (!m_isActive) return nullptr;
-    for (const pa::Ref<DotHolder>* link : {&m_upDot, &m_downDot, &m_rightDot, &m_leftDot,
-                                           &m_upRightDot, &m_upLeftDot, &m_downRightDot,
-                                           &m_downleftDot}) {
+    for (const pa::Ref<DotHolder>* link :
+         {&m_upDot, &m_downDot, &m_rightDot, &m_leftDot, &m_upRightDot, &m_upLeftDot,
+          &m_downRightDot, &m_downleftDot}) {
         DotHolder* other = link->get();
         if (!other || !m_dot || !other->m_dot) continue;
         if (m_dot->Type != other->m_dot->Type) continue;

@@ -71,8 +71,7 @@ void Player::Start() {
     m_totalHealth = m_health;
 
     if (m_uiPrefab) {
-        pa::SceneObject& bar =
-            world().Instantiate(m_uiPrefab, transform().position(), kNoRotation);
+        pa::SceneObject& bar = world().Instantiate(m_uiPrefab, transform().position(), kNoRotation);
         bar.transform().SetLocalEulerAngles(pa::Vec3(kHealthBarTilt, 0.0f, 0.0f));
         m_ui = bar.ref();
         if (pa::SceneObject* fill = bar.child(kHealthBarFillChild))
@@ -185,8 +184,8 @@ void Player::PushDetection() {
                                                 kPushReach, kPushLayerMask) ||
         !hit.object)
         return;
-    m_canMove = glm::distance(transform().position(), hit.object->transform().position()) >
-                kPushReach;
+    m_canMove =
+        glm::distance(transform().position(), hit.object->transform().position()) > kPushReach;
     if (m_isPushing) return;
     m_isPushing = true;
     if (m_anim) m_anim->SetBool("Push", true);

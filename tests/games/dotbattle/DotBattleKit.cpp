@@ -3,15 +3,14 @@
 #include "app/Bot.h"
 #include "app/Registration.h"
 #include "app/Session.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ObjectReader.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/input/Camera.h"
+#include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
 #include "games/dotbattle/UI.h"
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ObjectReader.h"
-#include "engine/input/Camera.h"
-#include "engine/input/Input.h"
-
 
 namespace dotbattle_test {
 
@@ -90,8 +89,8 @@ void Paint(pa::World& world, Mathc3::Board& board, const std::vector<std::string
             cell->SetDot(nullptr);
             const char letter = rows[r][column];
             if (letter == '.') continue;
-            pa::TemplateRef tmpl{&world.Service<pa::AssetDatabase>().LoadTemplate(
-                DotTemplate(ColourOf(letter)))};
+            pa::TemplateRef tmpl{
+                &world.Service<pa::AssetDatabase>().LoadTemplate(DotTemplate(ColourOf(letter)))};
             pa::SceneObject& dot = world.Instantiate(tmpl, cell->transform().position(),
                                                      pa::Quat(1.0f, 0.0f, 0.0f, 0.0f));
             cell->SetDot(dot.GetComponent<Mathc3::Dot>());

@@ -82,7 +82,8 @@ std::vector<pa::Vec2> CellPoints(pa::World& world, const Mathc3::Board& board,
                                  const std::vector<std::pair<int, int>>& cells);
 
 /// "c,r" for every cell of a chain, joined by spaces (for readable failures).
-std::string Describe(const Mathc3::Board& board, const std::vector<pa::Ref<Mathc3::DotHolder>>& chain);
+std::string Describe(const Mathc3::Board& board,
+                     const std::vector<pa::Ref<Mathc3::DotHolder>>& chain);
 
 /// A shipped dot-battle build opened the way the program opens it (an in-memory store with the
 /// given level), optionally played by the game's bot.

@@ -58,12 +58,12 @@ struct Table {
                             {"m_playerSpawnPos", "spawn"}};
         for (auto it = fields.begin(); it != fields.end(); ++it)
             boardFields[it.key()] = it.value();
-        auto roots = Spawn(tw.world(),
-                           json::array({camera,
-                                        {{"name", "Lines"}, {"id", "lines"}},
-                                        {{"name", "Spawn"}, {"id", "spawn"}, {"position", {0, 0, 5}}},
-                                        Hud(),
-                                        BoardJson("Board", kColumns, kRows, {0, 0, 0}, boardFields)}));
+        auto roots = Spawn(
+            tw.world(), json::array({camera,
+                                     {{"name", "Lines"}, {"id", "lines"}},
+                                     {{"name", "Spawn"}, {"id", "spawn"}, {"position", {0, 0, 5}}},
+                                     Hud(),
+                                     BoardJson("Board", kColumns, kRows, {0, 0, 0}, boardFields)}));
         lines = roots[1];
         spawn = roots[2];
         hud = roots[3]->GetComponent<Mathc3::UI>();
@@ -118,8 +118,8 @@ TEST(Drawing, FightersByChainLength) {
     struct Case {
         int length, normal, big;
     };
-    for (const Case& c : {Case{3, 3, 0}, Case{4, 4, 0}, Case{5, 0, 1}, Case{9, 0, 1},
-                          Case{10, 0, 2}}) {
+    for (const Case& c :
+         {Case{3, 3, 0}, Case{4, 4, 0}, Case{5, 0, 1}, Case{9, 0, 1}, Case{10, 0, 2}}) {
         Table t;
         t.Paint({"BBBBB", "BBBBB", "BBBBB"});
         const Cells path(kSnake.begin(), kSnake.begin() + c.length);
@@ -135,7 +135,8 @@ TEST(Drawing, FightersByChainLength) {
 TEST(Drawing, TheFifthDotShowsTheHintAndTheChainMakesOneBigFighterThere) {
     Table t;
     t.Paint({"GGGGG", "RRRRR", "BBBBB"});
-    const auto points = CellPoints(t.tw.world(), *t.board, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+    const auto points =
+        CellPoints(t.tw.world(), *t.board, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
     const pa::Vec3 fifth = t.board->Cell(4, 0)->transform().position();
     t.mouse.Down(points[0]);
     t.tw.Frame();

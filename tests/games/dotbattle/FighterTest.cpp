@@ -199,9 +199,8 @@ TEST(Fighters, LeavingThroughARemovalZoneFreesTheTarget) {
 
 TEST(Fighters, PushersCountOnceAndTheLogSettlesByTheLead) {
     Arena a;
-    nlohmann::json log = {{"template", "templates/dotbattle/PushLog.json"},
-                          {"id", "log"},
-                          {"position", {0, 0, 0}}};
+    nlohmann::json log = {
+        {"template", "templates/dotbattle/PushLog.json"}, {"id", "log"}, {"position", {0, 0, 0}}};
     nlohmann::json board = BoardJson("Player Board", 0, 0, {0, 0, -9},
                                      {{"m_isPushActive", true}, {"m_pushObj", "log"}});
     auto roots = Spawn(a.tw.world(), nlohmann::json::array({log, board}));
@@ -227,9 +226,8 @@ TEST(Fighters, PushersCountOnceAndTheLogSettlesByTheLead) {
 
 TEST(Fighters, TheComputersPushersDriveTheLogBack) {
     Arena a;
-    nlohmann::json log = {{"template", "templates/dotbattle/PushLog.json"},
-                          {"id", "log"},
-                          {"position", {0, 0, 0}}};
+    nlohmann::json log = {
+        {"template", "templates/dotbattle/PushLog.json"}, {"id", "log"}, {"position", {0, 0, 0}}};
     nlohmann::json board = BoardJson("Player Board", 0, 0, {0, 0, -9},
                                      {{"m_isPushActive", true}, {"m_pushObj", "log"}});
     auto roots = Spawn(a.tw.world(), nlohmann::json::array({log, board}));

@@ -18,8 +18,9 @@ struct Grid {
     Board* board = nullptr;
 
     Grid(int columns, int rows, const nlohmann::json& fields = nlohmann::json::object()) {
-        auto roots = Spawn(tw.world(), nlohmann::json::array(
-                                    {BoardJson("Board", columns, rows, {0, 0, 0}, fields)}));
+        auto roots =
+            Spawn(tw.world(),
+                  nlohmann::json::array({BoardJson("Board", columns, rows, {0, 0, 0}, fields)}));
         board = roots[0]->GetComponent<Board>();
         tw.Frame(); // Start: links, fill
     }
@@ -64,7 +65,8 @@ TEST(DotGrid, IdentifiersAreUniqueAndObjectsNamedByIndex) {
     // Many grids of many cells: a collision of drawn numbers would show up here.
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         pa::test::TestWorld tw = MakeWorld(seed);
-        auto roots = Spawn(tw.world(), nlohmann::json::array({BoardJson("Board", 8, 8, {0, 0, 0})}));
+        auto roots =
+            Spawn(tw.world(), nlohmann::json::array({BoardJson("Board", 8, 8, {0, 0, 0})}));
         std::set<std::string> ids;
         for (int i = 0; i < roots[0]->childCount(); ++i) {
             const auto* cell = roots[0]->child(i)->GetComponent<DotHolder>();
@@ -122,13 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"up comes before right", {"BRR", "BRR", "BBR"}, 0, 0, "0,0 0,1 0,2"},
         // T: the stem 1,0-1,1 meets the bar 0,2 1,2 2,2; from the stem the walk goes up to the
         // bar, then takes right (before left) and never comes back for 0,2.
-        WalkCase{"a T takes the first branch only", {"BBB", "RBR", "RBR"}, 1, 0,
-                 "1,0 1,1 1,2 2,2"},
+        WalkCase{"a T takes the first branch only", {"BBB", "RBR", "RBR"}, 1, 0, "1,0 1,1 1,2 2,2"},
         WalkCase{"diagonal steps chain", {"RRB", "RBR", "BRR"}, 0, 0, "0,0 1,1 2,2"},
         WalkCase{"up-right comes before up-left", {"BRB", "RBR"}, 1, 0, "1,0 2,1"},
         WalkCase{"down-left is tried last", {"RRR", "RBR", "BRR"}, 1, 1, "1,1 0,0"},
-        WalkCase{"the walk stops where it cannot go on", {"BRB", "RBR", "RRR"}, 0, 2,
-                 "0,2 1,1 2,2"}),
+        WalkCase{
+            "the walk stops where it cannot go on", {"BRB", "RBR", "RRR"}, 0, 2, "0,2 1,1 2,2"}),
     [](const ::testing::TestParamInfo<WalkCase>& i) { return std::to_string(i.index); });
 
 TEST(DotGrid, EmptyAndInactiveCellsHaveChainsOfThemselves) {

@@ -75,8 +75,8 @@ TEST(MatchFlow, TheFirstDestroyedBoardDecidesAndLaterHitsChangeNothing) {
     EXPECT_EQ(m.world().log().Count("---"), 2);
 
     // A fighter that arrives afterwards still hurts, but the result stands.
-    pa::TemplateRef t{&m.world().Service<pa::AssetDatabase>().LoadTemplate(
-        "templates/dotbattle/Fighter.json")};
+    pa::TemplateRef t{
+        &m.world().Service<pa::AssetDatabase>().LoadTemplate("templates/dotbattle/Fighter.json")};
     Player* late = m.world().Instantiate(t).GetComponent<Player>();
     player->Damage(*late);
     EXPECT_EQ(player->health(), 14);

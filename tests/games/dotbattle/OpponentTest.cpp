@@ -35,19 +35,18 @@ struct Opponent {
                        {"m_playerBigPrefab", "templates/dotbattle/BigFighter.json"},
                        {"m_EnemySpawnPos", "spawn"}};
         if (!prefabs.is_null()) fields["m_dotPrefabs"] = prefabs;
-        auto roots = Spawn(tw.world(),
-                           json::array({{{"name", "Label"},
-                                         {"components", {{{"type", "Text"}}}}},
-                                        {{"name", "Spawn"}, {"id", "spawn"}},
-                                        // Fighters that left are cleared away.
-                                        {{"name", "Zone"},
-                                         {"layer", Player::kRemovalLayer},
-                                         {"position", {3, 0, -3}},
-                                         {"components",
-                                          {{{"type", "BoxCollider"},
-                                            {"fields",
-                                             {{"isTrigger", true}, {"size", {20, 2, 1}}}}}}}},
-                                        BoardJson("Computer", 6, 5, {0, 0, 0}, fields)}));
+        auto roots =
+            Spawn(tw.world(),
+                  json::array({{{"name", "Label"}, {"components", {{{"type", "Text"}}}}},
+                               {{"name", "Spawn"}, {"id", "spawn"}},
+                               // Fighters that left are cleared away.
+                               {{"name", "Zone"},
+                                {"layer", Player::kRemovalLayer},
+                                {"position", {3, 0, -3}},
+                                {"components",
+                                 {{{"type", "BoxCollider"},
+                                   {"fields", {{"isTrigger", true}, {"size", {20, 2, 1}}}}}}}},
+                               BoardJson("Computer", 6, 5, {0, 0, 0}, fields)}));
         label = roots[0]->GetComponent<pa::Text>();
         board = roots[3]->GetComponent<Board>();
         tw.Frame();
@@ -89,7 +88,8 @@ TEST(Opponent, TheWaitBetweenTurnsFollowsTheDifficulty) {
         const char* name;
         int min, max;
     };
-    for (const Case& c : {Case{1, "Easy", 3, 9}, Case{4, "Easy 2", 1, 8}, Case{5, "Medium", 2, 7}}) {
+    for (const Case& c :
+         {Case{1, "Easy", 3, 9}, Case{4, "Easy 2", 1, 8}, Case{5, "Medium", 2, 7}}) {
         Opponent o(c.level, 3, OnlyBlue());
         EXPECT_EQ(o.board->difficulty().Name, c.name);
         EXPECT_EQ(o.label->text(), c.name);

@@ -23,10 +23,10 @@ TEST(DotBattleRules, FightersByChainLength) {
         int n, need;
         const char* plan;
     };
-    for (const Case& c : {Case{3, 5, "nnn"}, Case{4, 5, "nnnn"}, Case{5, 5, "....B"},
-                          Case{6, 5, "....B."}, Case{9, 5, "....B...."},
-                          Case{10, 5, "....B....B"}, Case{11, 5, "....B....B."},
-                          Case{3, 3, "..B"}, Case{7, 3, "..B..B."}, Case{4, 4, "...B"}}) {
+    for (const Case& c :
+         {Case{3, 5, "nnn"}, Case{4, 5, "nnnn"}, Case{5, 5, "....B"}, Case{6, 5, "....B."},
+          Case{9, 5, "....B...."}, Case{10, 5, "....B....B"}, Case{11, 5, "....B....B."},
+          Case{3, 3, "..B"}, Case{7, 3, "..B..B."}, Case{4, 4, "...B"}}) {
         EXPECT_EQ(Plan(c.n, c.need), c.plan) << c.n << " dots, " << c.need << " per big fighter";
     }
 }
@@ -64,9 +64,9 @@ TEST(DotBattleRules, FieldOfViewByAspect) {
     struct Case {
         float width, height, fov;
     };
-    for (const Case& c : {Case{1080, 1920, 60}, Case{1080, 2400, 70}, Case{1536, 2048, 53},
-                          Case{540, 960, 60}, Case{600, 1000, 53}, Case{500, 1000, 70},
-                          Case{1920, 1080, 53}}) {
+    for (const Case& c :
+         {Case{1080, 1920, 60}, Case{1080, 2400, 70}, Case{1536, 2048, 53}, Case{540, 960, 60},
+          Case{600, 1000, 53}, Case{500, 1000, 70}, Case{1920, 1080, 53}}) {
         EXPECT_FLOAT_EQ(Board::FieldOfViewFor(c.width / c.height), c.fov)
             << c.width << " x " << c.height;
     }
