@@ -224,8 +224,13 @@ void Player::Remove() {
 void Player::OnTriggerEnter(const pa::Contact& contact) {
     if (!m_isActive || !contact.otherObject || object().destroyPending()) return;
     if (Board* board = contact.otherObject->GetComponent<Board>()) {
-        board->Damage(*this);
-        Remove();
+        // A fighter is made inside its own board's area and only ever leaves it; the physics
+        // reports a new contact when a collider leaves a trigger that held it whole, which is not
+        // an entry.
+        if (board->isAI() == m_isPlayer) {
+            board->Damage(*this);
+            Remove();
+        }
         return;
     }
     if (contact.otherLayer == kRemovalLayer) {

@@ -170,7 +170,7 @@ TEST(Fighters, BoardsLoseOnePointPerFighterAndEverythingToABoss) {
     EXPECT_EQ(board->health(), 0);
     EXPECT_EQ(destroyed, 1);
 
-    Board* other = a.TriggerBoard({0, 0, 6}, 9);
+    Board* other = a.TriggerBoard({0, 0, 6}, 9, {{"m_isAI", true}});
     const pa::Ref<Player> boss(a.Fighter("Boss.json", {0, 0, 2}, true, Dot::TYPE::Red, false));
     a.tw.Frame();
     boss->SetISActive(true);
@@ -178,6 +178,19 @@ TEST(Fighters, BoardsLoseOnePointPerFighterAndEverythingToABoss) {
     EXPECT_EQ(other->health(), 0) << "a boss takes the whole board";
     EXPECT_EQ(destroyed, 2);
     Board::SendBoardDestroyed.Unsubscribe(id);
+}
+
+TEST(Fighters, AFighterNeverCostsItsOwnBoard) {
+    // Fighters are made inside their own board's area and walk out of it.
+    Arena a;
+    Board* own = a.TriggerBoard({0, 0, 0}, 5);
+    const pa::Ref<Player> p(a.Fighter("Fighter.json", {0, 0, 0}, true, Dot::TYPE::Blue, false));
+    a.tw.Frame();
+    p->MoveForward(true);
+    a.tw.RunFor(2.0f);
+    ASSERT_TRUE(p);
+    EXPECT_GT(p->transform().position().z, 1.5f) << "walked out";
+    EXPECT_EQ(own->health(), 5);
 }
 
 TEST(Fighters, LeavingThroughARemovalZoneFreesTheTarget) {
@@ -208,9 +221,10 @@ TEST(Fighters, PushersCountOnceAndTheLogSettlesByTheLead) {
     const pa::SceneObject* logObject = roots[0];
 
     std::vector<Player*> pushers;
-    pushers.push_back(a.Fighter("BigFighter.json", {-2, 0, -4}, true));
-    pushers.push_back(a.Fighter("Fighter.json", {0, 0, -3}, true));
-    pushers.push_back(a.Fighter("Fighter.json", {2, 0, -5}, true));
+    // Fighters walk straight up their grid column to the log's segment in that column.
+    pushers.push_back(a.Fighter("BigFighter.json", {-1.8f, 0, -4}, true));
+    pushers.push_back(a.Fighter("Fighter.json", {0.6f, 0, -3}, true));
+    pushers.push_back(a.Fighter("Fighter.json", {1.8f, 0, -5}, true));
     for (Player* p : pushers)
         p->IsPushActive = true;
     ASSERT_TRUE(a.tw.RunUntil([&] { return b->playerPushCount() == 7; }, 6.0f))
@@ -218,9 +232,13 @@ TEST(Fighters, PushersCountOnceAndTheLogSettlesByTheLead) {
     a.tw.RunFor(4.0f);
     EXPECT_EQ(b->playerPushCount(), 7) << "each fighter counts once";
     EXPECT_EQ(b->enemyPushCount(), 0);
-    for (Player* p : pushers)
+    const float logZ = logObject->transform().position().z;
+    EXPECT_NEAR(logZ, 0.7f, 0.01f);
+    for (Player* p : pushers) {
         EXPECT_TRUE(p->isPushing());
-    EXPECT_NEAR(logObject->transform().position().z, 0.7f, 0.01f);
+        EXPECT_FALSE(p->canMove()) << "leans on the log";
+        EXPECT_NEAR(logZ - p->transform().position().z, Player::kPushReach, 0.05f);
+    }
     EXPECT_FLOAT_EQ(logObject->transform().position().x, 0.0f);
 }
 
@@ -232,7 +250,7 @@ TEST(Fighters, TheComputersPushersDriveTheLogBack) {
                                      {{"m_isPushActive", true}, {"m_pushObj", "log"}});
     auto roots = Spawn(a.tw.world(), nlohmann::json::array({log, board}));
     Board* b = roots[1]->GetComponent<Board>();
-    Player* enemy = a.Fighter("Fighter.json", {0, 0, 3}, false);
+    Player* enemy = a.Fighter("Fighter.json", {-0.6f, 0, 3}, false);
     enemy->IsPushActive = true;
     ASSERT_TRUE(a.tw.RunUntil([&] { return b->enemyPushCount() == 1; }, 4.0f));
     a.tw.RunFor(4.0f);
