@@ -109,12 +109,10 @@ void Board::OnDisable() {
 void Board::Start() {
     const int cells = object().childCount();
     if (cells != m_row * m_column)
-        world().log().Error("Board '" + object().name() + "' has " + std::to_string(cells) +
-                            " cells, but its grid of " + std::to_string(m_column) + " columns x " +
-                            std::to_string(m_row) + " rows needs " +
-                            std::to_string(m_row * m_column));
-    if (m_dotPrefabs.empty())
-        world().log().Error("Board '" + object().name() + "' has no dot templates (m_dotPrefabs)");
+        world().log().Error(Where() + " has " + std::to_string(cells) + " cells, but its grid of " +
+                            std::to_string(m_column) + " columns x " + std::to_string(m_row) +
+                            " rows needs " + std::to_string(m_row * m_column));
+    if (m_dotPrefabs.empty()) world().log().Error(Where() + " has no dot templates (m_dotPrefabs)");
 
     SetupCamera();
     GenerateDots();
@@ -139,6 +137,11 @@ void Board::Update() {
         OnCancelDrawing.Raise();
     }
     if (m_isPushActive && m_pushObj) MovePushObject();
+}
+
+std::string Board::Where() const {
+    const std::string& file = object().scene().path();
+    return (file.empty() ? std::string() : file + ": ") + "board '" + object().name() + "'";
 }
 
 // Rules -----------------------------------------------------------------------------------------

@@ -177,6 +177,7 @@ private:
     void ShowReleaseGiantText(bool status);
     void PunchHealthText();
     void SetupCamera();
+    std::string Where() const;
 
     // Level design: grid
     int m_row = 0;

@@ -44,8 +44,8 @@ Player* Board::MakeFighter(Spawn kind, const DotHolder& cell, bool playerSide,
     pa::SceneObject& clone = world().Instantiate(prefab, cell.transform().position(), facing);
     Player* fighter = clone.GetComponent<Player>();
     if (!fighter) {
-        world().log().Error("Board '" + object().name() + "': the fighter template " +
-                            prefab.asset->path() + " has no Mathc3.Player");
+        world().log().Error(Where() + ": the fighter template " + prefab.asset->path() +
+                            " has no Mathc3.Player");
         world().Destroy(clone);
         return nullptr;
     }
@@ -115,7 +115,7 @@ void Board::Damage(Player& player) {
 }
 
 void Board::OnPlayerPushing(Player* player) {
-    if (m_isAI || !player) return;
+    if (m_isAI || !player || &player->world() != &world()) return;
     if (player->IsPlayer())
         m_playerPushCount += PushPoints(*player);
     else

@@ -22,8 +22,8 @@ Dot* Board::CloneDot(const pa::Vec3& position) {
     pa::SceneObject& clone = world().Instantiate(m_dotPrefabs[pick], position, kNoRotation);
     Dot* dot = clone.GetComponent<Dot>();
     if (!dot) {
-        world().log().Error("Board '" + object().name() + "': the dot template " +
-                            m_dotPrefabs[pick].asset->path() + " has no Mathc3.Dot");
+        world().log().Error(Where() + ": the dot template " + m_dotPrefabs[pick].asset->path() +
+                            " has no Mathc3.Dot");
         world().Destroy(clone);
     }
     return dot;

@@ -129,6 +129,12 @@ TEST(Drawing, FightersByChainLength) {
         t.tw.RunFor(0.2f);
         for (const auto& [col, row] : path)
             EXPECT_EQ(t.DotAt(col, row), nullptr) << c.length << " dots: " << col << "," << row;
+        t.tw.RunFor(0.2f);
+        EXPECT_EQ(t.DotAt(path[0].first, path[0].second), nullptr) << "settling waits 0.5 s";
+        t.tw.RunFor(0.15f);
+        for (int col = 0; col < kColumns; ++col)
+            for (int row = 0; row < kRows; ++row)
+                EXPECT_NE(t.DotAt(col, row), nullptr) << "every column refilled";
     }
 }
 

@@ -1,8 +1,11 @@
 // The dot grid: neighbour links found by ray casts, identifiers, the greedy chain walk, filling,
 // removal and the settling of columns.
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/World.h"
 #include "tests/games/dotbattle/DotBattleKit.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -255,6 +258,50 @@ TEST(DotGrid, VibrationRunsOnceAndStopsWithTheDot) {
     g.tw->Destroy(dot->object());
     g.tw.Frame();
     EXPECT_FALSE(last.IsActive());
+}
+
+TEST(DotGrid, ABrokenGridIsReportedWithItsFileAndBoard) {
+    const auto root = std::filesystem::temp_directory_path() / "dotbattle-broken-grid";
+    std::filesystem::create_directories(root / "scenes");
+    nlohmann::json cell = {
+        {"name", "Cell"}, {"layer", 7}, {"components", {{{"type", "Mathc3.DotHolder"}}}}};
+    nlohmann::json board = {
+        {"name", "Player Board"},
+        {"components", {{{"type", "Mathc3.Board"}, {"fields", {{"m_row", 2}, {"m_column", 2}}}}}},
+        {"children", {cell, cell, cell}}};
+    std::ofstream(root / "scenes" / "Broken.json") << nlohmann::json{{"objects", {board}}}.dump();
+
+    pa::test::TestWorld tw = MakeWorld();
+    tw->Service<pa::AssetDatabase>().SetRoot(root);
+    pa::Scene& scene = tw->CreateScene("Broken");
+    scene.SetPath("scenes/Broken.json");
+    tw->Service<pa::AssetDatabase>().LoadSceneFile("scenes/Broken.json", scene);
+    tw.Frame();
+    EXPECT_TRUE(tw->log().Contains("scenes/Broken.json: board 'Player Board' has 3 cells"))
+        << tw.LogText();
+    EXPECT_TRUE(tw->log().Contains("scenes/Broken.json: board 'Player Board' has no dot templates"))
+        << tw.LogText();
+    std::filesystem::remove_all(root);
+}
+
+TEST(DotGrid, GenerateDotssLaysOutTheCellsColumnByColumn) {
+    pa::test::TestWorld tw = MakeWorld();
+    nlohmann::json desc = BoardJson("Board", 0, 0, {0, 0, 0},
+                                    {{"m_row", 2},
+                                     {"m_column", 3},
+                                     {"m_rowOffset", 1.3},
+                                     {"m_columnOffset", 1.1},
+                                     {"m_dotPrefab", "templates/dotbattle/Cell.json"}});
+    Board* board = Spawn(tw.world(), nlohmann::json::array({desc}))[0]->GetComponent<Board>();
+    board->GenerateDotss();
+    ASSERT_EQ(board->object().childCount(), 6);
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            const pa::Vec3 at = board->Cell(i, j)->transform().position();
+            EXPECT_NEAR(at.x, 1.1f * i, 1e-5f);
+            EXPECT_NEAR(at.z, 1.3f * j, 1e-5f);
+        }
+    }
 }
 
 } // namespace
