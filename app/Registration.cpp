@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "engine/audio/AudioTypes.h"
+#include "games/brick/BrickTypes.h"
 #include "games/sandbox/Lifetime.h"
 
 namespace pa::app {
@@ -11,6 +12,7 @@ void RegisterAllTypes() {
     done = true;
     RegisterAudioTypes();
     Sandbox::RegisterTypes();
+    Brick::RegisterTypes();
 }
 
 } // namespace pa::app

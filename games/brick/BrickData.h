@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Brick {
+
+/// One kind of brick: a colour of the picture, or an obstacle. Shared by reference and never
+/// changed at run time; kinds are told apart by identity.
+class BrickData : public pa::Asset {
+public:
+    /// Template of the bricks of this kind: a Brick, a mesh, a collider on layer 6, an outline.
+    pa::TemplateRef prefab;
+    /// A level brick of this kind blocks the place it stands on.
+    bool IsObs = false;
+    /// Effect cloned onto a pixel-wall brick when it lands.
+    pa::TemplateRef BuildFX;
+
+    /// Checks that the kind can be built: a template with a Brick component.
+    void OnLoaded() override;
+
+    static void Describe(pa::TypeBuilder<BrickData>& t);
+};
+
+} // namespace Brick
