@@ -4,6 +4,7 @@
 #include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
 #include "games/brick/BricksHolder.h"
+#include "games/brick/CamController.h"
 
 namespace Brick {
 
@@ -12,6 +13,7 @@ void RegisterTypes() {
     r.AddAsset<BrickData>("Brick.BrickData");
     r.AddComponent<Brick>("Brick.Brick");
     r.AddComponent<BricksHolder>("Brick.BricksHolder");
+    r.AddComponent<CamController>("Brick.CamController");
 }
 
 } // namespace Brick
