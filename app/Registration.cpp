@@ -3,6 +3,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "games/brick/BrickTypes.h"
 #include "games/sandbox/Lifetime.h"
+#include "games/shell/ShellTypes.h"
 
 namespace pa::app {
 
@@ -12,6 +13,7 @@ void RegisterAllTypes() {
     done = true;
     RegisterAudioTypes();
     Sandbox::RegisterTypes();
+    RegisterShellTypes();
     Brick::RegisterTypes();
 }
 

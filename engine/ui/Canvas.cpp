@@ -1,0 +1,46 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pa {
+
+void Canvas::OnEnable() {
+    world().Service<UiSystem>().AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = world().FindService<UiSystem>()) ui->RemoveCanvas(*this);
+}
+
+float Canvas::ScaleFactor(const Vec2& screen) const {
+    const Vec2& ref = m_referenceResolution;
+    if (screen.x <= 0.0f || screen.y <= 0.0f || ref.x <= 0.0f || ref.y <= 0.0f) return 1.0f;
+    const float byWidth = std::log2(screen.x / ref.x);
+    const float byHeight = std::log2(screen.y / ref.y);
+    return std::exp2(Lerp(byWidth, byHeight, m_matchWidthOrHeight));
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const SceneObject* o = object().parent(); o; o = o->parent()) {
+        if (o->GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+    m_matchWidthOrHeight = std::clamp(match, 0.0f, 1.0f);
+}
+
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
+    t.Group("Canvas")
+        .Field("referenceResolution", &Canvas::m_referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::m_matchWidthOrHeight)
+        .Range(0.0f, 1.0f)
+        .Field("sortOrder", &Canvas::m_sortOrder);
+}
+
+} // namespace pa

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace pa {
+
+/// The root of a screen-space UI tree. Its children are laid out in reference pixels (portrait
+/// 1080 x 1920 by default) scaled to the screen, and drawn in hierarchy order, later siblings on
+/// top. Canvases draw by ascending sort order; a canvas inside another canvas is part of it.
+class Canvas : public Component {
+public:
+    /// The reference resolution a new canvas is authored for.
+    static constexpr Vec2 kDefaultReference{1080.0f, 1920.0f};
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Screen pixels per reference pixel: the width and height ratios blended logarithmically by
+    /// matchWidthOrHeight (0 follows the width, 1 the height). 1 for an empty screen or reference.
+    float ScaleFactor(const Vec2& screen) const;
+    /// True when no ancestor holds a canvas.
+    bool isRootCanvas() const;
+
+    /// The resolution the layout is authored in.
+    const Vec2& referenceResolution() const { return m_referenceResolution; }
+    /// Sets the resolution the layout is authored in.
+    void SetReferenceResolution(const Vec2& r) { m_referenceResolution = r; }
+    /// 0 scales by width, 1 by height, between blends.
+    float matchWidthOrHeight() const { return m_matchWidthOrHeight; }
+    /// Sets the width/height blend (clamped to 0..1).
+    void SetMatchWidthOrHeight(float match);
+    /// Canvases with a higher sort order draw later, on top.
+    int sortOrder() const { return m_sortOrder; }
+    /// Sets the sort order.
+    void SetSortOrder(int order) { m_sortOrder = order; }
+
+    static void Describe(TypeBuilder<Canvas>& t);
+
+private:
+    Vec2 m_referenceResolution = kDefaultReference;
+    float m_matchWidthOrHeight = 0.5f;
+    int m_sortOrder = 0;
+};
+
+} // namespace pa

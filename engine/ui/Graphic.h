@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/UiRect.h"
+
+namespace pa {
+
+/// Something the UI draws over its object's rectangle: the base of Image and Text.
+class Graphic : public Component {
+public:
+    /// The colour authored for the graphic.
+    const Color& color() const { return m_color; }
+    /// Sets the colour.
+    void SetColor(const Color& c) { m_color = c; }
+    /// Whether a press over the graphic lands on the UI (and so reaches its buttons).
+    bool raycastTarget() const { return m_raycastTarget; }
+    /// Sets whether presses land on the graphic.
+    void SetRaycastTarget(bool on) { m_raycastTarget = on; }
+    /// The colour a button or slider multiplies in to show its state (white when none does).
+    const Color& tint() const { return m_tint; }
+    /// Sets the state tint (buttons and sliders do this).
+    void SetTint(const Color& c) { m_tint = c; }
+
+    /// The rectangle the graphic covers in screen pixels for the UI service's screen size.
+    UiRect ScreenRect() const;
+
+    static void Describe(TypeBuilder<Graphic>& t);
+
+protected:
+    Color m_color{1.0f};
+    bool m_raycastTarget = true;
+    Color m_tint{1.0f};
+};
+
+} // namespace pa

@@ -1,0 +1,27 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+
+namespace pa {
+
+void Image::SetFillAmount(float amount) {
+    m_fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
+
+void Image::Describe(TypeBuilder<Image>& t) {
+    t.Group("Image").Inherit<Graphic>();
+    t.Field("sprite", &Image::m_sprite)
+        .Field("fillMethod", &Image::m_fillMethod)
+        .Field("fillAmount", &Image::m_fillAmount)
+        .Range(0.0f, 1.0f);
+}
+
+std::vector<std::pair<const char*, Image::FillMethod>> DescribeEnum(Image::FillMethod) {
+    using F = Image::FillMethod;
+    return {{"None", F::None},
+            {"Horizontal", F::Horizontal},
+            {"Vertical", F::Vertical},
+            {"Radial", F::Radial}};
+}
+
+} // namespace pa

@@ -1,0 +1,83 @@
+#include "engine/ui/Selectable.h"
+
+namespace pa {
+
+void Selectable::OnEnable() {
+    ApplyTint();
+}
+
+void Selectable::OnDisable() {
+    m_pressed = false;
+    ApplyTint();
+}
+
+void Selectable::SetInteractable(bool on) {
+    if (m_interactable == on) return;
+    m_interactable = on;
+    if (!on) m_pressed = false;
+    ApplyTint();
+}
+
+bool Selectable::IsInteractive() const {
+    return m_interactable && isActiveAndEnabled();
+}
+
+Graphic* Selectable::targetGraphic() const {
+    if (Graphic* g = m_targetGraphic.get()) return g;
+    return object().GetComponent<Graphic>();
+}
+
+void Selectable::SetTargetGraphic(Graphic* g) {
+    if (Graphic* old = targetGraphic(); old && old != g) old->SetTint(Color(1.0f));
+    m_targetGraphic = g;
+    ApplyTint();
+}
+
+void Selectable::SetNormalColor(const Color& c) {
+    m_normalColor = c;
+    ApplyTint();
+}
+
+void Selectable::SetPressedColor(const Color& c) {
+    m_pressedColor = c;
+    ApplyTint();
+}
+
+void Selectable::SetDisabledColor(const Color& c) {
+    m_disabledColor = c;
+    ApplyTint();
+}
+
+void Selectable::PointerPress(const UiPointer&) {
+    if (!IsInteractive()) return;
+    m_pressed = true;
+    ApplyTint();
+}
+
+void Selectable::PointerRelease(const UiPointer&, bool) {
+    m_pressed = false;
+    ApplyTint();
+}
+
+void Selectable::ApplyTint() {
+    Graphic* g = targetGraphic();
+    if (!g) return;
+    // A disabled component looks idle; only the interactable flag greys the control out.
+    if (!isActiveAndEnabled())
+        g->SetTint(m_normalColor);
+    else if (!m_interactable)
+        g->SetTint(m_disabledColor);
+    else
+        g->SetTint(m_pressed ? m_pressedColor : m_normalColor);
+}
+
+void Selectable::Describe(TypeBuilder<Selectable>& t) {
+    t.Group("Interaction")
+        .Field("interactable", &Selectable::m_interactable)
+        .Field("targetGraphic", &Selectable::m_targetGraphic)
+        .Field("normalColor", &Selectable::m_normalColor)
+        .Field("pressedColor", &Selectable::m_pressedColor)
+        .Field("disabledColor", &Selectable::m_disabledColor);
+}
+
+} // namespace pa

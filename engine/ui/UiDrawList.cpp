@@ -1,0 +1,45 @@
+#include "engine/ui/UiDrawList.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiSystem.h"
+
+#include <cmath>
+
+namespace pa {
+
+std::vector<UiDrawItem> BuildUiDrawList(World& world, float screenW, float screenH) {
+    std::vector<UiDrawItem> items;
+    const UiSystem* ui = world.FindService<UiSystem>();
+    if (!ui) return items;
+    UiLayout::ForEachGraphic(*ui, {screenW, screenH}, [&](Graphic& g, const UiLayout::Frame& f) {
+        UiDrawItem item;
+        item.rect = f.Screen();
+        item.color = g.color();
+        item.tint = g.tint();
+        item.pixelScale = std::abs(f.scale.y);
+        item.object = &g.object();
+        if (const auto* image = dynamic_cast<const Image*>(&g)) {
+            item.kind = UiDrawItem::Kind::Quad;
+            item.sprite = image->sprite().get();
+            item.fillMethod = image->fillMethod();
+            item.fillAmount = image->fillAmount();
+        } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
+            item.kind = UiDrawItem::Kind::Text;
+            item.text = text->text();
+            item.fontPixels = text->fontSize() * item.pixelScale;
+            item.alignment = text->alignment();
+            item.bold = text->bold();
+            item.outline = text->outline();
+            item.outlineColor = text->outlineColor();
+            item.outlinePixels = text->outlineWidth() * item.pixelScale;
+        } else {
+            return;
+        }
+        items.push_back(std::move(item));
+    });
+    return items;
+}
+
+} // namespace pa

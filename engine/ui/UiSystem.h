@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/WorldService.h"
+#include "engine/ui/UiPointer.h"
+
+#include <vector>
+
+namespace pa {
+
+class Canvas;
+class Graphic;
+class Selectable;
+
+/// The world's UI service: knows the canvases and the screen size, and in the pointer phase sends
+/// the primary pointer to buttons and sliders before any collider sees it.
+class UiSystem : public WorldService {
+public:
+    /// Runs before the collider pointer events of the same phase.
+    static constexpr int kOrder = -100;
+    /// The screen size used until one is set.
+    static constexpr Vec2 kDefaultScreen{540.0f, 960.0f};
+
+    explicit UiSystem(World& world);
+
+    /// The screen size the layout and hit tests use.
+    Vec2 screenSize() const { return m_screen; }
+    /// Sets the screen size.
+    void SetScreenSize(const Vec2& size) { m_screen = size; }
+
+    /// Sends one frame's pointer state to the UI now; true when the pointer belongs to the UI this
+    /// frame (a press landed on a raycast target, or such a press is held or ends now).
+    bool HandlePointer(const UiPointer& pointer);
+    /// Stores the pointer state for the next pointer phases; the edges are used once.
+    void FeedPointer(const UiPointer& pointer);
+    /// True when the pointer belonged to the UI in the last pointer handling.
+    bool pointerClaimed() const { return m_claimed; }
+
+    /// The topmost raycast-target graphic under a screen point, or nullptr.
+    Graphic* Raycast(const Vec2& screenPoint) const;
+    /// The control a press at a screen point reaches, or nullptr.
+    Selectable* SelectableAt(const Vec2& screenPoint) const;
+    /// The control holding the current press, or nullptr.
+    Selectable* pressedSelectable() const;
+
+    /// Enabled root canvases in draw order: by sort order, then by the order they were enabled.
+    std::vector<Canvas*> Canvases() const;
+
+    void OnPointerPhase() override;
+
+private:
+    friend class Canvas;
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    void BeginPress(const UiPointer& p);
+    void EndPress(const UiPointer& p, bool canClick);
+    template <class F> void Dispatch(Selectable& target, const char* what, F&& call);
+
+    Vec2 m_screen = kDefaultScreen;
+    std::vector<Ref<Canvas>> m_canvases;
+    Ref<Selectable> m_pressed;
+    bool m_pressOnUi = false;
+    bool m_claimed = false;
+    UiPointer m_fed;
+    bool m_hasFed = false;
+};
+
+} // namespace pa

@@ -1,0 +1,54 @@
+#include "engine/visual/DecalPainter.h"
+
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace pa {
+
+void DecalPainter::Describe(TypeBuilder<DecalPainter>& t) {
+    t.Field("texture", &DecalPainter::m_texture)
+        .Field("size", &DecalPainter::m_size)
+        .Field("color", &DecalPainter::m_color)
+        .Field("targets", &DecalPainter::m_targets);
+}
+
+SceneObject* DecalPainter::NearestTarget(const Vec3& position) const {
+    SceneObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const Ref<SceneObject>& target : m_targets) {
+        SceneObject* o = target.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        float d = glm::distance(o->transform().position(), position);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = o;
+        }
+    }
+    return best;
+}
+
+const DecalStamp& DecalPainter::Paint(const Vec3& position, const Quat& rotation, bool preview,
+                                      int priority, float pressure, int seed) {
+    if (preview) std::erase_if(m_stamps, [](const DecalStamp& s) { return s.preview; });
+    DecalStamp stamp;
+    stamp.size = m_size;
+    stamp.opacity = std::clamp(pressure, 0.0f, 1.0f);
+    stamp.priority = priority;
+    stamp.seed = seed;
+    stamp.preview = preview;
+    if (SceneObject* target = NearestTarget(position)) {
+        const Transform& t = target->transform();
+        stamp.target = target->ref();
+        stamp.position = t.InverseTransformPoint(position);
+        stamp.rotation = glm::normalize(glm::inverse(t.rotation()) * rotation);
+    } else {
+        stamp.position = position;
+        stamp.rotation = rotation;
+    }
+    m_stamps.push_back(stamp);
+    return m_stamps.back();
+}
+
+} // namespace pa

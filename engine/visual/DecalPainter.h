@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <string>
+#include <vector>
+
+namespace pa {
+
+class SceneObject;
+
+/// One image stamped onto a surface. It is held in the target's own space, so it moves with the
+/// target (a cloth that runs on); without a target it stays where it was painted.
+struct DecalStamp {
+    Ref<SceneObject> target;   ///< the surface painted on (none: world space)
+    Vec3 position{0.0f};       ///< centre, in the target's space (or the world's)
+    Quat rotation{1, 0, 0, 0}; ///< forward is the direction it was projected along
+    Vec2 size{1.0f};           ///< width and height in world units
+    float opacity = 1.0f;      ///< the pressure it was painted with
+    int priority = 0;          ///< higher stamps are drawn over lower ones
+    int seed = 0;
+    bool preview = false;
+};
+
+/// Stamps an image onto target surfaces: each Paint projects the picture along the rotation's
+/// forward axis at a world position onto the nearest target and keeps the stamp. A preview
+/// stamp replaces the previous preview instead of adding up.
+class DecalPainter : public Component {
+public:
+    static void Describe(TypeBuilder<DecalPainter>& t);
+
+    /// Paints one stamp centred at a world position; the picture lies across the rotation's
+    /// forward axis, its up along the rotation's up. Returns the stamp made.
+    const DecalStamp& Paint(const Vec3& position, const Quat& rotation, bool preview = false,
+                            int priority = 0, float pressure = 1.0f, int seed = 0);
+    /// Removes every stamp.
+    void ClearStamps() { m_stamps.clear(); }
+    /// The stamps kept, oldest first (at most one preview among them).
+    const std::vector<DecalStamp>& stamps() const { return m_stamps; }
+
+    /// The picture file.
+    const std::string& texture() const { return m_texture; }
+    /// Sets the picture file.
+    void SetTexture(std::string path) { m_texture = std::move(path); }
+    /// Width and height of a stamp in world units.
+    const Vec2& size() const { return m_size; }
+    /// Sets the stamp size.
+    void SetSize(const Vec2& size) { m_size = size; }
+    /// Tint multiplied with the picture.
+    const Color& color() const { return m_color; }
+    /// Sets the tint.
+    void SetColor(const Color& color) { m_color = color; }
+    /// The surfaces stamps may land on.
+    const std::vector<Ref<SceneObject>>& targets() const { return m_targets; }
+    /// Sets the surfaces stamps may land on.
+    void SetTargets(std::vector<Ref<SceneObject>> targets) { m_targets = std::move(targets); }
+
+private:
+    SceneObject* NearestTarget(const Vec3& position) const;
+
+    std::string m_texture;
+    Vec2 m_size{1.0f, 1.0f};
+    Color m_color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::vector<Ref<SceneObject>> m_targets;
+    std::vector<DecalStamp> m_stamps;
+};
+
+} // namespace pa

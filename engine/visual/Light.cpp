@@ -1,0 +1,15 @@
+#include "engine/visual/Light.h"
+
+#include "engine/core/Transform.h"
+
+namespace pa {
+
+void Light::Describe(TypeBuilder<Light>& t) {
+    t.Field("color", &Light::m_color).Field("intensity", &Light::m_intensity).Range(0.0f, 8.0f);
+}
+
+Vec3 Light::direction() const {
+    return transform().forward();
+}
+
+} // namespace pa

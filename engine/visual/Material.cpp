@@ -1,0 +1,12 @@
+#include "engine/visual/Material.h"
+
+namespace pa {
+
+void Material::Describe(TypeBuilder<Material>& t) {
+    t.Field("color", &Material::m_color)
+        .Field("transparent", &Material::m_transparent)
+        .Field("texture", &Material::m_texture)
+        .Field("emission", &Material::m_emission);
+}
+
+} // namespace pa

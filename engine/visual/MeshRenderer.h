@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/visual/Material.h"
+#include "engine/visual/MeshShape.h"
+
+#include <memory>
+#include <vector>
+
+namespace pa {
+
+/// Draws one built-in mesh with one or more materials (each slot is drawn over the mesh in order).
+///
+/// Materials are shared assets. The first time a slot's look is changed through `material()`,
+/// the renderer makes its own copy of that slot's material and draws that from then on; the
+/// shared asset stays untouched and shared. Assigning a material to a slot drops the copy.
+/// Own copies are run-time state: a clone of the object starts from the shared materials.
+class MeshRenderer : public Component {
+public:
+    static void Describe(TypeBuilder<MeshRenderer>& t);
+
+    /// The shape drawn.
+    MeshShape mesh() const { return m_mesh; }
+    /// Changes the shape drawn.
+    void SetMesh(MeshShape mesh) { m_mesh = mesh; }
+
+    /// The renderer's own copy of the first material, made from the shared one on first call.
+    Material& material() { return material(0); }
+    /// The renderer's own copy of slot i's material (slots up to i are added when missing).
+    Material& material(std::size_t slot);
+    /// The shared asset in the first slot (nullptr when there is none).
+    Material* sharedMaterial() const { return sharedMaterial(0); }
+    /// The shared asset in slot i (nullptr when there is none).
+    Material* sharedMaterial(std::size_t slot) const;
+    /// Puts a shared material into the first slot, dropping the slot's own copy.
+    void SetMaterial(AssetRef<Material> material) { SetMaterial(0, material); }
+    /// Puts a shared material into slot i (added when missing), dropping the slot's own copy.
+    void SetMaterial(std::size_t slot, AssetRef<Material> material);
+    /// Replaces every slot with shared materials, dropping all own copies.
+    void SetMaterials(std::vector<AssetRef<Material>> materials);
+    /// Number of material slots.
+    std::size_t materialCount() const { return m_materials.size(); }
+    /// Whether slot i draws an own copy.
+    bool hasOwnMaterial(std::size_t slot) const;
+    /// What slot i draws: its own copy if made, else the shared asset (nullptr when empty).
+    const Material* drawnMaterial(std::size_t slot) const;
+
+    /// Whether the object casts a blob shadow (drawn by the renderer under the object).
+    bool castShadow() const { return m_castShadow; }
+    /// Switches the blob shadow.
+    void SetCastShadow(bool cast) { m_castShadow = cast; }
+
+private:
+    MeshShape m_mesh = MeshShape::Cube;
+    std::vector<AssetRef<Material>> m_materials;
+    bool m_castShadow = false;
+    std::vector<std::unique_ptr<Material>> m_own; // per slot; null while the slot is shared
+};
+
+} // namespace pa

@@ -1,0 +1,24 @@
+#include "engine/visual/Outline.h"
+
+namespace pa {
+
+void Outline::Describe(TypeBuilder<Outline>& t) {
+    t.Field("outlineColor", &Outline::m_outlineColor)
+        .Field("outlineWidth", &Outline::m_outlineWidth)
+        .Range(0.0f, 64.0f)
+        .Field("fillColor", &Outline::m_fillColor);
+}
+
+bool Outline::SetColor(std::string_view property, const Color& color) {
+    if (property == kFillColorProperty) {
+        m_fillColor = color;
+        return true;
+    }
+    if (property == kOutlineColorProperty) {
+        m_outlineColor = color;
+        return true;
+    }
+    return false;
+}
+
+} // namespace pa

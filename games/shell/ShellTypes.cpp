@@ -1,0 +1,15 @@
+#include "games/shell/ShellTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "games/shell/GM.h"
+#include "games/shell/LevelManager.h"
+#include "games/shell/Rotate.h"
+#include "games/shell/SDK.h"
+
+void RegisterShellTypes() {
+    auto& r = pa::TypeRegistry::Global();
+    r.AddComponent<LevelManager>("LevelManager");
+    r.AddComponent<GM>("GM");
+    r.AddComponent<SDK>("SDK");
+    r.AddComponent<Rotate>("Rotate");
+}

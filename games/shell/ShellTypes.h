@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the shell's components for scene files.
+void RegisterShellTypes();

@@ -1,0 +1,44 @@
+#include "engine/render/Image.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace pa {
+namespace {
+
+TEST(Image, PngRoundTripKeepsEveryPixel) {
+    Image image;
+    image.width = 3;
+    image.height = 2;
+    image.rgba = {255, 0,  0,  255, 0, 255, 0, 255, 0,   0,   255, 255,
+                  10,  20, 30, 40,  0, 0,   0, 0,   255, 255, 255, 128};
+    std::string path = ::testing::TempDir() + "pa-image/roundtrip.png";
+    std::string error;
+    ASSERT_TRUE(image.WritePng(path, error)) << error;
+    Image back;
+    ASSERT_TRUE(Image::Load(path, back, error)) << error;
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.rgba, image.rgba);
+    EXPECT_EQ(back.Pixel(0, 1), 0x0A141E28u);
+    EXPECT_EQ(back.Pixel(5, 5), 0u);
+}
+
+TEST(Image, BadFilesGiveAnErrorNamingTheFile) {
+    std::string missing = ::testing::TempDir() + "missing-picture.png";
+    std::string broken = ::testing::TempDir() + "broken-picture.png";
+    std::ofstream(broken) << "not a picture";
+    for (const std::string& path : {missing, broken}) {
+        Image image;
+        std::string error;
+        EXPECT_FALSE(Image::Load(path, image, error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+    }
+    Image empty;
+    std::string error;
+    EXPECT_FALSE(empty.WritePng(::testing::TempDir() + "empty.png", error));
+    EXPECT_NE(error.find("empty.png"), std::string::npos);
+}
+
+} // namespace
+} // namespace pa
