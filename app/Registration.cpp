@@ -1,6 +1,9 @@
 #include "app/Registration.h"
 
+#include "app/hub/Hub.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/visual/VisualTypes.h"
 #include "games/brick/BrickTypes.h"
 #include "games/sandbox/Lifetime.h"
 #include "games/shell/ShellTypes.h"
@@ -11,7 +14,10 @@ void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterUiTypes();
+    RegisterVisualTypes();
     RegisterAudioTypes();
+    RegisterHubTypes();
     Sandbox::RegisterTypes();
     RegisterShellTypes();
     Brick::RegisterTypes();

@@ -34,9 +34,14 @@ BuildList BuildList::Load(AssetDatabase& assets, const std::string& id) {
     text("description", out.description);
     text("accent", out.accent);
     if (out.title.empty()) out.title = id;
+    if (j.contains("hidden")) {
+        ReadContext::Scope h(ctx, "hidden");
+        if (!j["hidden"].is_boolean()) ctx.Fail("expected true or false");
+        out.hidden = j["hidden"].get<bool>();
+    }
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() != "title" && it.key() != "description" && it.key() != "accent" &&
-            it.key() != "scenes")
+            it.key() != "scenes" && it.key() != "hidden")
             ctx.Fail("unknown key \"" + it.key() + "\"");
     }
     if (!j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())

@@ -17,6 +17,7 @@ struct BuildList {
     std::string title;       // shown on the hub card
     std::string description; // one line under the title
     std::string accent = "#4a90e2";
+    bool hidden = false; // true: no card in the hub (the hub itself)
     std::vector<Entry> scenes;
 
     /// Index of the scene called name, or -1.

@@ -46,8 +46,13 @@ struct InputEvent {
     Kind kind = Kind::MouseMove;
     Key key = Key::Unknown;
     int touchId = 0;
+    /// Mouse button of MouseDown / MouseUp: 0 primary, 1 secondary, 2 middle.
+    int button = 0;
+    /// Pointer position; for Resize the new width (x) and height (y) in pixels.
     float x = 0.0f;
     float y = 0.0f;
+
+    friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };
 
 /// Name used for a key in input scripts and logs ("Space", "A", ...).

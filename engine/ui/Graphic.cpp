@@ -7,8 +7,7 @@
 namespace pa {
 
 UiRect Graphic::ScreenRect() const {
-    const UiSystem* ui = world().FindService<UiSystem>();
-    return UiLayout::FrameOf(object(), ui ? ui->screenSize() : UiSystem::kDefaultScreen).Screen();
+    return UiLayout::FrameOf(object(), UiSystem::ScreenOf(world())).Screen();
 }
 
 void Graphic::Describe(TypeBuilder<Graphic>& t) {

@@ -9,8 +9,9 @@ namespace pa {
 
 /// Placement of a UI object inside its parent's rectangle, in reference pixels. The anchors are
 /// fractions of the parent's rectangle; equal anchors pin the pivot to a point of it, spread
-/// anchors stretch with it. The object's local scale scales it (and its children) about the pivot.
-/// Objects without a RectTransform take their parent's rectangle.
+/// anchors stretch with it. The object's local position (x, y) adds to anchoredPosition and its
+/// local scale scales it and its children about the pivot, so transform tweens move UI as well.
+/// Objects without a RectTransform take their parent's rectangle and ignore their transform.
 class RectTransform : public Component {
 public:
     /// Lower-left anchor as a fraction of the parent's rectangle.
@@ -40,6 +41,10 @@ public:
     UiRect ScreenRect() const;
     /// The rectangle in screen pixels for a screen of the given size.
     UiRect ScreenRect(const Vec2& screen) const;
+    /// Where the pivot is in screen pixels, for the UI service's screen size.
+    Vec2 ScreenPosition() const;
+    /// Moves the object so that its pivot lands on a screen point (changes anchoredPosition).
+    void SetScreenPosition(const Vec2& screenPoint);
     /// True when a screen point lies inside ScreenRect().
     bool Contains(const Vec2& screenPoint) const;
 

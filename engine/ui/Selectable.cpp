@@ -62,10 +62,7 @@ void Selectable::PointerRelease(const UiPointer&, bool) {
 void Selectable::ApplyTint() {
     Graphic* g = targetGraphic();
     if (!g) return;
-    // A disabled component looks idle; only the interactable flag greys the control out.
-    if (!isActiveAndEnabled())
-        g->SetTint(m_normalColor);
-    else if (!m_interactable)
+    if (!m_interactable)
         g->SetTint(m_disabledColor);
     else
         g->SetTint(m_pressed ? m_pressedColor : m_normalColor);

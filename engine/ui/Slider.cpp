@@ -125,8 +125,7 @@ void Slider::UpdateVisuals() {
 }
 
 UiRect Slider::TrackRect() const {
-    const UiSystem* ui = world().FindService<UiSystem>();
-    const Vec2 screen = ui ? ui->screenSize() : UiSystem::kDefaultScreen;
+    const Vec2 screen = UiSystem::ScreenOf(world());
     const SceneObject* track = &object();
     if (RectTransform* h = m_handleRect.get(); h && h->object().parent())
         track = h->object().parent();

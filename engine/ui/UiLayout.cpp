@@ -30,8 +30,10 @@ UiLayout::Frame UiLayout::ChildFrame(const Frame& parent, const SceneObject& chi
     const Vec2 anchorLo = parent.localMin + rt->anchorMin() * parent.localSize;
     const Vec2 anchorHi = parent.localMin + rt->anchorMax() * parent.localSize;
     const Vec2 size = anchorHi - anchorLo + rt->sizeDelta();
-    const Vec2 pivotAt = anchorLo + (anchorHi - anchorLo) * rt->pivot() + rt->anchoredPosition();
+    const Vec3& localPosition = child.transform().localPosition();
     const Vec3& localScale = child.transform().localScale();
+    const Vec2 pivotAt = anchorLo + (anchorHi - anchorLo) * rt->pivot() + rt->anchoredPosition() +
+                         Vec2(localPosition.x, localPosition.y);
     Frame f;
     f.origin = parent.origin + parent.scale * pivotAt;
     f.scale = parent.scale * Vec2(localScale.x, localScale.y);

@@ -27,6 +27,11 @@ Selectable* Route(Graphic& g) {
 
 UiSystem::UiSystem(World& world) : WorldService(world, kOrder) {}
 
+Vec2 UiSystem::ScreenOf(const World& world) {
+    const UiSystem* ui = world.FindService<UiSystem>();
+    return ui ? ui->screenSize() : kDefaultScreen;
+}
+
 void UiSystem::AddCanvas(Canvas& canvas) {
     m_canvases.emplace_back(&canvas);
 }

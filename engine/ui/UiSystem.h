@@ -28,6 +28,8 @@ public:
     Vec2 screenSize() const { return m_screen; }
     /// Sets the screen size.
     void SetScreenSize(const Vec2& size) { m_screen = size; }
+    /// The screen size of world's UI service, or the default when it has none.
+    static Vec2 ScreenOf(const World& world);
 
     /// Sends one frame's pointer state to the UI now; true when the pointer belongs to the UI this
     /// frame (a press landed on a raycast target, or such a press is held or ends now).

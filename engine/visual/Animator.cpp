@@ -119,18 +119,18 @@ void Animator::Enter(int state) {
     m_time = 0.0f;
 }
 
-std::string_view Animator::currentState() {
-    if (!Bind() || m_state < 0) return {};
+std::string_view Animator::currentState() const {
+    if (!m_bound || m_bindFailed || m_state < 0) return {};
     return m_bound->states()[static_cast<std::size_t>(m_state)].name;
 }
 
-float Animator::normalizedTime() {
-    if (!Bind() || m_state < 0) return 0.0f;
+float Animator::normalizedTime() const {
+    if (!m_bound || m_bindFailed || m_state < 0) return 0.0f;
     return static_cast<float>(m_time / m_bound->states()[static_cast<std::size_t>(m_state)].length);
 }
 
-Pose Animator::pose() {
-    if (!Bind() || m_state < 0) return Pose{};
+Pose Animator::pose() const {
+    if (!m_bound || m_bindFailed || m_state < 0) return Pose{};
     const auto& state = m_bound->states()[static_cast<std::size_t>(m_state)];
     double cycles = m_time / state.length;
     double phase = state.loop ? cycles - std::floor(cycles) : std::min(cycles, 1.0);

@@ -41,13 +41,13 @@ public:
     void Advance(float dt);
 
     /// Name of the current state (empty without a usable controller).
-    std::string_view currentState();
+    std::string_view currentState() const;
     /// Seconds into the current state (counting every cycle of a looping clip).
     float stateTime() const { return static_cast<float>(m_time); }
     /// Cycles of the current clip played (1.5: half way through the second cycle).
-    float normalizedTime();
+    float normalizedTime() const;
     /// The draw-time posture of the current moment.
-    Pose pose();
+    Pose pose() const;
 
     /// The state machine played.
     AnimatorController* controller() const { return m_controller.get(); }

@@ -41,6 +41,7 @@ const DecalStamp& DecalPainter::Paint(const Vec3& position, const Quat& rotation
     if (SceneObject* target = NearestTarget(position)) {
         const Transform& t = target->transform();
         stamp.target = target->ref();
+        stamp.onTarget = true;
         stamp.position = t.InverseTransformPoint(position);
         stamp.rotation = glm::normalize(glm::inverse(t.rotation()) * rotation);
     } else {

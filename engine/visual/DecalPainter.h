@@ -15,7 +15,8 @@ class SceneObject;
 /// One image stamped onto a surface. It is held in the target's own space, so it moves with the
 /// target (a cloth that runs on); without a target it stays where it was painted.
 struct DecalStamp {
-    Ref<SceneObject> target;   ///< the surface painted on (none: world space)
+    Ref<SceneObject> target;   ///< the surface painted on
+    bool onTarget = false;     ///< false: painted in world space
     Vec3 position{0.0f};       ///< centre, in the target's space (or the world's)
     Quat rotation{1, 0, 0, 0}; ///< forward is the direction it was projected along
     Vec2 size{1.0f};           ///< width and height in world units

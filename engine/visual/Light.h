@@ -25,7 +25,7 @@ public:
 
 private:
     Color m_color{1.0f, 0.96f, 0.9f, 1.0f};
-    float m_intensity = 1.0f;
+    float m_intensity = 0.7f;
 };
 
 } // namespace pa

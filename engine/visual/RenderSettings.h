@@ -45,7 +45,7 @@ public:
     void SetShadowStrength(float strength) { m_shadowStrength = strength; }
 
 private:
-    Color m_ambientColor{0.45f, 0.47f, 0.52f, 1.0f};
+    Color m_ambientColor{0.36f, 0.38f, 0.42f, 1.0f};
     bool m_fog = false;
     Color m_fogColor{0.75f, 0.82f, 0.9f, 1.0f};
     float m_fogStart = 20.0f;

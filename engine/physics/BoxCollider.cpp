@@ -1,0 +1,15 @@
+#include "engine/physics/BoxCollider.h"
+
+namespace pa {
+
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
+    t.Inherit<Collider>();
+    t.Field("size", &BoxCollider::m_size);
+}
+
+void BoxCollider::SetSize(const Vec3& size) {
+    m_size = size;
+    ShapeChanged();
+}
+
+} // namespace pa

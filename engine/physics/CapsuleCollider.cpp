@@ -1,0 +1,33 @@
+#include "engine/physics/CapsuleCollider.h"
+
+namespace pa {
+
+void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
+    t.Inherit<Collider>();
+    t.Field("radius", &CapsuleCollider::m_radius);
+    t.Field("height", &CapsuleCollider::m_height);
+    t.Field("direction", &CapsuleCollider::m_direction);
+}
+
+std::array<std::pair<const char*, CapsuleCollider::Axis>, 3> DescribeEnum(CapsuleCollider::Axis) {
+    return {{{"X", CapsuleCollider::Axis::X},
+             {"Y", CapsuleCollider::Axis::Y},
+             {"Z", CapsuleCollider::Axis::Z}}};
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    m_radius = radius;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    m_height = height;
+    ShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(Axis axis) {
+    m_direction = axis;
+    ShapeChanged();
+}
+
+} // namespace pa

@@ -1,0 +1,86 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/physics/detail/PhysicsScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pa {
+
+namespace {
+// The direction as a unit vector, or zero when it has no length.
+Vec3 Unit(const Vec3& v) {
+    const float l = glm::length(v);
+    return l > 1e-12f ? v / l : Vec3(0.0f);
+}
+} // namespace
+
+Physics::Physics(World& world)
+    : WorldService(world), m_scene(std::make_unique<detail::PhysicsScene>(world)) {}
+
+Physics::~Physics() = default;
+
+Vec3 Physics::gravity() const {
+    return m_scene->gravity();
+}
+
+void Physics::SetGravity(const Vec3& gravity) {
+    m_scene->SetGravity(gravity);
+}
+
+void Physics::SyncTransforms() {
+    m_scene->Sync();
+}
+
+void Physics::SyncIfAuto() {
+    if (m_autoSync) m_scene->Sync();
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      LayerMask mask, bool hitTriggers) {
+    const Vec3 dir = Unit(direction);
+    if (dir == Vec3(0.0f) || !(maxDistance >= 0.0f)) return false;
+    SyncIfAuto();
+    std::vector<RaycastHit> hits;
+    m_scene->Raycast(origin, dir, maxDistance, mask, hitTriggers, true, hits);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      bool hitTriggers) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, mask, hitTriggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction,
+                                            float maxDistance, LayerMask mask, bool hitTriggers) {
+    std::vector<RaycastHit> hits;
+    const Vec3 dir = Unit(direction);
+    if (dir == Vec3(0.0f) || !(maxDistance >= 0.0f)) return hits;
+    SyncIfAuto();
+    m_scene->Raycast(origin, dir, maxDistance, mask, hitTriggers, false, hits);
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(const Vec3& origin, float radius,
+                                               const Vec3& direction, float maxDistance,
+                                               LayerMask mask, bool hitTriggers) {
+    std::vector<RaycastHit> hits;
+    if (!(radius >= 0.0f) || !(maxDistance >= 0.0f)) return hits;
+    SyncIfAuto();
+    m_scene->SphereCast(origin, radius, Unit(direction), maxDistance, mask, hitTriggers, hits);
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+void Physics::OnFixedStep(float dt) {
+    m_scene->Sync();
+    m_scene->Step(dt);
+    m_scene->DeliverContacts();
+}
+
+} // namespace pa

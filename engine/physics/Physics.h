@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/WorldService.h"
+#include "engine/physics/Ray.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace pa {
+
+class Collider;
+class Rigidbody;
+namespace detail {
+class PhysicsScene;
+}
+
+/// Bit n selects layer n (`1 << layer`).
+using LayerMask = std::uint32_t;
+
+/// The physics of one world: steps the bodies after each round of FixedUpdate, delivers trigger
+/// and collision contacts, and answers ray casts and sphere sweeps. Reach it through
+/// `world.Service<Physics>()`; colliders and bodies register themselves.
+class Physics : public WorldService {
+public:
+    /// Every layer.
+    static constexpr LayerMask kAllLayers = 0xffffffffu;
+    /// The layer that pointer picking skips.
+    static constexpr int kIgnoreRaycastLayer = 2;
+    /// Every layer but "Ignore Raycast".
+    static constexpr LayerMask kDefaultRaycastLayers = ~(LayerMask{1} << kIgnoreRaycastLayer);
+    /// A query distance without limit.
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    explicit Physics(World& world);
+    ~Physics() override;
+
+    /// Acceleration of gravity (default (0, -9.81, 0)).
+    Vec3 gravity() const;
+    /// Changes gravity for every body.
+    void SetGravity(const Vec3& gravity);
+    /// Whether every query first brings moved colliders up to date (default true).
+    bool autoSyncTransforms() const { return m_autoSync; }
+    /// Turns the automatic update before queries on or off (SyncTransforms still works).
+    void SetAutoSyncTransforms(bool on) { m_autoSync = on; }
+    /// Brings colliders and bodies up to date with their transforms and component settings.
+    void SyncTransforms();
+
+    /// Casts a ray and fills hit with the nearest collider it enters within maxDistance on the
+    /// layers of mask; colliders the ray starts inside are not hit. Returns whether it hit.
+    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                 float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
+                 bool hitTriggers = true);
+    /// Raycast along a Ray.
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                 LayerMask mask = kDefaultRaycastLayers, bool hitTriggers = true);
+    /// Every collider the ray enters within maxDistance, nearest first.
+    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
+                                       float maxDistance = kInfinity,
+                                       LayerMask mask = kDefaultRaycastLayers,
+                                       bool hitTriggers = true);
+    /// Sweeps a sphere of radius from origin along direction for maxDistance and returns every
+    /// collider it touches, those overlapping it at the start included (distance 0), nearest first.
+    std::vector<RaycastHit> SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                          float maxDistance = kInfinity,
+                                          LayerMask mask = kDefaultRaycastLayers,
+                                          bool hitTriggers = true);
+
+    /// Steps the simulation and delivers the contacts of the step.
+    void OnFixedStep(float dt) override;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    detail::PhysicsScene& scene() { return *m_scene; }
+    void SyncIfAuto();
+
+    std::unique_ptr<detail::PhysicsScene> m_scene;
+    bool m_autoSync = true;
+};
+
+} // namespace pa

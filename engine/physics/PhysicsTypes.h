@@ -1,0 +1,10 @@
+#pragma once
+
+namespace pa {
+
+/// Registers the physics components (BoxCollider, SphereCollider, CapsuleCollider, Rigidbody)
+/// under their scene-file names. The program calls it once at start-up; calling it again is
+/// harmless.
+void RegisterPhysicsTypes();
+
+} // namespace pa

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace pa {
+
+namespace detail {
+class PhysicsScene;
+struct BodyEntity;
+} // namespace detail
+
+/// How AddForce treats its vector.
+enum class ForceMode {
+    Force,          ///< a force in newtons, applied over the next physics step
+    Acceleration,   ///< an acceleration, applied over the next step whatever the mass
+    Impulse,        ///< an impulse, changing the velocity at once by impulse / mass
+    VelocityChange, ///< a change of velocity at once, whatever the mass
+};
+
+/// Makes its object a simulated body. The colliders on the object and on its descendants (down to
+/// the next body) move with it. A dynamic body is moved by the physics step and writes its
+/// position and rotation back to the transform; a kinematic body follows its transform and pushes
+/// dynamic bodies out of its way.
+class Rigidbody : public Component {
+public:
+    static void Describe(TypeBuilder<Rigidbody>& t);
+
+    /// Mass in kilograms (dynamic bodies).
+    float mass() const { return m_mass; }
+    /// Changes the mass (values below 1e-4 are raised to it).
+    void SetMass(float mass);
+    /// Whether the world's gravity pulls the body.
+    bool useGravity() const { return m_useGravity; }
+    /// Switches gravity for this body.
+    void SetUseGravity(bool use);
+    /// True when the body follows its transform instead of being simulated.
+    bool isKinematic() const { return m_isKinematic; }
+    /// Switches between kinematic and dynamic at once; a body that turns dynamic starts at rest.
+    void SetKinematic(bool kinematic);
+    /// Linear damping per second.
+    float drag() const { return m_drag; }
+    /// Changes the linear damping.
+    void SetDrag(float drag);
+    /// Angular damping per second.
+    float angularDrag() const { return m_angularDrag; }
+    /// Changes the angular damping.
+    void SetAngularDrag(float drag);
+    /// True when the simulation never turns the body.
+    bool freezeRotation() const { return m_freezeRotation; }
+    /// Stops or allows turning by the simulation.
+    void SetFreezeRotation(bool freeze);
+
+    /// Linear velocity in world units per second.
+    Vec3 velocity() const;
+    /// Sets the linear velocity (ignored by kinematic bodies).
+    void SetVelocity(const Vec3& velocity);
+    /// Angular velocity in radians per second about world axes.
+    Vec3 angularVelocity() const;
+    /// Sets the angular velocity (ignored by kinematic bodies).
+    void SetAngularVelocity(const Vec3& velocity);
+    /// Pushes the body at its centre (no effect on kinematic bodies).
+    void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class detail::PhysicsScene;
+    float m_mass = 1.0f;
+    bool m_useGravity = true;
+    bool m_isKinematic = false;
+    float m_drag = 0.0f;
+    float m_angularDrag = 0.05f;
+    bool m_freezeRotation = false;
+    Vec3 m_velocity{0.0f};
+    Vec3 m_angularVelocity{0.0f};
+    detail::BodyEntity* m_entity = nullptr;
+};
+
+} // namespace pa

@@ -1,0 +1,15 @@
+#include "engine/physics/SphereCollider.h"
+
+namespace pa {
+
+void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
+    t.Inherit<Collider>();
+    t.Field("radius", &SphereCollider::m_radius);
+}
+
+void SphereCollider::SetRadius(float radius) {
+    m_radius = radius;
+    ShapeChanged();
+}
+
+} // namespace pa

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/PoseWatch.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace pa {
+class Rigidbody;
+}
+
+namespace pa::detail {
+
+struct ColliderProxy;
+
+/// The physics side of one registered Rigidbody: a Bullet rigid body whose compound shape holds
+/// the body's solid colliders. Its triggers are standalone objects that follow it.
+struct BodyEntity {
+    Rigidbody* rigidbody = nullptr;
+    std::size_t index = 0; // position in the scene's body list
+    int depth = 0;         // depth of the object in its tree (parents write back first)
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderProxy*> children; // compound order; nullptr for removed ones
+    std::vector<ColliderProxy*> triggers;
+    bool inWorld = false;
+    bool rebuild = true;    // compound or mode must be rebuilt
+    bool kinematic = false; // mode the Bullet body is built for
+    PoseWatch pose;         // chain from the body's object to the root
+};
+
+} // namespace pa::detail

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/detail/BodyEntity.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/ColliderProxy.h"
+#include "engine/physics/detail/ContactTracker.h"
+
+#include <memory>
+#include <vector>
+
+namespace pa {
+class Collider;
+class Rigidbody;
+class World;
+} // namespace pa
+
+namespace pa::detail {
+
+/// The Bullet world behind Physics: keeps a collision object or compound child for every
+/// registered collider and a rigid body for every registered Rigidbody, keeps them in step with
+/// the transforms, steps them, collects contacts and answers queries.
+///
+/// Changes of structure (colliders and bodies coming and going, trigger switches, reparenting)
+/// are applied lazily by the next Sync; shapes follow their transforms at every Sync.
+class PhysicsScene {
+public:
+    explicit PhysicsScene(World& world);
+    ~PhysicsScene();
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    /// Starts simulating an enabled collider.
+    void AddCollider(Collider& collider);
+    /// Stops simulating a collider that was disabled or is being destroyed.
+    void RemoveCollider(Collider& collider);
+    /// The collider's dimensions or centre changed.
+    void ShapeChanged(Collider& collider);
+    /// The collider switched between trigger and solid.
+    void ModeChanged(Collider& collider);
+
+    /// Starts simulating an enabled body.
+    void AddBody(Rigidbody& body);
+    /// Stops simulating a body; its colliders become static or join another body.
+    void RemoveBody(Rigidbody& body);
+    /// Mass, gravity, damping or rotation freeze of the body changed.
+    void SettingsChanged(Rigidbody& body);
+    /// The body switched between kinematic and dynamic; applied at once.
+    void KinematicChanged(Rigidbody& body);
+    /// The Bullet body of a registered Rigidbody, or nullptr.
+    btRigidBody* BulletBody(const Rigidbody& body) const;
+    /// The nearest registered body on the collider's object or an ancestor.
+    static Rigidbody* FindBody(const Collider& collider);
+
+    /// Applies pending structure changes and brings every shape up to date with its transform.
+    void Sync();
+    /// Runs one physics step of dt seconds and writes dynamic bodies back to their transforms.
+    void Step(float dt);
+    /// Delivers the contacts found by the last step.
+    void DeliverContacts();
+
+    /// World gravity.
+    Vec3 gravity() const { return m_gravity; }
+    /// Changes world gravity for every body.
+    void SetGravity(const Vec3& gravity);
+
+    /// Nearest or all ray hits (direction must be unit length).
+    void Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, LayerMask mask,
+                 bool hitTriggers, bool nearestOnly, std::vector<RaycastHit>& out);
+    /// Every collider touched by a swept sphere (direction unit length or zero).
+    void SphereCast(const Vec3& origin, float radius, const Vec3& dir, float maxDistance,
+                    LayerMask mask, bool hitTriggers, std::vector<RaycastHit>& out);
+
+private:
+    enum ObjectKind : int { kProxyObject = 1, kBodyObject = 2 };
+
+    void FlushStructure();
+    void Attach(ColliderProxy& p);
+    void Detach(ColliderProxy& p);
+    void RebuildBody(BodyEntity& b);
+    void ApplySettings(BodyEntity& b);
+    void BuildShape(ColliderProxy& p, const Vec3& scale);
+    void PlaceStandalone(ColliderProxy& p);
+    void PlaceChild(ColliderProxy& p);
+    void UpdateChildWorlds(BodyEntity& b);
+    void SetBodyPose(BodyEntity& b, bool resetInterpolation);
+    void RemoveFromWorld(BodyEntity& b);
+    void QueueRebuild(BodyEntity& b);
+    void WriteBack(BodyEntity& b);
+    ColliderProxy* Resolve(const btCollisionObject* object, int childIndex) const;
+    float Reach(const Vec3& origin, float pad) const;
+    template <class Test>
+    void Candidates(const Vec3& from, const Vec3& dir, float distance, float pad, Test&& test);
+    RaycastHit MakeHit(const ColliderProxy& p, const ShapeHit& h) const;
+    bool Accepts(const ColliderProxy& p, LayerMask mask, bool hitTriggers) const;
+
+    World& m_world;
+    Vec3 m_gravity{0.0f, -9.81f, 0.0f};
+
+    std::unique_ptr<btDefaultCollisionConfiguration> m_config;
+    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    std::unique_ptr<btDbvtBroadphase> m_broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_dynamics;
+    std::unique_ptr<btOverlapFilterCallback> m_filter;
+    btEmptyShape m_emptyShape;
+
+    std::vector<std::unique_ptr<ColliderProxy>> m_proxies;
+    std::vector<std::unique_ptr<BodyEntity>> m_bodies;
+    std::vector<BodyEntity*> m_writeBackOrder; // dynamic bodies, parents first
+    std::vector<ColliderProxy*> m_dirtyShapes;
+    std::vector<BodyEntity*> m_pendingRebuild;
+    std::vector<std::unique_ptr<btCollisionShape>> m_retiredShapes; // kept until bodies rebuild
+    std::uint32_t m_nextId = 1;
+    bool m_structureDirty = false;
+    bool m_orderDirty = true;
+    ContactTracker m_contacts;
+};
+
+} // namespace pa::detail

@@ -1,0 +1,267 @@
+#include "engine/physics/detail/ShapeGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace pa::detail {
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kTiny = 1e-12f;
+
+// The stretch of a ray (origin + t * dir) inside a convex piece; empty when t0 > t1.
+struct Interval {
+    float t0 = -kInf;
+    float t1 = kInf;
+    bool empty() const { return t0 > t1; }
+};
+
+constexpr Interval kEmpty{kInf, -kInf};
+
+Interval Intersect(Interval a, const Interval& b) {
+    a.t0 = std::max(a.t0, b.t0);
+    a.t1 = std::min(a.t1, b.t1);
+    return a;
+}
+
+Interval SphereInterval(const Vec3& o, const Vec3& d, const Vec3& c, float r) {
+    const Vec3 m = o - c;
+    const float b = glm::dot(m, d);
+    const float cc = glm::dot(m, m) - r * r;
+    const float disc = b * b - cc;
+    if (disc < 0.0f) return kEmpty;
+    const float s = std::sqrt(disc);
+    return {-b - s, -b + s};
+}
+
+// Slab of one axis: coordinate o + t * d within [lo, hi].
+Interval SlabInterval(float o, float d, float lo, float hi) {
+    if (std::fabs(d) < kTiny) return (o < lo || o > hi) ? kEmpty : Interval{};
+    float a = (lo - o) / d;
+    float b = (hi - o) / d;
+    if (a > b) std::swap(a, b);
+    return {a, b};
+}
+
+// Axis-aligned box of half extents h around the origin (ray in the box's frame). axis receives the
+// axis whose slab the ray enters last, which is the face it enters through.
+Interval BoxInterval(const Vec3& o, const Vec3& d, const Vec3& h, int* axis = nullptr) {
+    Interval out;
+    for (int i = 0; i < 3; ++i) {
+        const Interval s = SlabInterval(o[i], d[i], -h[i], h[i]);
+        if (s.t0 > out.t0 && axis) *axis = i;
+        out = Intersect(out, s);
+        if (out.empty()) return kEmpty;
+    }
+    return out;
+}
+
+// Finite cylinder of radius r around segment a-b, flat ends.
+Interval CylinderInterval(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, float r) {
+    const Vec3 ab = b - a;
+    const float len = glm::length(ab);
+    if (len < 1e-6f) return kEmpty;
+    const Vec3 u = ab / len;
+    const Vec3 m = o - a;
+    const float mAlong = glm::dot(m, u);
+    const float dAlong = glm::dot(d, u);
+    const Vec3 mp = m - u * mAlong;
+    const Vec3 dp = d - u * dAlong;
+    const float qa = glm::dot(dp, dp);
+    const float qb = glm::dot(mp, dp);
+    const float qc = glm::dot(mp, mp) - r * r;
+    Interval side;
+    if (qa < kTiny) {
+        if (qc > 0.0f) return kEmpty;
+    } else {
+        const float disc = qb * qb - qa * qc;
+        if (disc < 0.0f) return kEmpty;
+        const float s = std::sqrt(disc);
+        side = {(-qb - s) / qa, (-qb + s) / qa};
+    }
+    return Intersect(side, SlabInterval(mAlong, dAlong, 0.0f, len));
+}
+
+// Keeps the earliest entry of a union of convex pieces; the ray starts outside all of them.
+struct Earliest {
+    float t = kInf;
+    void Add(const Interval& i) {
+        if (i.empty() || i.t1 < 0.0f) return;
+        t = std::min(t, std::max(i.t0, 0.0f));
+    }
+};
+
+Vec3 ClosestOnSegment(const Vec3& a, const Vec3& b, const Vec3& p) {
+    const Vec3 ab = b - a;
+    const float l2 = glm::dot(ab, ab);
+    if (l2 < kTiny) return a;
+    const float t = std::clamp(glm::dot(p - a, ab) / l2, 0.0f, 1.0f);
+    return a + ab * t;
+}
+
+// Entry into a capsule of radius r around segment a-b.
+float CapsuleEntry(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, float r) {
+    Earliest e;
+    e.Add(SphereInterval(o, d, a, r));
+    e.Add(SphereInterval(o, d, b, r));
+    e.Add(CylinderInterval(o, d, a, b, r));
+    return e.t;
+}
+
+Vec3 SafeNormal(const Vec3& v, const Vec3& fallback) {
+    const float l = glm::length(v);
+    return l > 1e-7f ? v / l : fallback;
+}
+
+} // namespace
+
+Vec3 ClosestPoint(const WorldShape& s, const Vec3& p) {
+    switch (s.kind) {
+    case WorldShape::Kind::Sphere: {
+        const Vec3 m = p - s.center;
+        const float l = glm::length(m);
+        return l <= s.radius ? p : s.center + m * (s.radius / l);
+    }
+    case WorldShape::Kind::Capsule: {
+        const Vec3 q = ClosestOnSegment(s.segA, s.segB, p);
+        const Vec3 m = p - q;
+        const float l = glm::length(m);
+        return l <= s.radius ? p : q + m * (s.radius / l);
+    }
+    case WorldShape::Kind::Box: {
+        const Quat inv = glm::conjugate(s.rotation);
+        const Vec3 local = glm::clamp(inv * (p - s.center), -s.halfExtents, s.halfExtents);
+        return s.center + s.rotation * local;
+    }
+    }
+    return p;
+}
+
+bool Contains(const WorldShape& s, const Vec3& p) {
+    switch (s.kind) {
+    case WorldShape::Kind::Sphere: {
+        const Vec3 m = p - s.center;
+        return glm::dot(m, m) < s.radius * s.radius;
+    }
+    case WorldShape::Kind::Capsule: {
+        const Vec3 m = p - ClosestOnSegment(s.segA, s.segB, p);
+        return glm::dot(m, m) < s.radius * s.radius;
+    }
+    case WorldShape::Kind::Box: {
+        const Vec3 local = glm::conjugate(s.rotation) * (p - s.center);
+        return std::fabs(local.x) < s.halfExtents.x && std::fabs(local.y) < s.halfExtents.y &&
+               std::fabs(local.z) < s.halfExtents.z;
+    }
+    }
+    return false;
+}
+
+bool RayEnter(const WorldShape& s, const Vec3& o, const Vec3& d, float maxDistance, ShapeHit& hit) {
+    if (Contains(s, o)) return false;
+    float t = kInf;
+    Vec3 normal{0.0f};
+    switch (s.kind) {
+    case WorldShape::Kind::Sphere: {
+        Earliest e;
+        e.Add(SphereInterval(o, d, s.center, s.radius));
+        t = e.t;
+        if (t <= maxDistance) normal = SafeNormal(o + d * t - s.center, -d);
+        break;
+    }
+    case WorldShape::Kind::Capsule: {
+        t = CapsuleEntry(o, d, s.segA, s.segB, s.radius);
+        if (t <= maxDistance) {
+            const Vec3 p = o + d * t;
+            normal = SafeNormal(p - ClosestOnSegment(s.segA, s.segB, p), -d);
+        }
+        break;
+    }
+    case WorldShape::Kind::Box: {
+        const Quat inv = glm::conjugate(s.rotation);
+        const Vec3 lo = inv * (o - s.center);
+        const Vec3 ld = inv * d;
+        int axis = 0;
+        Earliest e;
+        e.Add(BoxInterval(lo, ld, s.halfExtents, &axis));
+        t = e.t;
+        if (t <= maxDistance) {
+            Vec3 n{0.0f};
+            n[axis] = ld[axis] > 0.0f ? -1.0f : 1.0f;
+            normal = s.rotation * n;
+        }
+        break;
+    }
+    }
+    if (!(t <= maxDistance)) return false;
+    hit.distance = t;
+    hit.point = o + d * t;
+    hit.normal = normal;
+    return true;
+}
+
+bool SphereSweep(const WorldShape& s, const Vec3& o, float r, const Vec3& d, float maxDistance,
+                 ShapeHit& hit) {
+    const Vec3 nearest = ClosestPoint(s, o);
+    const Vec3 gap = o - nearest;
+    if (glm::dot(gap, gap) <= r * r) {
+        hit.distance = 0.0f;
+        hit.point = nearest;
+        hit.normal = -d;
+        return true;
+    }
+    if (!(maxDistance > 0.0f)) return false;
+    float t = kInf;
+    switch (s.kind) {
+    case WorldShape::Kind::Sphere: {
+        Earliest e;
+        e.Add(SphereInterval(o, d, s.center, s.radius + r));
+        t = e.t;
+        break;
+    }
+    case WorldShape::Kind::Capsule:
+        t = CapsuleEntry(o, d, s.segA, s.segB, s.radius + r);
+        break;
+    case WorldShape::Kind::Box: {
+        // The box grown by r: three face slabs, twelve rounded edges (whose ends cover the
+        // corners).
+        const Quat inv = glm::conjugate(s.rotation);
+        const Vec3 lo = inv * (o - s.center);
+        const Vec3 ld = inv * d;
+        const Vec3 h = s.halfExtents;
+        if (BoxInterval(lo, ld, h + Vec3(r)).empty()) return false;
+        Earliest e;
+        for (int i = 0; i < 3; ++i) {
+            Vec3 grown = h;
+            grown[i] += r;
+            e.Add(BoxInterval(lo, ld, grown));
+        }
+        for (int i = 0; i < 3; ++i) {
+            const int j = (i + 1) % 3;
+            const int k = (i + 2) % 3;
+            for (int sj = -1; sj <= 1; sj += 2) {
+                for (int sk = -1; sk <= 1; sk += 2) {
+                    Vec3 a{0.0f};
+                    a[j] = h[j] * static_cast<float>(sj);
+                    a[k] = h[k] * static_cast<float>(sk);
+                    Vec3 b = a;
+                    a[i] = -h[i];
+                    b[i] = h[i];
+                    e.t = std::min(e.t, CapsuleEntry(lo, ld, a, b, r));
+                }
+            }
+        }
+        t = e.t;
+        break;
+    }
+    }
+    if (!(t <= maxDistance)) return false;
+    const Vec3 centre = o + d * t;
+    hit.distance = t;
+    hit.point = ClosestPoint(s, centre);
+    hit.normal = SafeNormal(centre - hit.point, -d);
+    return true;
+}
+
+} // namespace pa::detail

@@ -1,0 +1,16 @@
+#include "engine/render/DrawList.h"
+
+namespace pa {
+
+void DrawList::Clear() {
+    meshes.clear();
+    outlines.clear();
+    lines.clear();
+    labels.clear();
+    particles.clear();
+    decals.clear();
+    shadows.clear();
+    light = LightSetup{};
+}
+
+} // namespace pa

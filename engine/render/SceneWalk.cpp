@@ -1,0 +1,190 @@
+#include "engine/render/SceneWalk.h"
+
+#include "engine/core/World.h"
+#include "engine/render/MeshData.h"
+#include "engine/visual/Animator.h"
+#include "engine/visual/DecalPainter.h"
+#include "engine/visual/Light.h"
+#include "engine/visual/LineRenderer.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/Outline.h"
+#include "engine/visual/ParticleEffect.h"
+#include "engine/visual/RenderSettings.h"
+#include "engine/visual/TextLabel.h"
+
+#include <algorithm>
+#include <array>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace pa {
+
+namespace {
+
+struct Extent {
+    Vec3 min{0.0f};
+    Vec3 max{0.0f};
+};
+
+const Extent& ShapeExtent(MeshShape shape) {
+    static const std::array<Extent, static_cast<std::size_t>(MeshShape::Count)> extents = [] {
+        std::array<Extent, static_cast<std::size_t>(MeshShape::Count)> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            MeshData data = MeshData::Build(static_cast<MeshShape>(i));
+            out[i] = {data.boundsMin, data.boundsMax};
+        }
+        return out;
+    }();
+    return extents[static_cast<std::size_t>(shape)];
+}
+
+Mat4 LocalMatrix(const Transform& t) {
+    return glm::scale(glm::translate(Mat4(1.0f), t.localPosition()) *
+                          glm::mat4_cast(t.localRotation()),
+                      t.localScale());
+}
+
+bool IsLimb(const std::string& name, bool& left, bool& arm) {
+    arm = name.find("Arm") != std::string::npos;
+    bool leg = name.find("Leg") != std::string::npos;
+    if (!arm && !leg) return false;
+    left = name.find("Left") != std::string::npos || (!name.empty() && name.back() == 'L');
+    return true;
+}
+
+// The draw-time turn of a limb under a pose. A hanging limb swings forward (towards +z) when
+// turned negatively about x.
+Mat4 LimbTurn(const Pose& pose, bool left, bool arm) {
+    float side = left ? 1.0f : -1.0f;
+    float angle = arm ? side * pose.swing - pose.armRaise : -side * pose.swing;
+    return glm::rotate(Mat4(1.0f), glm::radians(angle), kRight);
+}
+
+Mat4 BodyPose(const Pose& pose) {
+    Mat4 m = glm::translate(Mat4(1.0f), Vec3(0.0f, pose.bob, 0.0f));
+    m = glm::rotate(m, glm::radians(pose.lean), kRight);
+    return glm::scale(m, Vec3(1.0f, pose.stretch, 1.0f));
+}
+
+} // namespace
+
+const DrawList& SceneWalk::Collect(World& world) {
+    m_list.Clear();
+    m_haveLight = false;
+    m_shadowPlane = 0.0f;
+    m_shadowStrength = RenderSettings().shadowStrength();
+    // Settings first: shadows need the ground plane while objects are visited.
+    for (const RenderSettings* settings : world.FindAll<RenderSettings>()) {
+        if (!settings->enabled()) continue;
+        LightSetup& l = m_list.light;
+        l.ambient = settings->ambientColor();
+        l.fog = settings->fog();
+        l.fogColor = settings->fogColor();
+        l.fogStart = settings->fogStart();
+        l.fogEnd = settings->fogEnd();
+        m_shadowPlane = settings->shadowPlaneHeight();
+        m_shadowStrength = settings->shadowStrength();
+        break;
+    }
+    for (Scene* scene : world.LoadedScenes()) {
+        for (SceneObject* root : scene->roots())
+            Visit(*root, Mat4(1.0f), nullptr, nullptr);
+    }
+    // Higher priority stamps are drawn later, over lower ones; equal ones in painting order.
+    std::stable_sort(
+        m_list.decals.begin(), m_list.decals.end(),
+        [](const DecalDraw& a, const DecalDraw& b) { return a.priority < b.priority; });
+    return m_list;
+}
+
+void SceneWalk::Visit(const SceneObject& object, const Mat4& parentDraw, const Animator* animator,
+                      const Outline* outline) {
+    if (!object.activeInHierarchy()) return;
+    Mat4 local = LocalMatrix(object.transform());
+    if (animator) {
+        bool left = false, arm = false;
+        if (IsLimb(object.name(), left, arm)) local = local * LimbTurn(animator->pose(), left, arm);
+    }
+    // An animator poses its own object's body and the limbs below it.
+    for (const auto& c : object.components()) {
+        if (auto* a = dynamic_cast<const Animator*>(c.get())) {
+            animator = a;
+            local = local * BodyPose(a->pose());
+            break;
+        }
+    }
+    const Mat4 draw = parentDraw * local;
+
+    for (const auto& c : object.components()) {
+        if (auto* o = dynamic_cast<const Outline*>(c.get()); o && o->enabled()) outline = o;
+    }
+    for (const auto& component : object.components()) {
+        const Component* c = component.get();
+        if (!c->enabled()) continue;
+        if (auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
+            std::size_t slots = std::max<std::size_t>(1, mesh->materialCount());
+            for (std::size_t i = 0; i < slots; ++i)
+                m_list.meshes.push_back({mesh->mesh(), mesh->drawnMaterial(i), draw, &object});
+            if (outline) {
+                m_list.outlines.push_back({mesh->mesh(), draw, outline->outlineColor(),
+                                           outline->outlineWidth(), outline->fillColor()});
+            }
+            if (mesh->castShadow()) {
+                const Extent& e = ShapeExtent(mesh->mesh());
+                Vec3 centre = Vec3(draw * Vec4((e.min + e.max) * 0.5f, 1.0f));
+                Vec3 scale(glm::length(Vec3(draw[0])), glm::length(Vec3(draw[1])),
+                           glm::length(Vec3(draw[2])));
+                Vec3 size = (e.max - e.min) * scale;
+                float height = centre.y - size.y * 0.5f - m_shadowPlane;
+                float fade = std::clamp(1.0f - height / 4.0f, 0.0f, 1.0f);
+                if (fade > 0.0f && height > -size.y) {
+                    m_list.shadows.push_back({{centre.x, m_shadowPlane, centre.z},
+                                              0.55f * std::max(size.x, size.z),
+                                              m_shadowStrength * fade});
+                }
+            }
+        } else if (auto* line = dynamic_cast<const LineRenderer*>(c)) {
+            const auto& points = line->positions();
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                Vec3 a = points[i - 1], b = points[i];
+                if (!line->useWorldSpace()) {
+                    a = Vec3(draw * Vec4(a, 1.0f));
+                    b = Vec3(draw * Vec4(b, 1.0f));
+                }
+                m_list.lines.push_back({a, b, line->width(), line->color()});
+            }
+        } else if (auto* label = dynamic_cast<const TextLabel*>(c)) {
+            if (label->text().empty()) continue;
+            float scale = glm::length(Vec3(draw[1]));
+            m_list.labels.push_back({&label->text(), Vec3(draw[3]), object.transform().rotation(),
+                                     label->size() * scale, label->color(), label->faceCamera()});
+        } else if (auto* fx = dynamic_cast<const ParticleEffect*>(c)) {
+            for (const Particle& p : fx->particles()) {
+                if (p.color.a <= 0.0f || p.size <= 0.0f) continue;
+                m_list.particles.push_back({p.position, p.size, p.color});
+            }
+        } else if (auto* painter = dynamic_cast<const DecalPainter*>(c)) {
+            for (const DecalStamp& s : painter->stamps()) {
+                DecalDraw d{s.position,       s.rotation,          s.size,
+                            painter->color(), &painter->texture(), s.priority};
+                d.color.a *= s.opacity;
+                if (s.onTarget) {
+                    // A stamp whose surface is gone or hidden is not seen.
+                    const SceneObject* target = s.target.get();
+                    if (!target || !target->activeInHierarchy()) continue;
+                    d.position = target->transform().TransformPoint(s.position);
+                    d.rotation = target->transform().rotation() * s.rotation;
+                }
+                m_list.decals.push_back(d);
+            }
+        } else if (auto* light = dynamic_cast<const Light*>(c); light && !m_haveLight) {
+            m_haveLight = true;
+            m_list.light.direction = glm::normalize(object.transform().forward());
+            m_list.light.color = light->color();
+            m_list.light.intensity = light->intensity();
+        }
+    }
+    for (const SceneObject* child : object.children())
+        Visit(*child, draw, animator, outline);
+}
+
+} // namespace pa

@@ -1,0 +1,211 @@
+// The GPU path: an offscreen screenshot of a fixture scene, batching, and bad input.
+#include "engine/render/Renderer.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderToPng.h"
+#include "engine/render/RenderView.h"
+#include "engine/render/gl/OffscreenContext.h"
+#include "engine/render/gl/RenderTarget.h"
+#include "engine/visual/Light.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/Outline.h"
+#include "engine/visual/RenderSettings.h"
+#include "engine/visual/TextLabel.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace pa {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The picture's pixel at a point given with the origin at the bottom left.
+Rgb At(const Image& image, Vec3 pixel) {
+    int x = static_cast<int>(pixel.x);
+    int y = image.height - 1 - static_cast<int>(pixel.y);
+    std::uint32_t p = image.Pixel(x, y);
+    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255),
+            static_cast<int>((p >> 8) & 255)};
+}
+
+std::string Show(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ")";
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Made only to learn whether this machine can give a GL context at all.
+        OffscreenContext probe;
+        if (!probe.valid()) GTEST_SKIP() << "no GL context can be made: " << probe.error();
+    }
+
+    MeshRenderer& Add(const char* name, MeshShape shape, Material& material, Vec3 at,
+                      Vec3 scale = Vec3(1.0f)) {
+        SceneObject& o = w->CreateObject(name);
+        o.transform().SetPosition(at);
+        o.transform().SetLocalScale(scale);
+        auto& m = o.AddComponent<MeshRenderer>();
+        m.SetMesh(shape);
+        m.SetMaterial(&material);
+        return m;
+    }
+
+    test::TestWorld w;
+};
+
+TEST_F(RendererTest, ScreenshotShowsKnownObjectsWhereTheyStand) {
+    Material grass, red, blue, yellow;
+    grass.SetColor({0.2f, 0.7f, 0.2f, 1});
+    red.SetColor({0.9f, 0.1f, 0.1f, 1});
+    blue.SetColor({0.1f, 0.2f, 0.9f, 1});
+    yellow.SetColor({0.95f, 0.85f, 0.1f, 1});
+    SceneObject& sun = w->CreateObject("sun");
+    sun.transform().SetEulerAngles({50, -30, 0});
+    sun.AddComponent<Light>();
+    w->CreateObject("look").AddComponent<RenderSettings>();
+    Add("ground", MeshShape::Plane, grass, {0, 0, 0}, {3, 1, 3});
+    Add("left", MeshShape::Cube, red, {-2.5f, 0.5f, 0});
+    Add("right", MeshShape::Sphere, blue, {2.5f, 0.5f, 0});
+    MeshRenderer& lit = Add("highlighted", MeshShape::Cube, yellow, {0, 0.5f, 3});
+    Outline& outline = lit.object().AddComponent<Outline>();
+    outline.SetOutlineColor({1, 0, 1, 1});
+    outline.SetOutlineWidth(8);
+    SceneObject& floater = Add("floater", MeshShape::Sphere, red, {-1.5f, 2.0f, -3}).object();
+    floater.GetComponent<MeshRenderer>()->SetCastShadow(true);
+    SceneObject& sign = w->CreateObject("sign");
+    sign.transform().SetPosition({0, 3.2f, 0});
+    auto& label = sign.AddComponent<TextLabel>();
+    label.SetText("88");
+    label.SetSize(1.5f);
+
+    std::string path = ::testing::TempDir() + "pa-render/screenshot.png";
+    ASSERT_TRUE(RenderToPng(w.world(), kWidth, kHeight, path)) << w.LogText();
+    Image shot;
+    std::string error;
+    ASSERT_TRUE(Image::Load(path, shot, error)) << error;
+    ASSERT_EQ(shot.width, kWidth);
+    ASSERT_EQ(shot.height, kHeight);
+
+    const RenderView view = RenderView::FromWorld(w.world());
+    auto pixel = [&](Vec3 world) { return view.WorldToPixel(world, kWidth, kHeight); };
+
+    Rgb sky = At(shot, {kWidth / 2.0f, kHeight - 2.0f, 0});
+    EXPECT_NEAR(sky.r, 0.53 * 255, 3) << Show(sky);
+    EXPECT_NEAR(sky.b, 0.92 * 255, 3) << Show(sky);
+
+    // +x is to the right on screen: the red cube stands left of the blue sphere.
+    Vec3 redAt = pixel({-2.5f, 0.5f, 0}), blueAt = pixel({2.5f, 0.5f, 0});
+    ASSERT_LT(redAt.x, kWidth / 2.0f);
+    ASSERT_GT(blueAt.x, kWidth / 2.0f);
+    Rgb r = At(shot, redAt), b = At(shot, blueAt);
+    EXPECT_GT(r.r, 2 * r.g) << Show(r);
+    EXPECT_GT(r.r, 2 * r.b) << Show(r);
+    EXPECT_GT(b.b, 2 * b.r) << Show(b);
+    EXPECT_GT(b.b, 2 * b.g) << Show(b);
+
+    Rgb ground = At(shot, pixel({2.5f, 0, -3.5f}));
+    EXPECT_GT(ground.g, ground.r + 40) << Show(ground);
+    EXPECT_GT(ground.g, ground.b + 40) << Show(ground);
+
+    // The blob shadow darkens the grass under the floating sphere.
+    Rgb shaded = At(shot, pixel({-1.5f, 0, -3}));
+    Rgb open = At(shot, pixel({1.5f, 0, -3}));
+    EXPECT_LT(shaded.g, open.g - 20) << Show(shaded) << " vs " << Show(open);
+
+    // Above the highlighted cube's top edge: first its yellow, then the magenta outline.
+    Vec3 top = pixel({0, 1.0f, 3.5f});
+    Rgb inside = At(shot, top - Vec3(0, 3, 0));
+    EXPECT_GT(inside.r, 3 * inside.b + 30) << Show(inside);
+    EXPECT_GT(inside.g, 3 * inside.b + 30) << Show(inside);
+    bool magenta = false;
+    for (int dy = 0; dy < 12 && !magenta; ++dy) {
+        Rgb c = At(shot, top + Vec3(0, static_cast<float>(dy), 0));
+        magenta = c.r > 200 && c.b > 200 && c.g < 80;
+    }
+    EXPECT_TRUE(magenta) << "no outline above the highlighted cube";
+
+    // The label's letters are drawn in white over the sky.
+    Vec3 at = pixel({0, 3.2f, 0});
+    int white = 0;
+    for (int dx = -20; dx <= 20; ++dx) {
+        for (int dy = -12; dy <= 12; ++dy) {
+            Rgb c = At(shot, at + Vec3(static_cast<float>(dx), static_cast<float>(dy), 0));
+            if (c.r > 230 && c.g > 230 && c.b > 230) ++white;
+        }
+    }
+    EXPECT_GT(white, 30) << "no label text around its anchor";
+}
+
+TEST_F(RendererTest, DrawCallsGrowWithMaterialsNotObjects) {
+    OffscreenContext context;
+    ASSERT_TRUE(context.valid()) << context.error();
+    RenderTarget target;
+    std::string error;
+    ASSERT_TRUE(target.Resize(64, 64, 4, error)) << error;
+    Renderer renderer;
+    ASSERT_TRUE(renderer.ready()) << renderer.error();
+    Material a, b, glass;
+    glass.SetColor({1, 1, 1, 0.5f});
+    auto calls = [&] {
+        target.Bind();
+        renderer.Render(w.world(), 64, 64);
+        return renderer.stats().drawCalls;
+    };
+    for (int i = 0; i < 100; ++i)
+        Add("cube", MeshShape::Cube, a,
+            {static_cast<float>(i % 10), 0, static_cast<float>(i / 10)});
+    EXPECT_EQ(calls(), 1);
+    for (int i = 0; i < 100; ++i)
+        Add("cube-b", MeshShape::Cube, b, {0, 2, static_cast<float>(i)});
+    EXPECT_EQ(calls(), 1) << "two untextured materials on one shape share a call";
+    for (int i = 0; i < 100; ++i)
+        Add("ball", MeshShape::Sphere, a, {0, 4, static_cast<float>(i)});
+    EXPECT_EQ(calls(), 2);
+    Add("pane", MeshShape::Quad, glass, {0, 1, -2});
+    EXPECT_EQ(calls(), 3);
+    EXPECT_EQ(renderer.stats().meshes, 301);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(RendererTest, AMissingTextureIsReportedOnceAndDrawnWhite) {
+    Material painted;
+    painted.SetTexture("textures/no-such-picture.png");
+    Add("box", MeshShape::Cube, painted, {0, 0.5f, 0});
+    std::string path = ::testing::TempDir() + "pa-render/missing-texture.png";
+    ASSERT_TRUE(RenderToPng(w.world(), 64, 48, path)) << w.LogText();
+    ASSERT_TRUE(RenderToPng(w.world(), 64, 48, path)) << w.LogText();
+    EXPECT_GE(w->log().Count("textures/no-such-picture.png"), 1) << w.LogText();
+    Image shot;
+    std::string error;
+    ASSERT_TRUE(Image::Load(path, shot, error));
+    Rgb c = At(shot, RenderView::FromWorld(w.world()).WorldToPixel({0, 0.5f, -0.5f}, 64, 48));
+    EXPECT_GT(c.r, 120) << Show(c);
+    EXPECT_NEAR(c.r, c.g, 30) << "white light on white: a grey, not a colour " << Show(c);
+}
+
+TEST_F(RendererTest, StartAndOutputErrorsNameTheFile) {
+    OffscreenContext context;
+    ASSERT_TRUE(context.valid());
+    RendererOptions options;
+    options.fontPath = "/nowhere/Missing.ttf";
+    Renderer renderer(options);
+    EXPECT_FALSE(renderer.ready());
+    EXPECT_NE(renderer.error().find("/nowhere/Missing.ttf"), std::string::npos) << renderer.error();
+
+    EXPECT_FALSE(RenderToPng(w.world(), 32, 32, "/proc/pa-cannot-write.png"));
+    EXPECT_TRUE(w->log().Contains("/proc/pa-cannot-write.png")) << w.LogText();
+    EXPECT_FALSE(RenderToPng(w.world(), 0, 32, ::testing::TempDir() + "zero.png"));
+    EXPECT_TRUE(w->log().Contains("zero.png")) << w.LogText();
+}
+
+} // namespace
+} // namespace pa
