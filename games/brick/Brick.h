@@ -19,6 +19,9 @@ public:
     /// Raised when the player taps a level brick of the wall being built.
     inline static pa::Event<Brick&> OnBrickClick;
 
+    /// Shows the kind's transparent look when status is true, its opaque look otherwise.
+    void ToggleTransparent(bool status);
+
     /// Marks this brick as a level brick of the wall in play (clones do not inherit the mark).
     void MarkAsLevelBrick() { m_isLevelBrick = true; }
     /// True for a level brick of the wall in play.

@@ -8,6 +8,7 @@ namespace Brick {
 
 void BrickData::Describe(pa::TypeBuilder<BrickData>& t) {
     t.Field("prefab", &BrickData::prefab).Field("IsObs", &BrickData::IsObs);
+    t.Field("Mat", &BrickData::Mat).Field("TransMat", &BrickData::TransMat);
     t.Field("BuildFX", &BrickData::BuildFX);
 }
 
@@ -17,6 +18,10 @@ void BrickData::OnLoaded() {
     if (!root || !root->GetComponent<Brick>())
         throw pa::LoadError(path() + ": /fields/prefab: the template \"" + prefab.asset->path() +
                             "\" has no Brick.Brick component");
+    if (!Mat) throw pa::LoadError(path() + ": /fields/Mat: a brick kind needs an opaque material");
+    if (!TransMat)
+        throw pa::LoadError(path() +
+                            ": /fields/TransMat: a brick kind needs a transparent material");
 }
 
 } // namespace Brick

@@ -2,6 +2,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/visual/Material.h"
 
 namespace Brick {
 
@@ -13,10 +14,14 @@ public:
     pa::TemplateRef prefab;
     /// A level brick of this kind blocks the place it stands on.
     bool IsObs = false;
+    /// Opaque look of the kind.
+    pa::AssetRef<pa::Material> Mat;
+    /// Transparent look of the kind.
+    pa::AssetRef<pa::Material> TransMat;
     /// Effect cloned onto a pixel-wall brick when it lands.
     pa::TemplateRef BuildFX;
 
-    /// Checks that the kind can be built: a template with a Brick component.
+    /// Checks that the kind can be built: a template with a Brick component and both looks.
     void OnLoaded() override;
 
     static void Describe(pa::TypeBuilder<BrickData>& t);

@@ -4,7 +4,11 @@
 #include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
 #include "games/brick/BricksHolder.h"
+#include "games/brick/BuildBtn.h"
 #include "games/brick/CamController.h"
+#include "games/brick/GM.h"
+#include "games/brick/GMPixel.h"
+#include "games/brick/UI.h"
 
 namespace Brick {
 
@@ -14,6 +18,13 @@ void RegisterTypes() {
     r.AddComponent<Brick>("Brick.Brick");
     r.AddComponent<BricksHolder>("Brick.BricksHolder");
     r.AddComponent<CamController>("Brick.CamController");
+    r.AddComponent<BuildBtn>("Brick.BuildBtn");
+    r.AddComponent<UI>("Brick.UI");
+    r.AddComponent<GM>("Brick.GM");
+    r.AddRecord<GM::LevelBrick>("Brick.GM.LevelBrick");
+    r.AddComponent<GMPixel>("Brick.GMPixel");
+    r.AddRecord<GMPixel::LevelBrick>("Brick.GMPixel.LevelBrick");
+    r.AddRecord<GMPixel::LevelRow>("Brick.GMPixel.LevelRow");
 }
 
 } // namespace Brick

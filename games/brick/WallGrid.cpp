@@ -1,6 +1,7 @@
 #include "games/brick/WallGrid.h"
 
 #include "engine/core/World.h"
+#include "engine/visual/Outline.h"
 #include "games/brick/Brick.h"
 
 namespace Brick {
@@ -61,6 +62,20 @@ Brick* CreateLevelBrick(pa::World& world, BrickData& data, pa::SceneObject& hold
     brick->Data = &data;
     brick->MarkAsLevelBrick();
     return brick;
+}
+
+void SwitchOutline(pa::SceneObject& brick, bool on) {
+    if (auto* outline = brick.GetComponentInChildren<pa::Outline>(true)) outline->SetEnabled(on);
+}
+
+void SetOutlineColor(pa::SceneObject& brick, const pa::Color& color) {
+    if (auto* outline = brick.GetComponentInChildren<pa::Outline>(true))
+        outline->SetOutlineColor(color);
+}
+
+void SetOutlineProperty(pa::SceneObject& brick, std::string_view property, const pa::Color& color) {
+    if (auto* outline = brick.GetComponentInChildren<pa::Outline>(true))
+        outline->SetColor(property, color);
 }
 
 void LayoutHouseFrame(pa::SceneObject& house, pa::SceneObject& houseRotator, float c,

@@ -46,6 +46,15 @@ pa::SceneObject& CloneOnGrid(pa::World& world, const pa::TemplateRef& tmpl, pa::
 Brick* CreateLevelBrick(pa::World& world, BrickData& data, pa::SceneObject& holder, int row,
                         int column, float columnOffset, float rowOffset);
 
+/// Switches the outline highlighter of a brick on or off.
+void SwitchOutline(pa::SceneObject& brick, bool on);
+
+/// Sets the outline colour of a brick's highlighter.
+void SetOutlineColor(pa::SceneObject& brick, const pa::Color& color);
+
+/// Sets a colour property ("_PublicColor") of a brick's highlighter.
+void SetOutlineProperty(pa::SceneObject& brick, std::string_view property, const pa::Color& color);
+
 /// Puts the house rotator, the house and its four sides (children 0 to 3) around a wall of
 /// frame width c.
 void LayoutHouseFrame(pa::SceneObject& house, pa::SceneObject& houseRotator, float c,
