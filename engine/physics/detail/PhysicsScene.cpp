@@ -22,6 +22,7 @@ constexpr int kStaticMask = kDynamicGroup | kKinematicGroup | kTriggerGroup;
 constexpr float kMinExtent = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
 constexpr float kMinMass = 1e-4f;
+constexpr float kQuerySlack = 1e-3f;
 
 // Pairs pass the group test and never join two collision objects of the same owner (a body's
 // compound and its triggers, or triggers on one static object).
@@ -626,7 +627,7 @@ void PhysicsScene::DeliverContacts() {
     m_contacts.Begin();
     const int manifolds = m_dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
+        btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
@@ -635,6 +636,9 @@ void PhysicsScene::DeliverContacts() {
             if (!a || !b || a == b) continue;
             m_contacts.Add(*a, *b, pt.getDistance(), ToVec3(pt.getPositionWorldOnB()));
         }
+        // Nothing pushes these pairs apart, so Bullet would keep their old points as the shapes
+        // pass through each other; starting afresh each step keeps their contacts exact.
+        if (!m_dispatcher->needsResponse(m->getBody0(), m->getBody1())) m->clearManifold();
     }
     m_contacts.Deliver(m_world);
 }
@@ -686,7 +690,9 @@ void PhysicsScene::Candidates(const Vec3& from, const Vec3& dir, float distance,
     const btVector3 padding(pad, pad, pad);
     if (distance <= 0.0f) {
         AabbCallback<decltype(visit)> cb(visit);
-        m_broadphase->aabbTest(ToBt(from) - padding, ToBt(from) + padding, cb);
+        m_broadphase->aabbTest(
+            ToBt(from) - padding - btVector3(kQuerySlack, kQuerySlack, kQuerySlack),
+            ToBt(from) + padding + btVector3(kQuerySlack, kQuerySlack, kQuerySlack), cb);
         return;
     }
     RayCallback<decltype(visit)> cb(visit);
@@ -694,8 +700,10 @@ void PhysicsScene::Candidates(const Vec3& from, const Vec3& dir, float distance,
         cb.m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
         cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
     }
-    cb.m_lambda_max = distance;
-    m_broadphase->rayTest(ToBt(from), ToBt(from + dir * distance), cb, -padding, padding);
+    // Bounds may end exactly where the ray does; the exact test decides.
+    const float reach = distance + kQuerySlack;
+    cb.m_lambda_max = reach;
+    m_broadphase->rayTest(ToBt(from), ToBt(from + dir * reach), cb, -padding, padding);
 }
 
 void PhysicsScene::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, LayerMask mask,

@@ -1,0 +1,241 @@
+// Ray casts and sphere sweeps: masks, distances, starting overlaps, and colliders that changed
+// since the last step.
+#include "tests/engine/physics/PhysicsTestKit.h"
+#include "tests/support/TestWorld.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace pa {
+namespace {
+
+using test::MakeBall;
+using test::MakeBox;
+
+class QueryTest : public ::testing::Test {
+protected:
+    Physics& physics() { return w->Service<Physics>(); }
+    std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (const auto& h : hits)
+            out.push_back(h.object->name());
+        return out;
+    }
+    test::TestWorld w;
+};
+
+TEST_F(QueryTest, RaycastTakesTheNearestHitWithinDistanceOnTheMaskedLayers) {
+    MakeBox(w.world(), "near", {0, 0, 5});
+    MakeBox(w.world(), "far", {0, 0, 10}).SetLayer(6);
+    MakeBox(w.world(), "ignored", {0, 0, 7}).SetLayer(Physics::kIgnoreRaycastLayer);
+    struct Case {
+        float maxDistance;
+        LayerMask mask;
+        const char* expected; // nullptr: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {100.0f, Physics::kDefaultRaycastLayers, "near", 4.5f},
+        {100.0f, 1u << 6, "far", 9.5f},
+        {100.0f, 1u << Physics::kIgnoreRaycastLayer, "ignored", 6.5f},
+        {100.0f, Physics::kAllLayers & ~1u, "ignored", 6.5f},
+        {4.49f, Physics::kAllLayers, nullptr, 0.0f},
+        {4.5f, Physics::kAllLayers, "near", 4.5f},
+        {9.0f, 1u << 6, nullptr, 0.0f},
+        {Physics::kInfinity, 1u << 6, "far", 9.5f},
+        {100.0f, 0u, nullptr, 0.0f},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = physics().Raycast({0, 0, 0}, {0, 0, 2}, hit, c.maxDistance, c.mask);
+        SCOPED_TRACE(testing::Message() << "maxDistance " << c.maxDistance << " mask " << c.mask);
+        if (!c.expected) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(hit.object->name(), c.expected);
+        EXPECT_EQ(hit.collider, hit.object->GetComponent<Collider>());
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-4f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    }
+}
+
+TEST_F(QueryTest, ARayStartingInsideAColliderDoesNotHitIt) {
+    MakeBox(w.world(), "around", {0, 0, 0}, Vec3(2.0f));
+    MakeBall(w.world(), "ahead", {0, 0, 4});
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object->name(), "ahead");
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+    EXPECT_EQ(Names(physics().RaycastAll({0, 0, 0}, {0, 0, 1})),
+              (std::vector<std::string>{"ahead"}));
+    // From outside the same box is hit first.
+    EXPECT_EQ(Names(physics().RaycastAll({0, 0, -5}, {0, 0, 1})),
+              (std::vector<std::string>{"around", "ahead"}));
+}
+
+TEST_F(QueryTest, RaycastAllListsEveryHitNearestFirstAndCanSkipTriggers) {
+    MakeBox(w.world(), "c", {0, 0, 9});
+    MakeBox(w.world(), "a", {0, 0, 3});
+    MakeBall(w.world(), "b", {0, 0, 6}).GetComponent<Collider>()->SetTrigger(true);
+    MakeBox(w.world(), "beside", {3, 0, 6});
+    const auto all = physics().RaycastAll({0, 0, 0}, {0, 0, 1}, 20.0f);
+    EXPECT_EQ(Names(all), (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_NEAR(all[1].distance, 5.5f, 1e-4f);
+    EXPECT_EQ(Names(physics().RaycastAll({0, 0, 0}, {0, 0, 1}, 20.0f,
+                                         Physics::kDefaultRaycastLayers, false)),
+              (std::vector<std::string>{"a", "c"}));
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({0, 0, 4}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object->name(), "b") << "triggers are hit by default";
+}
+
+TEST_F(QueryTest, SphereSweepIncludesCollidersOverlappingAtTheStart) {
+    MakeBall(w.world(), "start", {0.8f, 0, 0}, 0.5f); // overlaps the swept sphere at rest
+    MakeBox(w.world(), "path", {0, 0, 5});            // face at z = 4.5
+    MakeBox(w.world(), "edge", {0.8f, 0, 8});         // near edge at x = 0.3, z = 7.5
+    MakeBox(w.world(), "corner", {-0.8f, -0.8f, 8});  // near corner at (-0.3, -0.3, 7.5)
+    MakeBox(w.world(), "wide", {1.2f, 0, 3});         // passes 0.7 to the side
+    MakeBox(w.world(), "beyond", {0, 0, 20});         // past the distance
+    MakeBox(w.world(), "masked", {0, 0, 2}).SetLayer(5);
+    const auto hits = physics().SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 10.0f, ~(1u << 5));
+    ASSERT_EQ(Names(hits), (std::vector<std::string>{"start", "path", "edge", "corner"}));
+    EXPECT_EQ(hits[0].distance, 0.0f);
+    EXPECT_NEAR(hits[0].point.x, 0.3f, 1e-4f) << "the nearest point of the overlapped collider";
+    EXPECT_NEAR(hits[1].distance, 4.0f, 1e-4f);
+    EXPECT_NEAR(hits[1].point.z, 4.5f, 1e-4f);
+    // The sphere meets an edge or corner when the centre is 0.5 from it.
+    EXPECT_NEAR(hits[2].distance, 7.5f - std::sqrt(0.25f - 0.09f), 1e-3f);
+    EXPECT_NEAR(hits[2].point.x, 0.3f, 1e-3f);
+    EXPECT_NEAR(hits[2].point.z, 7.5f, 1e-3f);
+    EXPECT_NEAR(hits[3].distance, 7.5f - std::sqrt(0.25f - 0.18f), 1e-3f);
+    EXPECT_NEAR(hits[3].point.y, -0.3f, 1e-3f);
+    // A sweep of zero length only reports what overlaps the sphere where it is.
+    EXPECT_EQ(Names(physics().SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 1}, 0.0f)),
+              (std::vector<std::string>{"start"}));
+    EXPECT_EQ(Names(physics().SphereCastAll({0, 0, 0}, 0.5f, {0, 0, 0}, 5.0f)),
+              (std::vector<std::string>{"start"}));
+}
+
+TEST_F(QueryTest, QueriesSeeChangesMadeSinceTheLastStep) {
+    w.Frame();
+    // Created this frame, moved after creation.
+    SceneObject& box = MakeBox(w.world(), "box", {0, 0, 0});
+    box.transform().SetPosition({0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    w.Frame();
+    // Moved between steps, through its parent.
+    SceneObject& parent = w->CreateObject("parent");
+    box.transform().SetParent(&parent);
+    parent.transform().SetPosition({0, 0, 2});
+    ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+    // Resized, re-centred and scaled.
+    box.GetComponent<BoxCollider>()->SetSize({1, 1, 3});
+    ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+    box.GetComponent<BoxCollider>()->SetCenter({0, 0, -1});
+    ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    parent.transform().SetLocalScale(Vec3(2.0f));
+    // Box at 2 + 2 * 5 = 12, centre 12 - 2 * 1 = 10, half depth 3.
+    ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.0f, 1e-4f);
+    // A dynamic body put somewhere else by its transform.
+    SceneObject& ball = MakeBall(w.world(), "ball", {0, 10, 0});
+    ball.AddComponent<Rigidbody>().SetUseGravity(false);
+    w.Frame();
+    ball.transform().SetPosition({0, 0, 1});
+    ASSERT_TRUE(physics().Raycast({0, 0, -3}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object, &ball);
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+}
+
+TEST_F(QueryTest, WithoutAutomaticSyncQueriesWaitForSyncTransforms) {
+    SceneObject& box = MakeBox(w.world(), "box", {0, 0, 5});
+    w.Frames(2); // the first frame is shorter than a physics step
+    physics().SetAutoSyncTransforms(false);
+    box.transform().SetPosition({0, 0, 8});
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    physics().SyncTransforms();
+    ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+}
+
+TEST_F(QueryTest, InactiveDisabledAndDestroyedCollidersTakeNoPart) {
+    SceneObject& parent = w->CreateObject("parent");
+    SceneObject& box = MakeBox(w.world(), "box", {0, 0, 5}, Vec3(1.0f), &parent);
+    Collider& collider = *box.GetComponent<Collider>();
+    auto hits = [&] { return physics().RaycastAll({0, 0, 0}, {0, 0, 1}).size(); };
+    ASSERT_EQ(hits(), 1u);
+    collider.SetEnabled(false);
+    EXPECT_EQ(hits(), 0u);
+    collider.SetEnabled(true);
+    EXPECT_EQ(hits(), 1u);
+    box.SetActive(false);
+    EXPECT_EQ(hits(), 0u);
+    box.SetActive(true);
+    parent.SetActive(false);
+    EXPECT_EQ(hits(), 0u);
+    parent.SetActive(true);
+    EXPECT_EQ(hits(), 1u);
+    w->Destroy(box);
+    EXPECT_EQ(hits(), 1u) << "destruction waits for the end of the frame";
+    w.Frame();
+    EXPECT_EQ(hits(), 0u);
+    SceneObject& other = MakeBox(w.world(), "other", {0, 0, 5});
+    EXPECT_EQ(hits(), 1u);
+    w->DestroyImmediate(*other.GetComponent<Collider>());
+    EXPECT_EQ(hits(), 0u);
+}
+
+TEST_F(QueryTest, CollidersOfABodyMoveWithIt) {
+    SceneObject& root = w->CreateObject("root");
+    root.transform().SetPosition({0, 5, 0});
+    root.AddComponent<Rigidbody>();
+    SceneObject& arm = MakeBox(w.world(), "arm", {2, 5, 0}, Vec3(1.0f), &root);
+    SceneObject& sensor = MakeBall(w.world(), "sensor", {-2, 5, 0}, 0.5f, &root);
+    sensor.GetComponent<Collider>()->SetTrigger(true);
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({2, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.object, &arm);
+    EXPECT_EQ(hit.rigidbody, root.GetComponent<Rigidbody>());
+    EXPECT_EQ(arm.GetComponent<Collider>()->attachedRigidbody(), root.GetComponent<Rigidbody>());
+    w.RunFor(0.5f); // falls about 1.2
+    const float y = root.transform().position().y;
+    EXPECT_LT(y, 4.0f);
+    ASSERT_TRUE(physics().Raycast({2, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.object, &arm);
+    EXPECT_NEAR(hit.distance, 10.0f - (y + 0.5f), 1e-3f);
+    ASSERT_TRUE(physics().Raycast({-2, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.object, &sensor);
+    EXPECT_NEAR(hit.distance, 10.0f - (y + 0.5f), 1e-3f);
+}
+
+TEST_F(QueryTest, CapsulesRunAlongTheirAxisWithTheObjectsScale) {
+    SceneObject& o = w->CreateObject("capsule");
+    auto& capsule = o.AddComponent<CapsuleCollider>();
+    capsule.SetDirection(CapsuleCollider::Axis::X);
+    capsule.SetRadius(0.5f);
+    capsule.SetHeight(4.0f);
+    RaycastHit hit;
+    // Straight down onto the body, then onto the rounded tip at x = 2.
+    ASSERT_TRUE(physics().Raycast({1.0f, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    ASSERT_TRUE(physics().Raycast({5, 0, 0}, {-1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
+    EXPECT_FALSE(physics().Raycast({2.2f, 5, 0}, {0, -1, 0}, hit));
+    o.transform().SetLocalScale({2, 1, 1}); // length 8: tips at x = +-4
+    ASSERT_TRUE(physics().Raycast({5, 0, 0}, {-1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-4f);
+}
+
+} // namespace
+} // namespace pa
