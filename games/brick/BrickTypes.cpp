@@ -1,11 +1,14 @@
 #include "games/brick/BrickTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/InputTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
 #include "games/brick/BricksHolder.h"
 #include "games/brick/BuildBtn.h"
 #include "games/brick/CamController.h"
+#include "games/brick/ClassicResult.h"
 #include "games/brick/GM.h"
 #include "games/brick/GMPixel.h"
 #include "games/brick/UI.h"
@@ -13,6 +16,9 @@
 namespace Brick {
 
 void RegisterTypes() {
+    // The wall builder's files use colliders and cameras (registering twice is harmless).
+    pa::RegisterPhysicsTypes();
+    pa::RegisterInputTypes();
     auto& r = pa::TypeRegistry::Global();
     r.AddAsset<BrickData>("Brick.BrickData");
     r.AddComponent<Brick>("Brick.Brick");
@@ -23,6 +29,7 @@ void RegisterTypes() {
     r.AddComponent<GM>("Brick.GM");
     r.AddRecord<GM::LevelBrick>("Brick.GM.LevelBrick");
     r.AddComponent<GMPixel>("Brick.GMPixel");
+    r.AddComponent<ClassicResult>("Brick.ClassicResult");
     r.AddRecord<GMPixel::LevelBrick>("Brick.GMPixel.LevelBrick");
     r.AddRecord<GMPixel::LevelRow>("Brick.GMPixel.LevelRow");
 }

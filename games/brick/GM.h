@@ -3,13 +3,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
+#include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
 
 #include <vector>
 
 namespace Brick {
 
-class Brick;
 class BricksHolder;
 class CamController;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
 
 #include <vector>
@@ -13,7 +14,6 @@ class Text;
 
 namespace Brick {
 
-class Brick;
 class BricksHolder;
 class CamController;
 
