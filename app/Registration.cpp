@@ -2,6 +2,8 @@
 
 #include "app/hub/Hub.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/input/InputTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/visual/VisualTypes.h"
 #include "games/brick/BrickTypes.h"
@@ -14,6 +16,8 @@ void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterPhysicsTypes();
+    RegisterInputTypes();
     RegisterUiTypes();
     RegisterVisualTypes();
     RegisterAudioTypes();

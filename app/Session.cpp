@@ -5,6 +5,9 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/WorldDump.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputScriptPlayer.h"
 #include "engine/storage/PreferenceStore.h"
 
 #include <charconv>
@@ -53,6 +56,25 @@ std::unique_ptr<Session> Session::Open(const Options& options, std::string& erro
             w.Service<PreferenceStore>().OpenFile(options.prefs.empty()
                                                       ? Preferences::DefaultPath()
                                                       : std::filesystem::path(options.prefs));
+        } catch (const std::exception& e) {
+            error = e.what();
+            exitCode = 2;
+            return nullptr;
+        }
+    }
+    w.Service<Input>().SetScreenSize(options.width, options.height);
+    if (!options.input.empty()) {
+        try {
+            w.Service<InputScriptPlayer>().Play(InputScript::Load(options.input));
+        } catch (const std::exception& e) {
+            error = e.what();
+            exitCode = 2;
+            return nullptr;
+        }
+    }
+    if (!options.record.empty()) {
+        try {
+            w.Service<InputRecorder>().Open(options.record);
         } catch (const std::exception& e) {
             error = e.what();
             exitCode = 2;

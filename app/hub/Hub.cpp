@@ -109,8 +109,9 @@ void Hub::Start() {
     }
 
     // Settings and quit along the bottom edge.
-    if (soundSwitch) world().Instantiate(soundSwitch, root).transform().SetLocalPosition({0, 0, 0});
-    if (musicSwitch) world().Instantiate(musicSwitch, root).transform().SetLocalPosition({0, 0, 0});
+    // The switch templates place themselves on the canvas.
+    if (soundSwitch) world().Instantiate(soundSwitch, root);
+    if (musicSwitch) world().Instantiate(musicSwitch, root);
     SceneObject& quit = MakePanel(*root, "Quit", kBottom, kBottom, {0.0f, 110.0f}, {300.0f, 110.0f},
                                   {0.85f, 0.27f, 0.3f, 1.0f});
     quit.AddComponent<Button>().onClick().AddListener(

@@ -19,8 +19,6 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
     t.Field("drag", &Rigidbody::m_drag);
     t.Field("angularDrag", &Rigidbody::m_angularDrag);
     t.Field("freezeRotation", &Rigidbody::m_freezeRotation);
-    t.Field("velocity", &Rigidbody::m_velocity);
-    t.Field("angularVelocity", &Rigidbody::m_angularVelocity);
 }
 
 void Rigidbody::SetMass(float mass) {

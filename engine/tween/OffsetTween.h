@@ -16,6 +16,7 @@ enum class OffsetChannel { LocalPosition, LocalScale, LocalRotation };
 /// is set exactly back to its start at the end of each loop.
 class OffsetTween : public TweenNode {
 public:
+    /// Moves channel of object about its start for duration seconds.
     OffsetTween(SceneObject& object, OffsetChannel channel, float duration);
 
 protected:

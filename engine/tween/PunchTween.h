@@ -10,6 +10,7 @@ namespace pa {
 /// shrinking evenly to nothing; elasticity scales the swings to the opposite side.
 class PunchTween final : public OffsetTween {
 public:
+    /// A punch of channel towards strength.
     PunchTween(SceneObject& object, OffsetChannel channel, const Vec3& strength, float duration,
                int vibrato, float elasticity);
 

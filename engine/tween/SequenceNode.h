@@ -14,6 +14,7 @@ namespace pa {
 /// (yoyo) plays members back in reverse order and runs nothing.
 class SequenceNode final : public TweenNode {
 public:
+    /// An empty timeline.
     SequenceNode() : TweenNode(0.0f) {}
 
     /// Places member at time (the member must not have started).
@@ -27,6 +28,7 @@ public:
     /// Length of one loop as the timeline stands now.
     double Length() const;
 
+    /// Fixed when the sequence starts playing.
     double CycleDuration() const override { return begun() ? m_length : Length(); }
     void SetState(State state) override;
     bool TargetAlive() const override;
@@ -42,8 +44,8 @@ protected:
 private:
     struct Element {
         double time;
-        std::unique_ptr<TweenNode> member; // or else
-        std::function<void()> callback;
+        std::unique_ptr<TweenNode> member; // a member, or else
+        std::function<void()> callback;    // a callback
     };
 
     /// Moves the timeline playhead to `to`, forwards or backwards.

@@ -14,6 +14,7 @@ namespace pa {
 /// offsets are drawn from the world's random source when each loop starts.
 class ShakeTween final : public OffsetTween {
 public:
+    /// A shake of channel by up to strength.
     ShakeTween(SceneObject& object, OffsetChannel channel, const Vec3& strength, float duration,
                int vibrato, float randomness, bool fadeOut, bool snapping);
 

@@ -1,11 +1,13 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/core/World.h"
+#include "engine/tween/FunctionAccess.h"
 #include "engine/tween/PunchTween.h"
 #include "engine/tween/RotationTween.h"
 #include "engine/tween/ShakeTween.h"
+#include "engine/tween/TransformAxisAccess.h"
+#include "engine/tween/TransformVectorAccess.h"
 #include "engine/tween/Tweener.h"
-#include "engine/tween/ValueAccess.h"
 #include "engine/tween/ValueTween.h"
 
 namespace pa {

@@ -27,6 +27,7 @@ public:
     /// Slack for float frame sums: a boundary this close counts as reached.
     static constexpr double kEpsilon = 1e-6;
 
+    /// A node whose loops last duration seconds each.
     explicit TweenNode(float duration);
     virtual ~TweenNode();
     TweenNode(const TweenNode&) = delete;
@@ -56,11 +57,17 @@ public:
     virtual void CollectTargeting(const Object* target, bool withComponents,
                                   std::vector<TweenId>& out) const;
 
+    /// True until completed or killed.
     bool running() const { return m_state == State::Running; }
+    /// True once the start values have been read.
     bool begun() const { return m_begun; }
+    /// Local time of the playhead, delay included.
     double position() const { return m_position; }
+    /// The sequence this node plays in, or nullptr at the top level.
     TweenNode* parent() const { return m_parent; }
+    /// The id handles know this node by.
     TweenId id() const { return m_id; }
+    /// The Tweener that owns this node.
     Tweener* tweener() const { return m_tweener; }
 
     // Settings, written through the handles before the node starts.

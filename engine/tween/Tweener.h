@@ -18,6 +18,7 @@ class TweenNode;
 /// factories use it for you.
 class Tweener : public WorldService {
 public:
+    /// The tweens of world (made on first use by World::Service).
     explicit Tweener(World& world);
     ~Tweener() override;
 

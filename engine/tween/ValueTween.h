@@ -9,6 +9,7 @@ namespace pa {
 /// Tweens a value of type T from its start (read when the tween starts) to an end value.
 template <class T, class Access> class ValueTween final : public TweenNode {
 public:
+    /// Animates through access towards to over duration seconds.
     ValueTween(Access access, const T& to, float duration)
         : TweenNode(duration), m_access(std::move(access)), m_to(to) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/SceneObject.h" // brings Asset.h and TypeRegistry.h with SceneObject complete
+#include "engine/core/Asset.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -28,8 +29,16 @@ Selectable* Route(Graphic& g) {
 UiSystem::UiSystem(World& world) : WorldService(world, kOrder) {}
 
 Vec2 UiSystem::ScreenOf(const World& world) {
-    const UiSystem* ui = world.FindService<UiSystem>();
-    return ui ? ui->screenSize() : kDefaultScreen;
+    if (const UiSystem* ui = world.FindService<UiSystem>()) return ui->screenSize();
+    if (const Input* in = world.FindService<Input>())
+        return {static_cast<float>(in->screenWidth()), static_cast<float>(in->screenHeight())};
+    return kDefaultScreen;
+}
+
+Vec2 UiSystem::screenSize() const {
+    if (const Input* in = world().FindService<Input>())
+        return {static_cast<float>(in->screenWidth()), static_cast<float>(in->screenHeight())};
+    return m_screen;
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {
@@ -60,7 +69,7 @@ Selectable* UiSystem::pressedSelectable() const {
 
 Graphic* UiSystem::Raycast(const Vec2& screenPoint) const {
     Graphic* top = nullptr;
-    UiLayout::ForEachGraphic(*this, m_screen, [&](Graphic& g, const UiLayout::Frame& f) {
+    UiLayout::ForEachGraphic(*this, screenSize(), [&](Graphic& g, const UiLayout::Frame& f) {
         if (g.raycastTarget() && f.Screen().Contains(screenPoint)) top = &g;
     });
     return top;
@@ -106,6 +115,7 @@ void UiSystem::EndPress(const UiPointer& p, bool canClick) {
 
 bool UiSystem::HandlePointer(const UiPointer& p) {
     m_claimed = false;
+    if (p.pressed && p.released && p.down && m_pressOnUi) EndPress(p, true); // up, then down again
     if (p.pressed) {
         if (m_pressOnUi) EndPress(p, false); // the last press never reported its release
         BeginPress(p);
@@ -118,19 +128,15 @@ bool UiSystem::HandlePointer(const UiPointer& p) {
     return m_claimed;
 }
 
-void UiSystem::FeedPointer(const UiPointer& pointer) {
-    m_fed = pointer;
-    m_hasFed = true;
-}
-
 void UiSystem::OnPointerPhase() {
-    if (!m_hasFed) {
+    Input* in = world().FindService<Input>();
+    if (!in) {
         m_claimed = false;
         return;
     }
-    HandlePointer(m_fed);
-    m_fed.pressed = false;
-    m_fed.released = false;
+    const UiPointer p{in->pointerPosition(), in->pointerHeld(), in->pointerPressed(),
+                      in->pointerReleased()};
+    if (HandlePointer(p)) in->ClaimPointer();
 }
 
 } // namespace pa

@@ -14,28 +14,28 @@ class Graphic;
 class Selectable;
 
 /// The world's UI service: knows the canvases and the screen size, and in the pointer phase sends
-/// the primary pointer to buttons and sliders before any collider sees it.
+/// the Input service's pointer to buttons and sliders, claiming it so that no collider sees a
+/// press that landed on the UI.
 class UiSystem : public WorldService {
 public:
     /// Runs before the collider pointer events of the same phase.
     static constexpr int kOrder = -100;
-    /// The screen size used until one is set.
+    /// The screen size of a world without an Input service, until one is set.
     static constexpr Vec2 kDefaultScreen{540.0f, 960.0f};
 
     explicit UiSystem(World& world);
 
-    /// The screen size the layout and hit tests use.
-    Vec2 screenSize() const { return m_screen; }
-    /// Sets the screen size.
+    /// The screen size the layout and hit tests use: the Input service's, else the one set here.
+    Vec2 screenSize() const;
+    /// Sets the screen size of a world without an Input service.
     void SetScreenSize(const Vec2& size) { m_screen = size; }
     /// The screen size of world's UI service, or the default when it has none.
     static Vec2 ScreenOf(const World& world);
 
     /// Sends one frame's pointer state to the UI now; true when the pointer belongs to the UI this
-    /// frame (a press landed on a raycast target, or such a press is held or ends now).
+    /// frame (a press landed on a raycast target, or such a press is held or ends now). With
+    /// pressed, released and down all set, the last press ended before a new one began.
     bool HandlePointer(const UiPointer& pointer);
-    /// Stores the pointer state for the next pointer phases; the edges are used once.
-    void FeedPointer(const UiPointer& pointer);
     /// True when the pointer belonged to the UI in the last pointer handling.
     bool pointerClaimed() const { return m_claimed; }
 
@@ -49,6 +49,7 @@ public:
     /// Enabled root canvases in draw order: by sort order, then by the order they were enabled.
     std::vector<Canvas*> Canvases() const;
 
+    /// Reads the Input service's pointer, handles it and claims it for the UI when it is ours.
     void OnPointerPhase() override;
 
 private:
@@ -64,8 +65,6 @@ private:
     Ref<Selectable> m_pressed;
     bool m_pressOnUi = false;
     bool m_claimed = false;
-    UiPointer m_fed;
-    bool m_hasFed = false;
 };
 
 } // namespace pa

@@ -4,7 +4,9 @@
 #include "games/shell/GM.h"
 #include "games/shell/LevelManager.h"
 #include "games/shell/Rotate.h"
+#include "games/shell/Rotator.h"
 #include "games/shell/SDK.h"
+#include "games/shell/Switch.h"
 
 void RegisterShellTypes() {
     auto& r = pa::TypeRegistry::Global();
@@ -12,4 +14,6 @@ void RegisterShellTypes() {
     r.AddComponent<GM>("GM");
     r.AddComponent<SDK>("SDK");
     r.AddComponent<Rotate>("Rotate");
+    r.AddComponent<Rotator>("Rotator");
+    r.AddComponent<Switch>("Switch");
 }

@@ -204,8 +204,11 @@ TEST(TweenTargets, HalfSecondTweenCompletesOnItsFrameExactlyAtTheEnd) {
         const Vec4 end = c.end(*s.object);
         std::int64_t completedAt = -1;
         int completions = 0;
-        Tween t = c.make(*s.object, s.probe, 0.5f).OnComplete([&] {
+        bool activeInCallback = true;
+        Tween t = c.make(*s.object, s.probe, 0.5f);
+        t.OnComplete([&] {
             completedAt = s.w->time().frameCount;
+            activeInCallback = t.IsActive();
             ++completions;
         });
         EXPECT_TRUE(t.IsActive()) << c.name;
@@ -220,6 +223,7 @@ TEST(TweenTargets, HalfSecondTweenCompletesOnItsFrameExactlyAtTheEnd) {
         s.w.Frame();
         EXPECT_EQ(completedAt, 30) << c.name;
         EXPECT_FALSE(t.IsActive()) << c.name;
+        EXPECT_FALSE(activeInCallback) << c.name << ": over by the time its completion runs";
         ExpectValue(c, c.read(*s.object, s.probe), end, 0.0f, "at the end");
         s.w.Frames(10);
         EXPECT_EQ(completions, 1) << c.name;

@@ -29,38 +29,26 @@ struct Buttons : UiFixture {
 TEST_F(Buttons, ClickIsPressAndReleaseOverTheSameButton) {
     struct Case {
         const char* name;
-        std::vector<UiPointer> steps;
+        std::vector<std::vector<InputEvent>> steps;
         int clicksA, clicksB;
     };
     const Case cases[] = {
-        {"tap", {{onA, true, true, false}, {onA, false, false, true}}, 1, 0},
-        {"press and release in one frame", {{onA, false, true, true}}, 1, 0},
-        {"held, then released over it",
-         {{onA, true, true, false}, {onA, true, false, false}, {onA, false, false, true}},
-         1,
+        {"tap", {{Down(onA)}, {Up(onA)}}, 1, 0},
+        {"press and release in one frame", {{Down(onA), Up(onA)}}, 1, 0},
+        {"held, then released over it", {{Down(onA)}, {Move(onA)}, {Up(onA)}}, 1, 0},
+        {"dragged off and back", {{Down(onA)}, {Move(nowhere)}, {Up(onA)}}, 1, 0},
+        {"released elsewhere", {{Down(onA)}, {Up(nowhere)}}, 0, 0},
+        {"released over another button", {{Down(onA)}, {Up(onB)}}, 0, 0},
+        {"pressed elsewhere, released over it", {{Down(nowhere)}, {Up(onA)}}, 0, 0},
+        {"released and pressed again in one frame",
+         {{Down(onA)}, {Up(onA), Down(onA)}, {Up(onA)}},
+         2,
          0},
-        {"dragged off and back",
-         {{onA, true, true, false}, {nowhere, true, false, false}, {onA, false, false, true}},
-         1,
-         0},
-        {"released elsewhere", {{onA, true, true, false}, {nowhere, false, false, true}}, 0, 0},
-        {"released over another button",
-         {{onA, true, true, false}, {onB, false, false, true}},
-         0,
-         0},
-        {"pressed elsewhere, released over it",
-         {{nowhere, true, true, false}, {onA, false, false, true}},
-         0,
-         0},
-        {"release never reported, then a new press",
-         {{onA, true, true, false}, {onB, true, true, false}, {onB, false, false, true}},
-         0,
-         1},
     };
     for (const Case& c : cases) {
         clicksA = clicksB = 0;
-        for (const UiPointer& p : c.steps)
-            Step(p);
+        for (const auto& frame : c.steps)
+            Step(frame);
         w.Frame();
         EXPECT_EQ(clicksA, c.clicksA) << c.name;
         EXPECT_EQ(clicksB, c.clicksB) << c.name;

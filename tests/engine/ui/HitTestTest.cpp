@@ -1,5 +1,7 @@
 // Hit testing: which graphic and which control a press reaches, and when the UI keeps the pointer.
 #include "UiFixture.h"
+#include "engine/input/Camera.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace pa {
 namespace {
@@ -68,7 +70,7 @@ TEST_F(Overlap, HitsFollowScaleAndScreenSize) {
     EXPECT_EQ(ui.Raycast(Screen({240, 500})), &under);
     EXPECT_EQ(ui.Raycast(Screen({260, 500})), &over);
 
-    ui.SetScreenSize({1080, 1920}); // a reference pixel is a screen pixel
+    input.SetScreenSize(1080, 1920); // a reference pixel is a screen pixel
     EXPECT_EQ(ui.Raycast({260, 500}), &over);
     EXPECT_EQ(ui.Raycast({360, 500}), nullptr);
 }
@@ -96,28 +98,49 @@ TEST_F(Routing, PressReachesTheNearestInteractiveControlAbove) {
     EXPECT_EQ(ui.Raycast(p), &text);
 }
 
+// A wall of collider in front of the camera that counts the presses reaching it.
+class PressCounter : public Component {
+public:
+    int downs = 0;
+    int ups = 0;
+    void OnPointerDown() override { ++downs; }
+    void OnPointerUp() override { ++ups; }
+};
+
 TEST_F(Routing, UiKeepsThePointerForEveryFrameOfAPressThatLandedOnIt) {
+    w->CreateObject("camera").AddComponent<Camera>().SetMain(true);
+    SceneObject& wall = w->CreateObject("wall");
+    wall.transform().SetPosition({0, 0, 10});
+    wall.AddComponent<BoxCollider>().SetSize({100, 100, 1});
+    PressCounter& world = wall.AddComponent<PressCounter>();
     ImageBox("panel", root, {500, 500}, {200, 200});
     const Vec2 on = Screen({500, 500});
     const Vec2 off = Screen({900, 1500});
 
     Press(off);
     EXPECT_FALSE(ui.pointerClaimed());
+    EXPECT_EQ(world.downs, 1);
     Hold(on);
     EXPECT_FALSE(ui.pointerClaimed()) << "a press that began on the world stays with the world";
     Release(on);
     EXPECT_FALSE(ui.pointerClaimed());
+    EXPECT_EQ(world.ups, 1);
 
     Press(on);
     EXPECT_TRUE(ui.pointerClaimed()) << "an image without a control still shields the world";
+    EXPECT_TRUE(input.pointerClaimed());
+    EXPECT_EQ(world.downs, 1);
     Hold(off);
-    EXPECT_TRUE(ui.pointerClaimed());
+    EXPECT_TRUE(input.pointerClaimed());
     Release(off);
-    EXPECT_TRUE(ui.pointerClaimed());
+    EXPECT_TRUE(input.pointerClaimed());
+    EXPECT_EQ(world.ups, 1);
     w.Frame();
-    EXPECT_FALSE(ui.pointerClaimed());
+    EXPECT_FALSE(input.pointerClaimed());
 
-    EXPECT_TRUE(ui.HandlePointer({on, false, true, true})) << "a press and release in one frame";
+    Step({Down(on), Up(on)});
+    EXPECT_TRUE(input.pointerClaimed()) << "a press and release in one frame";
+    EXPECT_EQ(world.downs, 1);
 }
 
 } // namespace

@@ -101,9 +101,9 @@ TEST_F(Layout, AnchorsPivotsAndStretchingFollowTheScreen) {
                    std::string(c.name) + " portrait");
         ExpectRect(rt.ScreenRect({1080, 1080}), c.squareMin, c.squareMax,
                    std::string(c.name) + " square");
-        ui.SetScreenSize({1080, 1080});
+        input.SetScreenSize(1080, 1080);
         ExpectRect(rt.ScreenRect(), c.squareMin, c.squareMax, std::string(c.name) + " service");
-        ui.SetScreenSize(UiSystem::kDefaultScreen);
+        input.SetScreenSize(540, 960);
     }
 }
 
@@ -160,13 +160,25 @@ TEST_F(Layout, TransformPositionOffsetsAndScreenPlacementFindsThePivot) {
     markerRect.SetPivot({0, 1});
     marker.transform().SetLocalPosition({5, 5, 0});
     for (const Vec2 screen : {Vec2(540, 960), Vec2(1080, 1080)}) {
-        ui.SetScreenSize(screen);
+        input.SetScreenSize(int(screen.x), int(screen.y));
         markerRect.SetScreenPosition({123, 456});
         EXPECT_NEAR(markerRect.ScreenPosition().x, 123.0f, 1e-3f) << screen.x;
         EXPECT_NEAR(markerRect.ScreenPosition().y, 456.0f, 1e-3f) << screen.x;
         EXPECT_NEAR(markerRect.ScreenRect().min.x, 123.0f, 1e-3f) << "pivot on the left";
         EXPECT_NEAR(markerRect.ScreenRect().max.y, 456.0f, 1e-3f) << "pivot on the top";
     }
+}
+
+TEST(LayoutWithoutInput, UsesTheScreenSizeSetOnTheUi) {
+    test::TestWorld w;
+    SceneObject& root = w->CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    auto& rt = w->CreateObject("full", &root).AddComponent<RectTransform>();
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.SetSizeDelta({0, 0});
+    ExpectRect(rt.ScreenRect(), {0, 0}, UiSystem::kDefaultScreen, "default");
+    w->Service<UiSystem>().SetScreenSize({720, 1280});
+    ExpectRect(rt.ScreenRect(), {0, 0}, {720, 1280}, "set");
 }
 
 } // namespace

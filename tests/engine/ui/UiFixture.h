@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -15,9 +16,11 @@
 namespace pa::test {
 
 /// A world with one canvas on the default 540 x 960 screen (half the reference resolution, so a
-/// reference pixel is half a screen pixel) and helpers that drive the UI through the pointer phase.
+/// reference pixel is half a screen pixel) and helpers that drive the UI with mouse events through
+/// the Input service, one frame per step.
 struct UiFixture : ::testing::Test {
     TestWorld w;
+    Input& input = w->Service<Input>();
     UiSystem& ui = w->Service<UiSystem>();
     SceneObject& root = w->CreateObject("Canvas");
     Canvas& canvas = root.AddComponent<Canvas>();
@@ -45,15 +48,28 @@ struct UiFixture : ::testing::Test {
     /// Screen point of a reference point on the default screen.
     static Vec2 Screen(Vec2 reference) { return reference * 0.5f; }
 
-    void Press(Vec2 screen) { Step({screen, true, true, false}); }
-    void Hold(Vec2 screen) { Step({screen, true, false, false}); }
-    void Release(Vec2 screen) { Step({screen, false, false, true}); }
+    static InputEvent Down(Vec2 p) { return Mouse(InputEvent::Kind::MouseDown, p); }
+    static InputEvent Move(Vec2 p) { return Mouse(InputEvent::Kind::MouseMove, p); }
+    static InputEvent Up(Vec2 p) { return Mouse(InputEvent::Kind::MouseUp, p); }
+    static InputEvent Mouse(InputEvent::Kind kind, Vec2 p) {
+        InputEvent e;
+        e.kind = kind;
+        e.x = p.x;
+        e.y = p.y;
+        return e;
+    }
+
+    void Press(Vec2 screen) { Step({Down(screen)}); }
+    void Hold(Vec2 screen) { Step({Move(screen)}); }
+    void Release(Vec2 screen) { Step({Up(screen)}); }
     void Tap(Vec2 screen) {
         Press(screen);
         Release(screen);
     }
-    void Step(const UiPointer& p) {
-        ui.FeedPointer(p);
+    /// Feeds the events of one frame and steps it.
+    void Step(const std::vector<InputEvent>& events) {
+        for (const InputEvent& e : events)
+            input.Feed(e);
         w.Frame();
     }
 };
