@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "app/bots/BrickBot.h"
 #include "app/hub/Hub.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/input/InputTypes.h"
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
     Sandbox::RegisterTypes();
     RegisterShellTypes();
     Brick::RegisterTypes();
+    RegisterBot("brick", [] { return std::make_unique<BrickBot>(); });
 }
 
 } // namespace pa::app

@@ -1,8 +1,6 @@
 #include "games/brick/BrickTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "engine/input/InputTypes.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
 #include "games/brick/BricksHolder.h"
@@ -16,9 +14,6 @@
 namespace Brick {
 
 void RegisterTypes() {
-    // The wall builder's files use colliders and cameras (registering twice is harmless).
-    pa::RegisterPhysicsTypes();
-    pa::RegisterInputTypes();
     auto& r = pa::TypeRegistry::Global();
     r.AddAsset<BrickData>("Brick.BrickData");
     r.AddComponent<Brick>("Brick.Brick");
