@@ -95,6 +95,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             return std::nullopt;
         }
     }
+    if (!o.screenshot.empty() && o.game.empty()) o.game = "hub";
     if (o.headless && o.game.empty() && !o.validate) {
         error = "--headless needs --game ID";
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Session.h"
+#include "app/WindowedProgram.h"
 
 #include <cstdio>
 #include <string>
@@ -18,8 +19,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->validate) return pa::app::Validate(*options);
+    if (!options->screenshot.empty()) return pa::app::RunScreenshot(*options);
     if (options->headless) return pa::app::RunHeadless(*options);
-    std::fprintf(stderr,
-                 "arcade: the windowed program needs the renderer; run with --headless for now\n");
-    return 2;
+    return pa::app::RunWindowed(*options);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/visual/MeshShape.h"
 
 #include <string>
@@ -91,6 +92,7 @@ struct DrawList {
     std::vector<ParticleDraw> particles;
     std::vector<DecalDraw> decals;
     std::vector<ShadowDraw> shadows;
+    std::vector<UiDrawItem> ui; ///< the interface, drawn last, in order
     LightSetup light;
 
     /// Empties every list, keeping their storage.

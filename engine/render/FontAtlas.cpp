@@ -109,7 +109,7 @@ float FontAtlas::LineWidth(std::string_view line) const {
     return width;
 }
 
-float FontAtlas::Layout(std::string_view text, TextAlign align, std::vector<GlyphQuad>& out) const {
+std::vector<std::string_view> FontAtlas::Lines(std::string_view text) {
     std::vector<std::string_view> lines;
     for (std::size_t start = 0;;) {
         std::size_t end = text.find('\n', start);
@@ -117,6 +117,20 @@ float FontAtlas::Layout(std::string_view text, TextAlign align, std::vector<Glyp
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
+    return lines;
+}
+
+glm::vec2 FontAtlas::Measure(std::string_view text) const {
+    const std::vector<std::string_view> lines = Lines(text);
+    float widest = 0.0f;
+    for (std::string_view line : lines)
+        widest = std::max(widest, LineWidth(line));
+    const float lineHeight = m_ascent - m_descent + m_lineGap;
+    return {widest, lineHeight * static_cast<float>(lines.size()) - m_lineGap};
+}
+
+float FontAtlas::Layout(std::string_view text, TextAlign align, std::vector<GlyphQuad>& out) const {
+    const std::vector<std::string_view> lines = Lines(text);
     const float lineHeight = m_ascent - m_descent + m_lineGap;
     const float blockHeight = lineHeight * static_cast<float>(lines.size()) - m_lineGap;
     // The first baseline sits one ascent below the block's top; the block is centred on y = 0.

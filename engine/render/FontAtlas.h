@@ -43,6 +43,8 @@ public:
     /// y = 0 and placed horizontally by `align` around x = 0. Characters outside the atlas show
     /// as '?'. Appends to `out` and returns the widest line's width in text units.
     float Layout(std::string_view text, TextAlign align, std::vector<GlyphQuad>& out) const;
+    /// Width of the widest line and height of the block, in text units.
+    glm::vec2 Measure(std::string_view text) const;
 
 private:
     struct Glyph {
@@ -54,6 +56,7 @@ private:
     };
     const Glyph& GlyphFor(std::uint32_t codepoint) const;
     float LineWidth(std::string_view line) const;
+    static std::vector<std::string_view> Lines(std::string_view text);
 
     int m_width = 0;
     int m_height = 0;

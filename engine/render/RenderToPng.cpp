@@ -36,7 +36,7 @@ bool RenderToPng(World& world, int width, int height, const std::filesystem::pat
         } else {
             target.Bind();
             renderer.Render(world, width, height);
-            Image image = target.ReadBack();
+            Bitmap image = target.ReadBack();
             ok = image.WritePng(path, error);
             if (!ok) world.log().Error(what + error);
         }

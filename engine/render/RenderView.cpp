@@ -1,5 +1,8 @@
 #include "engine/render/RenderView.h"
 
+#include "engine/core/World.h"
+#include "engine/input/Camera.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace pa {
@@ -26,8 +29,19 @@ Vec3 RenderView::WorldToPixel(const Vec3& world, int width, int height) const {
             (ndc.y * 0.5f + 0.5f) * static_cast<float>(height), depth};
 }
 
-RenderView RenderView::FromWorld(World&) {
-    return RenderView{};
+RenderView RenderView::FromWorld(World& world) {
+    RenderView view;
+    const Camera* camera = Camera::Main(world);
+    if (!camera) return view;
+    view.position = camera->transform().position();
+    view.rotation = camera->transform().rotation();
+    view.fieldOfView = camera->fieldOfView();
+    view.nearClip = camera->nearClip();
+    view.farClip = camera->farClip();
+    view.orthographic = camera->orthographic();
+    view.orthographicSize = camera->orthographicSize();
+    view.clearColor = camera->clearColor();
+    return view;
 }
 
 } // namespace pa

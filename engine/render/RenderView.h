@@ -7,7 +7,8 @@ namespace pa {
 class World;
 
 /// Where the frame is seen from: the camera's placement and lens, and the colour the frame is
-/// cleared to. The camera looks along its +z with +y up.
+/// cleared to. The camera looks along its +z with +y up. The aspect is the picture's own, so a
+/// screenshot of any size shows what the camera frames.
 struct RenderView {
     Vec3 position{0.0f, 6.0f, -10.0f};
     Quat rotation = LookRotation(Vec3(0.0f, -6.0f, 10.0f));

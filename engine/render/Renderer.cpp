@@ -2,11 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/AssetFile.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/gl/GpuMesh.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/ShaderSources.h"
 #include "engine/render/gl/TextureCache.h"
+#include "engine/render/gl/UiPainter.h"
 #include "engine/visual/Material.h"
 
 #include <algorithm>
@@ -46,6 +48,10 @@ void PushInstance(std::vector<float>& out, const Mat4& model, const Color& color
                   const Vec4& extra) {
     const float* m = glm::value_ptr(model);
     out.insert(out.end(), m, m + 16);
+    // Normals follow the inverse transpose, so squashed shapes keep them upright.
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    for (int c = 0; c < 3; ++c)
+        out.insert(out.end(), {normal[c].x, normal[c].y, normal[c].z, 0.0f});
     out.insert(out.end(), {color.r, color.g, color.b, color.a, extra.x, extra.y, extra.z, extra.w});
 }
 
@@ -69,6 +75,7 @@ void PushQuad(std::vector<float>& out, const Vec3& a, const Vec3& b, const Vec3&
 struct Renderer::Gpu {
     std::string error;
     ShaderProgram meshProgram, spotProgram, quadProgram;
+    UiPainter ui;
     std::array<GpuMesh, kShapeCount> meshes;
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<FontAtlas> font;
@@ -104,7 +111,8 @@ struct Renderer::Gpu {
         if (!font) return false;
         if (!meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
             !spotProgram.Build("spot", shaders::kSpotVertex, shaders::kSpotFragment, error) ||
-            !quadProgram.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, error))
+            !quadProgram.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, error) ||
+            !ui.Build(error))
             return false;
         for (int i = 0; i < kShapeCount; ++i)
             meshes[static_cast<std::size_t>(i)].Upload(MeshData::Build(static_cast<MeshShape>(i)));
@@ -155,9 +163,13 @@ struct Renderer::Gpu {
         return true;
     }
 
-    GLuint TextureOf(const Material* material, Log& log) {
-        if (!material || material->texture().empty()) return textures->white();
-        return textures->Get(material->texture(), log);
+    GLuint Texture(const std::string& name, World& world) {
+        if (name.empty()) return textures->white();
+        return textures->Get(name, ResolveAssetFile(world, name), world.log());
+    }
+
+    GLuint TextureOf(const Material* material, World& world) {
+        return material ? Texture(material->texture(), world) : textures->white();
     }
 
     void DrawBatches(const std::vector<Batch>& batches, MeshMode mode) {
@@ -176,10 +188,10 @@ struct Renderer::Gpu {
     }
 
     // Appends one batch per run of equal shapes (and textures) in `order`.
-    void MakeBatches(const DrawList& list, std::vector<Batch>& out, Log& log) {
+    void MakeBatches(const DrawList& list, std::vector<Batch>& out, World& world) {
         for (const auto& [key, index] : order) {
             const MeshDraw& d = list.meshes[index];
-            GLuint texture = TextureOf(d.material, log);
+            GLuint texture = TextureOf(d.material, world);
             std::size_t instance = instances.size() / GpuMesh::kInstanceFloats;
             Color color = d.material ? d.material->color() : Color(1.0f);
             Color emission = d.material ? d.material->emission() : Color(0.0f);
@@ -214,11 +226,12 @@ const RenderStats& Renderer::stats() const {
 }
 
 void Renderer::Render(World& world, int width, int height) {
-    const DrawList& list = m_walk.Collect(world);
-    Draw(list, RenderView::FromWorld(world), width, height, world.log());
+    const DrawList& list = m_walk.Collect(world, width, height);
+    Draw(list, RenderView::FromWorld(world), width, height, world);
 }
 
-void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int height, Log& log) {
+void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int height,
+                    World& world) {
     Gpu& g = *m_gpu;
     g.stats = RenderStats{};
     if (!ready() || width <= 0 || height <= 0) return;
@@ -243,19 +256,19 @@ void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int
         if (d.material && d.material->blended()) {
             g.depthOrder.emplace_back(glm::dot(Vec3(d.model[3]) - eye, camForward), i);
         } else {
-            GLuint texture = g.TextureOf(d.material, log);
+            GLuint texture = g.TextureOf(d.material, world);
             g.order.emplace_back((std::uint64_t(d.shape) << 32) | texture, i);
         }
     }
     std::sort(g.order.begin(), g.order.end());
-    g.MakeBatches(list, g.opaque, log);
+    g.MakeBatches(list, g.opaque, world);
     // Far to near, so nearer see-through surfaces blend over farther ones.
     std::sort(g.depthOrder.begin(), g.depthOrder.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
     g.order.clear();
     for (const auto& [depth, index] : g.depthOrder)
         g.order.emplace_back(0, index);
-    g.MakeBatches(list, g.blended, log);
+    g.MakeBatches(list, g.blended, world);
 
     auto pushOutlineBatch = [&](std::vector<Batch>& out, const OutlineDraw& o, const Color& color) {
         std::size_t instance = g.instances.size() / GpuMesh::kInstanceFloats;
@@ -306,7 +319,7 @@ void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int
         b.count = static_cast<int>(g.quads.size() / kQuadFloats - b.first);
     };
     for (const DecalDraw& d : list.decals) {
-        beginQuads(d.texture ? g.textures->Get(*d.texture, log) : g.textures->white(), false);
+        beginQuads(d.texture ? g.Texture(*d.texture, world) : g.textures->white(), false);
         Vec3 right = d.rotation * kRight * (d.size.x * 0.5f);
         Vec3 up = d.rotation * kUp * (d.size.y * 0.5f);
         // Lifted a hair against the projection, towards whoever painted it.
@@ -480,6 +493,10 @@ void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int
         ++g.stats.drawCalls;
     }
 
+    // The interface over everything.
+    g.stats.drawCalls +=
+        g.ui.Draw(list.ui, width, height, *g.font, g.fontTexture, *g.textures, world);
+
     // Leave the state as a plain GL context expects it.
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -497,6 +514,7 @@ void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int
     g.stats.particles = static_cast<int>(list.particles.size());
     g.stats.decals = static_cast<int>(list.decals.size());
     g.stats.shadows = static_cast<int>(list.shadows.size());
+    g.stats.uiItems = static_cast<int>(list.ui.size());
 }
 
 } // namespace pa

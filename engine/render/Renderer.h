@@ -11,7 +11,6 @@
 
 namespace pa {
 
-class Log;
 class World;
 
 /// What one frame cost the GPU side: draw calls issued and things drawn.
@@ -24,6 +23,7 @@ struct RenderStats {
     int particles = 0;
     int decals = 0;
     int shadows = 0;
+    int uiItems = 0;
 };
 
 /// How the renderer is set up.
@@ -50,8 +50,9 @@ public:
 
     /// Draws the world as its main camera sees it, into a framebuffer of width x height pixels.
     void Render(World& world, int width, int height);
-    /// Draws a gathered list seen from a view; unreadable pictures are reported to log.
-    void Draw(const DrawList& list, const RenderView& view, int width, int height, Log& log);
+    /// Draws a gathered list seen from a view; pictures come from the world's assets folder and
+    /// unreadable ones are reported to its log.
+    void Draw(const DrawList& list, const RenderView& view, int width, int height, World& world);
 
     /// What the last frame drew.
     const RenderStats& stats() const;

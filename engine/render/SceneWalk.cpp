@@ -67,7 +67,7 @@ Mat4 BodyPose(const Pose& pose) {
 
 } // namespace
 
-const DrawList& SceneWalk::Collect(World& world) {
+const DrawList& SceneWalk::Collect(World& world, int width, int height) {
     m_list.Clear();
     m_haveLight = false;
     m_shadowPlane = 0.0f;
@@ -93,6 +93,8 @@ const DrawList& SceneWalk::Collect(World& world) {
     std::stable_sort(
         m_list.decals.begin(), m_list.decals.end(),
         [](const DecalDraw& a, const DecalDraw& b) { return a.priority < b.priority; });
+    if (width > 0 && height > 0)
+        m_list.ui = BuildUiDrawList(world, static_cast<float>(width), static_cast<float>(height));
     return m_list;
 }
 

@@ -11,12 +11,13 @@ class World;
 
 /// Walks the active objects of every loaded scene and says what the frame would draw: meshes
 /// (one entry per material slot, with the animator's pose applied to the drawn matrices),
-/// outlines, line pieces, labels, particles, decal stamps and blob shadows, plus the light.
-/// Reads the scene only; works without a GPU.
+/// outlines, line pieces, labels, particles, decal stamps and blob shadows, the light, and the
+/// interface laid out on a screen of the given size. Reads the scene only; works without a GPU.
 class SceneWalk {
 public:
-    /// Gathers the frame's draw list (reusing the storage of the previous call).
-    const DrawList& Collect(World& world);
+    /// Gathers the frame's draw list for a screen of width x height pixels (reusing the storage
+    /// of the previous call).
+    const DrawList& Collect(World& world, int width, int height);
     /// The list of the last Collect.
     const DrawList& list() const { return m_list; }
 

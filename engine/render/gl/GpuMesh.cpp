@@ -33,7 +33,7 @@ void GpuMesh::Upload(const MeshData& data) {
     attribute(1, 3, offsetof(MeshVertex, normal));
     attribute(2, 2, offsetof(MeshVertex, uv));
     attribute(3, 3, offsetof(MeshVertex, hullNormal));
-    for (GLuint i = 4; i < 10; ++i) {
+    for (GLuint i = 4; i < 4 + kInstanceAttributes; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
@@ -46,7 +46,7 @@ void GpuMesh::Bind(GLuint instanceBuffer, std::size_t first) const {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
     const std::size_t base = first * kInstanceFloats * sizeof(float);
-    for (GLuint i = 0; i < 6; ++i) {
+    for (GLuint i = 0; i < kInstanceAttributes; ++i) {
         glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(base + i * 4 * sizeof(float)));
     }

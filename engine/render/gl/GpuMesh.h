@@ -6,12 +6,15 @@
 namespace pa {
 
 /// A built-in shape on the GPU: its vertices and indices in a vertex array that also reads
-/// per-instance data (a model matrix and two colours, kInstanceFloats floats) from an instance
-/// buffer at any offset.
+/// per-instance data (a model matrix, its normal matrix and two colours, kInstanceFloats floats)
+/// from an instance buffer at any offset.
 class GpuMesh {
 public:
-    /// Floats per instance: a 4 x 4 matrix, a colour, and a second colour or parameter.
-    static constexpr int kInstanceFloats = 24;
+    /// Floats per instance: a 4 x 4 model matrix, its 3 x 3 normal matrix as three columns of
+    /// four, a colour, and a second colour or parameter.
+    static constexpr int kInstanceFloats = 36;
+    /// Vec4 attributes per instance.
+    static constexpr int kInstanceAttributes = kInstanceFloats / 4;
 
     GpuMesh() = default;
     ~GpuMesh();

@@ -74,8 +74,8 @@ void RenderTarget::Bind() const {
     glViewport(0, 0, m_width, m_height);
 }
 
-Image RenderTarget::ReadBack() const {
-    Image image;
+Bitmap RenderTarget::ReadBack() const {
+    Bitmap image;
     if (!m_drawFramebuffer) return image;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_drawFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFramebuffer);

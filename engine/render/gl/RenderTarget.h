@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/gl/Gl.h"
 
 namespace pa {
@@ -19,7 +19,7 @@ public:
     /// Binds the target for drawing and sets the viewport to its size.
     void Bind() const;
     /// Resolves the samples and reads the picture back, rows from the top.
-    Image ReadBack() const;
+    Bitmap ReadBack() const;
 
     /// Width in pixels.
     int width() const { return m_width; }

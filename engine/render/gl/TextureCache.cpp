@@ -1,7 +1,7 @@
 #include "engine/render/gl/TextureCache.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <cstring>
 #include <vector>
@@ -41,19 +41,19 @@ GLuint TextureCache::Create(int width, int height, const unsigned char* rgba) {
     return texture;
 }
 
-GLuint TextureCache::Get(const std::string& path, Log& log) {
-    if (path.empty()) return m_white;
-    auto found = m_textures.find(path);
+GLuint TextureCache::Get(const std::string& name, const std::filesystem::path& file, Log& log) {
+    if (name.empty()) return m_white;
+    auto found = m_textures.find(name);
     if (found != m_textures.end()) return found->second;
-    Image image;
+    Bitmap image;
     std::string error;
     GLuint texture = m_white;
-    if (Image::Load(path, image, error)) {
+    if (Bitmap::Load(file, image, error)) {
         texture = Create(image.width, image.height, image.rgba.data());
     } else {
-        log.Error("texture: " + error + "; drawn plain white");
+        log.Error("texture \"" + name + "\": " + error + "; drawn plain white");
     }
-    m_textures.emplace(path, texture);
+    m_textures.emplace(name, texture);
     return texture;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/gl/Gl.h"
 
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 
@@ -18,8 +19,9 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// The texture of a picture file (white for an empty path or an unreadable file).
-    GLuint Get(const std::string& path, Log& log);
+    /// The texture of the picture a file names as `name`, read from `file` on first use (white
+    /// for an empty name or an unreadable file).
+    GLuint Get(const std::string& name, const std::filesystem::path& file, Log& log);
     /// A 1 x 1 white texture.
     GLuint white() const { return m_white; }
     /// Uploads RGBA pixels (rows from the top) as a texture with mipmaps, v = 0 at the bottom row.

@@ -31,7 +31,7 @@ TEST_F(GlMachinery, MultisampledTargetClearsAndReadsBackTopRowFirst) {
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    Image image = target.ReadBack();
+    Bitmap image = target.ReadBack();
     ASSERT_EQ(image.width, 8);
     ASSERT_EQ(image.height, 4);
     EXPECT_EQ(image.Pixel(3, 0), 0x0000FFFFu);

@@ -2,11 +2,18 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/World.h"
-#include "engine/render/Image.h"
+#include "engine/input/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/RenderToPng.h"
 #include "engine/render/RenderView.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/RenderTarget.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/visual/Light.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/Outline.h"
@@ -27,7 +34,7 @@ struct Rgb {
 };
 
 // The picture's pixel at a point given with the origin at the bottom left.
-Rgb At(const Image& image, Vec3 pixel) {
+Rgb At(const Bitmap& image, Vec3 pixel) {
     int x = static_cast<int>(pixel.x);
     int y = image.height - 1 - static_cast<int>(pixel.y);
     std::uint32_t p = image.Pixel(x, y);
@@ -63,6 +70,13 @@ protected:
 };
 
 TEST_F(RendererTest, ScreenshotShowsKnownObjectsWhereTheyStand) {
+    SceneObject& eye = w->CreateObject("camera");
+    eye.transform().SetPosition({0, 6, -10});
+    eye.transform().LookAt({0, 0, 0});
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.SetClearColor({0.2f, 0.3f, 0.5f, 1});
+    camera.SetFieldOfView(55);
+    w->Service<Input>().SetScreenSize(kWidth, kHeight);
     Material grass, red, blue, yellow;
     grass.SetColor({0.2f, 0.7f, 0.2f, 1});
     red.SetColor({0.9f, 0.1f, 0.1f, 1});
@@ -89,18 +103,22 @@ TEST_F(RendererTest, ScreenshotShowsKnownObjectsWhereTheyStand) {
 
     std::string path = ::testing::TempDir() + "pa-render/screenshot.png";
     ASSERT_TRUE(RenderToPng(w.world(), kWidth, kHeight, path)) << w.LogText();
-    Image shot;
+    Bitmap shot;
     std::string error;
-    ASSERT_TRUE(Image::Load(path, shot, error)) << error;
+    ASSERT_TRUE(Bitmap::Load(path, shot, error)) << error;
     ASSERT_EQ(shot.width, kWidth);
     ASSERT_EQ(shot.height, kHeight);
 
+    // The picture frames what the main camera frames.
+    auto pixel = [&](Vec3 world) { return camera.WorldToScreenPoint(world); };
     const RenderView view = RenderView::FromWorld(w.world());
-    auto pixel = [&](Vec3 world) { return view.WorldToPixel(world, kWidth, kHeight); };
+    Vec3 check = view.WorldToPixel({1, 2, 3}, kWidth, kHeight) - pixel({1, 2, 3});
+    ASSERT_LT(glm::length(check), 0.01f);
 
     Rgb sky = At(shot, {kWidth / 2.0f, kHeight - 2.0f, 0});
-    EXPECT_NEAR(sky.r, 0.53 * 255, 3) << Show(sky);
-    EXPECT_NEAR(sky.b, 0.92 * 255, 3) << Show(sky);
+    EXPECT_NEAR(sky.r, 0.2 * 255, 2) << "the camera's clear colour " << Show(sky);
+    EXPECT_NEAR(sky.g, 0.3 * 255, 2) << Show(sky);
+    EXPECT_NEAR(sky.b, 0.5 * 255, 2) << Show(sky);
 
     // +x is to the right on screen: the red cube stands left of the blue sphere.
     Vec3 redAt = pixel({-2.5f, 0.5f, 0}), blueAt = pixel({2.5f, 0.5f, 0});
@@ -145,6 +163,61 @@ TEST_F(RendererTest, ScreenshotShowsKnownObjectsWhereTheyStand) {
     EXPECT_GT(white, 30) << "no label text around its anchor";
 }
 
+TEST_F(RendererTest, TheInterfaceIsDrawnOverTheSceneWithFillsShapesAndText) {
+    SceneObject& canvas = w->CreateObject("canvas");
+    canvas.AddComponent<Canvas>();
+    auto place = [&](const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 size = Vec2(0.0f)) {
+        SceneObject& o = w->CreateObject(name, &canvas);
+        auto& rect = o.AddComponent<RectTransform>();
+        rect.SetAnchors(anchorMin, anchorMax);
+        rect.SetSizeDelta(size);
+        return &o;
+    };
+    auto& bar = place("bar", {0, 0}, {0.5f, 0.5f})->AddComponent<Image>();
+    bar.SetColor({1, 0, 0, 1});
+    bar.SetFillMethod(Image::FillMethod::Horizontal);
+    bar.SetFillAmount(0.5f);
+    Sprite circle;
+    circle.SetShape(Sprite::Shape::Circle);
+    auto& badge = place("badge", {0.75f, 0.75f}, {0.75f, 0.75f}, {400, 400})->AddComponent<Image>();
+    badge.SetSprite(&circle);
+    badge.SetColor({0, 1, 0, 1});
+    badge.SetTint({0.5f, 0.5f, 0.5f, 1}); // a pressed button's darker look
+    auto& text = place("title", {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 300})->AddComponent<Text>();
+    text.SetText("UI");
+    text.SetFontSize(200);
+
+    std::string path = ::testing::TempDir() + "pa-render/interface.png";
+    ASSERT_TRUE(RenderToPng(w.world(), kWidth, kHeight, path)) << w.LogText();
+    Bitmap shot;
+    std::string error;
+    ASSERT_TRUE(Bitmap::Load(path, shot, error)) << error;
+
+    Rgb filled = At(shot, {kWidth * 0.1f, kHeight * 0.25f, 0});
+    Rgb unfilled = At(shot, {kWidth * 0.4f, kHeight * 0.25f, 0});
+    EXPECT_GT(filled.r, 240) << Show(filled);
+    EXPECT_LT(filled.g, 20) << Show(filled);
+    EXPECT_LT(unfilled.r, 200) << "the bar is filled only half way " << Show(unfilled);
+
+    Vec3 centre(kWidth * 0.75f, kHeight * 0.75f, 0);
+    Rgb inside = At(shot, centre);
+    EXPECT_NEAR(inside.g, 128, 6) << "green, darkened by the tint " << Show(inside);
+    EXPECT_LT(inside.r, 20) << Show(inside);
+    // The circle is as wide as the square's shorter side; the square's corner stays clear.
+    const float radius = 200.0f * canvas.GetComponent<Canvas>()->ScaleFactor({kWidth, kHeight});
+    Rgb corner = At(shot, centre + Vec3(radius * 0.85f, radius * 0.85f, 0));
+    EXPECT_LT(corner.g, corner.b) << "outside the circle: the clear colour " << Show(corner);
+
+    int white = 0;
+    for (int dx = -30; dx <= 30; ++dx) {
+        for (int dy = -15; dy <= 15; ++dy) {
+            Rgb c = At(shot, {kWidth / 2.0f + dx, kHeight / 2.0f + dy, 0});
+            if (c.r > 230 && c.g > 230 && c.b > 230) ++white;
+        }
+    }
+    EXPECT_GT(white, 40) << "no text in the middle of the screen";
+}
+
 TEST_F(RendererTest, DrawCallsGrowWithMaterialsNotObjects) {
     OffscreenContext context;
     ASSERT_TRUE(context.valid()) << context.error();
@@ -176,6 +249,28 @@ TEST_F(RendererTest, DrawCallsGrowWithMaterialsNotObjects) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(RendererTest, FogFadesFarSurfacesIntoTheFogColour) {
+    Material red;
+    red.SetColor({1, 0, 0, 1});
+    Add("near", MeshShape::Cube, red, {-1, 0.5f, -3});
+    Add("far", MeshShape::Cube, red, {1, 0.5f, 20});
+    auto& look = w->CreateObject("look").AddComponent<RenderSettings>();
+    look.SetFog(true);
+    look.SetFogColor({1, 1, 1, 1});
+    look.SetFogRange(12, 16);
+    std::string path = ::testing::TempDir() + "pa-render/fog.png";
+    ASSERT_TRUE(RenderToPng(w.world(), 160, 120, path)) << w.LogText();
+    Bitmap shot;
+    std::string error;
+    ASSERT_TRUE(Bitmap::Load(path, shot, error));
+    const RenderView view = RenderView::FromWorld(w.world());
+    Rgb near = At(shot, view.WorldToPixel({-1, 0.5f, -3.5f}, 160, 120));
+    Rgb far = At(shot, view.WorldToPixel({1, 0.5f, 19.5f}, 160, 120));
+    EXPECT_GT(near.r, 3 * near.g) << "within the fog's start: red " << Show(near);
+    EXPECT_GT(far.g, 245) << "beyond its end: the fog colour " << Show(far);
+    EXPECT_GT(far.b, 245) << Show(far);
+}
+
 TEST_F(RendererTest, AMissingTextureIsReportedOnceAndDrawnWhite) {
     Material painted;
     painted.SetTexture("textures/no-such-picture.png");
@@ -184,9 +279,9 @@ TEST_F(RendererTest, AMissingTextureIsReportedOnceAndDrawnWhite) {
     ASSERT_TRUE(RenderToPng(w.world(), 64, 48, path)) << w.LogText();
     ASSERT_TRUE(RenderToPng(w.world(), 64, 48, path)) << w.LogText();
     EXPECT_GE(w->log().Count("textures/no-such-picture.png"), 1) << w.LogText();
-    Image shot;
+    Bitmap shot;
     std::string error;
-    ASSERT_TRUE(Image::Load(path, shot, error));
+    ASSERT_TRUE(Bitmap::Load(path, shot, error));
     Rgb c = At(shot, RenderView::FromWorld(w.world()).WorldToPixel({0, 0.5f, -0.5f}, 64, 48));
     EXPECT_GT(c.r, 120) << Show(c);
     EXPECT_NEAR(c.r, c.g, 30) << "white light on white: a grey, not a colour " << Show(c);

@@ -47,7 +47,7 @@ TEST_F(SceneWalkFixture, CountsWhatIsActiveAndEnabled) {
     label.SetText("12");
     w->CreateObject("blank").AddComponent<TextLabel>(); // empty text draws nothing
 
-    const DrawList& list = walk.Collect(w.world());
+    const DrawList& list = walk.Collect(w.world(), 540, 960);
     EXPECT_EQ(list.meshes.size(), 4u);
     EXPECT_EQ(list.lines.size(), 2u);
     ASSERT_EQ(list.labels.size(), 1u);
@@ -65,13 +65,13 @@ TEST_F(SceneWalkFixture, AnOutlineCoversTheMeshesOfItsObjectAndChildrenWhileOn) 
     outline.SetColor(Outline::kFillColorProperty,
                      {170 / 255.0f, 170 / 255.0f, 170 / 255.0f, 140 / 255.0f});
 
-    const DrawList& on = walk.Collect(w.world());
+    const DrawList& on = walk.Collect(w.world(), 540, 960);
     ASSERT_EQ(on.outlines.size(), 2u);
     EXPECT_EQ(on.outlines[0].color, Color(1, 0, 0, 1));
     EXPECT_NEAR(on.outlines[1].fill.a, 140 / 255.0f, 1e-6f);
 
     outline.SetEnabled(false);
-    EXPECT_TRUE(walk.Collect(w.world()).outlines.empty());
+    EXPECT_TRUE(walk.Collect(w.world(), 540, 960).outlines.empty());
 }
 
 TEST_F(SceneWalkFixture, WorldAndLocalLinePointsEndUpInTheWorld) {
@@ -80,9 +80,9 @@ TEST_F(SceneWalkFixture, WorldAndLocalLinePointsEndUpInTheWorld) {
     auto& line = o.AddComponent<LineRenderer>();
     line.SetPosition(0, {1, 0, 0});
     line.SetPosition(1, {1, 2, 0});
-    EXPECT_EQ(walk.Collect(w.world()).lines[0].to, Vec3(1, 2, 0));
+    EXPECT_EQ(walk.Collect(w.world(), 540, 960).lines[0].to, Vec3(1, 2, 0));
     line.SetUseWorldSpace(false);
-    EXPECT_EQ(walk.Collect(w.world()).lines[0].to, Vec3(11, 2, 0));
+    EXPECT_EQ(walk.Collect(w.world(), 540, 960).lines[0].to, Vec3(11, 2, 0));
 }
 
 TEST_F(SceneWalkFixture, ThePoseMovesTheDrawnBodyNotTheTransforms) {
@@ -95,7 +95,7 @@ TEST_F(SceneWalkFixture, ThePoseMovesTheDrawnBodyNotTheTransforms) {
     arm.object().transform().SetLocalPosition({-0.6f, 1, 0});
     w.RunFor(0.125f); // a quarter of the run cycle: legs and arms furthest out
 
-    const DrawList& list = walk.Collect(w.world());
+    const DrawList& list = walk.Collect(w.world(), 540, 960);
     ASSERT_EQ(list.meshes.size(), 2u);
     Mat4 bodyDrawn = list.meshes[0].model;
     Mat4 armDrawn = list.meshes[1].model;
@@ -122,7 +122,7 @@ TEST_F(SceneWalkFixture, BlobShadowsLieOnTheGroundAndFadeWithHeight) {
     flying.SetCastShadow(true);
     flying.object().transform().SetPosition({0, 30, 0}); // too high to darken the ground
 
-    const DrawList& list = walk.Collect(w.world());
+    const DrawList& list = walk.Collect(w.world(), 540, 960);
     ASSERT_EQ(list.shadows.size(), 2u);
     EXPECT_EQ(list.shadows[0].position, Vec3(1, 0.5f, 2));
     EXPECT_NEAR(list.shadows[0].strength, 0.6f, 1e-5f);
@@ -142,7 +142,7 @@ TEST_F(SceneWalkFixture, ParticlesDecalsAndTheLightAreGathered) {
     sun.AddComponent<Light>().SetIntensity(1.5f);
     w.Frame();
 
-    const DrawList& list = walk.Collect(w.world());
+    const DrawList& list = walk.Collect(w.world(), 540, 960);
     EXPECT_EQ(list.particles.size(), 7u);
     ASSERT_EQ(list.decals.size(), 2u);
     EXPECT_EQ(list.decals[0].priority, 0) << "lower priority first, drawn under";
@@ -150,7 +150,8 @@ TEST_F(SceneWalkFixture, ParticlesDecalsAndTheLightAreGathered) {
     EXPECT_EQ(list.light.intensity, 1.5f);
 
     w->DestroyImmediate(cloth);
-    EXPECT_TRUE(walk.Collect(w.world()).decals.empty()) << "stamps vanish with their surface";
+    EXPECT_TRUE(walk.Collect(w.world(), 540, 960).decals.empty())
+        << "stamps vanish with their surface";
 }
 
 } // namespace

@@ -8,13 +8,13 @@
 namespace pa {
 
 /// An 8-bit RGBA picture, rows from the top.
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
 
     /// Reads a PNG, JPEG, BMP or TGA file; on failure returns false and sets `error`, naming it.
-    static bool Load(const std::filesystem::path& path, Image& out, std::string& error);
+    static bool Load(const std::filesystem::path& path, Bitmap& out, std::string& error);
     /// Writes the picture as a PNG file; on failure returns false and sets `error`, naming it.
     bool WritePng(const std::filesystem::path& path, std::string& error) const;
     /// The pixel at (x, y), y counted from the top, as 0xRRGGBBAA.

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -6,7 +6,7 @@
 
 namespace pa {
 
-bool Image::Load(const std::filesystem::path& path, Image& out, std::string& error) {
+bool Bitmap::Load(const std::filesystem::path& path, Bitmap& out, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         error = "image file '" + path.string() + "' does not exist";
@@ -25,7 +25,7 @@ bool Image::Load(const std::filesystem::path& path, Image& out, std::string& err
     return true;
 }
 
-bool Image::WritePng(const std::filesystem::path& path, std::string& error) const {
+bool Bitmap::WritePng(const std::filesystem::path& path, std::string& error) const {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
         error = "cannot write '" + path.string() + "': the picture is empty or malformed";
         return false;
@@ -39,7 +39,7 @@ bool Image::WritePng(const std::filesystem::path& path, std::string& error) cons
     return true;
 }
 
-std::uint32_t Image::Pixel(int x, int y) const {
+std::uint32_t Bitmap::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 namespace pa {
 namespace {
 
-TEST(Image, PngRoundTripKeepsEveryPixel) {
-    Image image;
+TEST(Bitmap, PngRoundTripKeepsEveryPixel) {
+    Bitmap image;
     image.width = 3;
     image.height = 2;
     image.rgba = {255, 0,  0,  255, 0, 255, 0, 255, 0,   0,   255, 255,
@@ -15,8 +15,8 @@ TEST(Image, PngRoundTripKeepsEveryPixel) {
     std::string path = ::testing::TempDir() + "pa-image/roundtrip.png";
     std::string error;
     ASSERT_TRUE(image.WritePng(path, error)) << error;
-    Image back;
-    ASSERT_TRUE(Image::Load(path, back, error)) << error;
+    Bitmap back;
+    ASSERT_TRUE(Bitmap::Load(path, back, error)) << error;
     EXPECT_EQ(back.width, 3);
     EXPECT_EQ(back.height, 2);
     EXPECT_EQ(back.rgba, image.rgba);
@@ -24,17 +24,17 @@ TEST(Image, PngRoundTripKeepsEveryPixel) {
     EXPECT_EQ(back.Pixel(5, 5), 0u);
 }
 
-TEST(Image, BadFilesGiveAnErrorNamingTheFile) {
+TEST(Bitmap, BadFilesGiveAnErrorNamingTheFile) {
     std::string missing = ::testing::TempDir() + "missing-picture.png";
     std::string broken = ::testing::TempDir() + "broken-picture.png";
     std::ofstream(broken) << "not a picture";
     for (const std::string& path : {missing, broken}) {
-        Image image;
+        Bitmap image;
         std::string error;
-        EXPECT_FALSE(Image::Load(path, image, error));
+        EXPECT_FALSE(Bitmap::Load(path, image, error));
         EXPECT_NE(error.find(path), std::string::npos) << error;
     }
-    Image empty;
+    Bitmap empty;
     std::string error;
     EXPECT_FALSE(empty.WritePng(::testing::TempDir() + "empty.png", error));
     EXPECT_NE(error.find("empty.png"), std::string::npos);

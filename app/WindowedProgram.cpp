@@ -1,0 +1,180 @@
+#include "app/WindowedProgram.h"
+
+#include "app/Bot.h"
+#include "app/Session.h"
+#include "app/hub/AppRequests.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/audio/Mixer.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/FrameOverlay.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderToPng.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/PreferenceStore.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace pa::app {
+
+namespace {
+constexpr const char* kHubBuild = "hub";
+constexpr float kMaxFrame = 0.1f; // a long stall is not allowed to fling the simulation forward
+
+using Clock = std::chrono::steady_clock;
+float Millis(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<float, std::milli>(b - a).count();
+}
+
+/// One build running in the window: its session and the audio device bound to its mixer.
+struct Running {
+    std::unique_ptr<Session> session;
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<Bot> bot;
+    std::string build;
+};
+
+std::unique_ptr<Running> Start(const Options& base, const std::string& build, bool first,
+                               Window& window, std::string& error, int& code) {
+    Options o = base;
+    o.game = build;
+    if (!first) {
+        // Scene, script and recording belong to the build the program was started with.
+        o.scene.clear();
+        o.input.clear();
+        o.record.clear();
+    }
+    auto run = std::make_unique<Running>();
+    run->build = build;
+    run->session = Session::Open(o, error, code);
+    if (!run->session) return nullptr;
+    World& w = run->session->world();
+    w.Service<Input>().SetScreenSize(window.drawableWidth(), window.drawableHeight());
+    // The settings switches apply the stored choice when they start; until then, honour it.
+    auto& store = w.Service<PreferenceStore>();
+    auto& mixer = w.Service<Mixer>();
+    mixer.SetChannelVolume(Mixer::Channel::Sound, store.GetInt("Sound", 1) != 0 ? 1.0f : 0.0f);
+    mixer.SetChannelVolume(Mixer::Channel::Music, store.GetInt("Music", 1) != 0 ? 1.0f : 0.0f);
+    run->audio = std::make_unique<AudioDevice>(mixer);
+    run->audio->Open();
+    if (base.bot) run->bot = MakeBot(build);
+    std::string title = "Pocket Arcade";
+    const auto& list = w.Service<SceneManager>().build();
+    if (build != kHubBuild && !list.title.empty()) title += " - " + list.title;
+    SDL_SetWindowTitle(SDL_GL_GetCurrentWindow(), title.c_str());
+    return run;
+}
+} // namespace
+
+int RunWindowed(const Options& options) {
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    std::string error;
+    auto window = Window::Create(wo, error);
+    if (!window) {
+        std::fprintf(stderr, "arcade: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    Renderer renderer;
+    if (!renderer.ready()) {
+        std::fprintf(stderr, "arcade: the renderer cannot start: %s\n", renderer.error().c_str());
+        return 1;
+    }
+    FrameOverlay overlay(*window);
+    EventPump pump;
+
+    const std::string first = options.game.empty() ? kHubBuild : options.game;
+    int code = 0;
+    auto run = Start(options, first, true, *window, error, code);
+    if (!run) {
+        std::fprintf(stderr, "arcade: %s\n", error.c_str());
+        return code;
+    }
+
+    std::vector<InputEvent> events;
+    auto last = Clock::now();
+    for (;;) {
+        const auto frameStart = Clock::now();
+        World& w = run->session->world();
+        Input& input = w.Service<Input>();
+        events.clear();
+        pump.Poll(*window, events);
+        bool quit = false;
+        std::optional<std::string> next;
+        for (const InputEvent& e : events) {
+            overlay.HandleEvent(e);
+            if (e.kind == InputEvent::Kind::Quit) quit = true;
+            if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) {
+                if (run->build == kHubBuild)
+                    quit = true;
+                else
+                    next = kHubBuild;
+            }
+            input.Feed(e);
+        }
+        if (quit) break;
+        if (run->bot) run->bot->BeforeFrame(w);
+
+        const float dt =
+            std::min(std::chrono::duration<float>(frameStart - last).count(), kMaxFrame);
+        last = frameStart;
+        const auto updateStart = Clock::now();
+        w.Step(dt > 0.0f ? dt : 1.0f / 60.0f);
+        const auto renderStart = Clock::now();
+        renderer.Render(w, window->drawableWidth(), window->drawableHeight());
+        overlay.Draw();
+        window->SwapBuffers();
+        const auto frameEnd = Clock::now();
+        overlay.Record({Millis(frameStart, frameEnd), Millis(updateStart, renderStart), 0.0f,
+                        Millis(renderStart, frameEnd)});
+
+        auto& requests = w.Service<AppRequests>();
+        if (requests.quitRequested()) break;
+        if (auto build = requests.TakeBuild()) next = *build;
+        if (next) {
+            // Each build gets a world of its own; the progress lives in the store file.
+            auto started = Start(options, *next, false, *window, error, code);
+            if (started) {
+                run = std::move(started);
+            } else {
+                w.log().Error("cannot open " + *next + ": " + error);
+            }
+        }
+    }
+    return 0;
+}
+
+int RunScreenshot(const Options& options) {
+    Options o = options;
+    o.headless = true;
+    std::string error;
+    int code = 0;
+    auto session = Session::Open(o, error, code);
+    if (!session) {
+        std::fprintf(stderr, "arcade: %s\n", error.c_str());
+        return code;
+    }
+    World& w = session->world();
+    std::unique_ptr<Bot> bot = o.bot ? MakeBot(o.game) : nullptr;
+    const int frames = static_cast<int>(std::lround(o.at.value_or(0.0f) * 60.0f));
+    for (int i = 0; i < frames; ++i) {
+        if (bot) bot->BeforeFrame(w);
+        w.Step(1.0f / 60.0f);
+    }
+    if (frames == 0) w.Step(1.0f / 60.0f);
+    if (!RenderToPng(w, o.width, o.height, o.screenshot)) {
+        for (const auto& line : w.log().lines())
+            std::fprintf(stderr, "%s\n", line.text.c_str());
+        std::fprintf(stderr, "arcade: could not write %s\n", o.screenshot.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace pa::app
