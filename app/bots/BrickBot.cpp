@@ -62,8 +62,10 @@ void BrickBot::BeforeFrame(World& world) {
         --m_wait;
         return;
     }
-    if (world.FindFirst<Brick::GMPixel>()) PlayPixel(world);
-    else if (world.FindFirst<Brick::GM>()) PlayClassic(world);
+    if (world.FindFirst<Brick::GMPixel>())
+        PlayPixel(world);
+    else if (world.FindFirst<Brick::GM>())
+        PlayClassic(world);
 }
 
 void BrickBot::PlayPixel(World& world) {

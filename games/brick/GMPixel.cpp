@@ -429,7 +429,7 @@ void GMPixel::BuildBrick() {
     if (!brick) return;
     // A drop before any place was found is judged against the place it lands on; before the
     // row's places exist there is nothing to land on yet, and the press only recoloured the brick.
-    if (!m_currentLevelKind) {
+    if (!m_currentLevelKind && !m_ActiveClickToBuild) {
         Brick* place = LevelBrickAt(m_currentRow, m_currentColumn);
         if (!place) return;
         Track(place);
