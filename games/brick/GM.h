@@ -67,7 +67,10 @@ public:
     pa::SceneObject* currentBrick() const { return m_currentBrick.get(); }
     /// The place last found under the moving brick, or nullptr.
     Brick* currentLevelBrick() const { return m_currentLevelBrick.get(); }
-    /// The tuned slide speed.
+    /// Number of rows and of places per row.
+    int rows() const { return m_rows; }
+    int columns() const { return m_columns; }
+    /// The current slide speed.
     float brickSpeed() const { return m_brickSpeed; }
 
     static void Describe(pa::TypeBuilder<GM>& t);
