@@ -111,25 +111,28 @@ TEST(PixelWall, NextFollowsTheStoredLevelNotTheScene) {
 TEST(PixelWall, ThePlaceLeftAtTheEndOfARowStaysAGhostAndTheNextRowIsJudgedOnItsOwn) {
     // The heart's bottom row has one place; waiting lets the brick drift past it.
     BrickPlay play("brick-pixel", "Level1");
+    GMPixel* gm = play.pixel();
+    ASSERT_EQ(gm->levelRows()[0].LevelBricks.size(), 1u);
+    const int tip = gm->levelRows()[0].LevelBricks[0].Column;
+    const int nextFirst = gm->levelRows()[1].LevelBricks[0].Column;
     play.Frames(60);
     // Not skipped before its place even exists.
     EXPECT_EQ(play.LogCount("Next Row"), 0);
-    ASSERT_NE(play.pixel()->currentLevelBrick(), nullptr);
-    EXPECT_EQ(play.pixel()->currentLevelBrick()->Column, 2);
+    ASSERT_NE(gm->currentLevelBrick(), nullptr);
+    EXPECT_EQ(gm->currentLevelBrick()->Column, tip);
     ASSERT_TRUE(play.RunUntil([&] { return play.LogCount("Next Row") == 1; }, 20.0f))
         << play.LogText();
-    ASSERT_NE(LevelBrickAt(play, 0, 2), nullptr);
-    GMPixel* gm = play.pixel();
+    ASSERT_NE(LevelBrickAt(play, 0, tip), nullptr);
     EXPECT_EQ(gm->m_currentRow, 1);
     ASSERT_TRUE(play.WaitForPlace());
     Brick* place = gm->currentLevelBrick();
     EXPECT_EQ(place->Row, 1);
-    EXPECT_EQ(place->Column, 1);
+    EXPECT_EQ(place->Column, nextFirst);
     play.TapButton(*play.ButtonFor(place->Data.get()));
     play.Frames(20);
     EXPECT_EQ(gm->m_wrongPixelsCount, 0);
-    EXPECT_NE(LevelBrickAt(play, 0, 2), nullptr) << "the skipped place was built over";
-    EXPECT_EQ(LevelBrickAt(play, 1, 1), nullptr);
+    EXPECT_NE(LevelBrickAt(play, 0, tip), nullptr) << "the skipped place was built over";
+    EXPECT_EQ(LevelBrickAt(play, 1, nextFirst), nullptr);
     EXPECT_EQ(BuiltBricks(play), 1);
 }
 
