@@ -1,5 +1,6 @@
 #include "tests/games/brick/BrickPlay.h"
 
+#include "engine/assets/SceneManager.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
@@ -25,6 +26,10 @@ BrickPlay::BrickPlay(const std::string& build, const std::string& scene, int lev
     world().log().SetCapture(true);
     if (level > 0) world().Service<pa::PreferenceStore>().SetInt("Level", level);
     m_session->OpenBuild(build, scene);
+    // The boot scene's level sequencer opens the saved level's scene once, at its start.
+    auto& scenes = world().Service<pa::SceneManager>();
+    for (int i = 0; i < 2 || scenes.loadPending(); ++i)
+        Frame();
 }
 
 BrickPlay::~BrickPlay() = default;

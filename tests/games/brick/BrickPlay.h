@@ -26,7 +26,8 @@ class BrickPlay {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    /// Opens build at scene (name or index, "" for 0) with "Level" stored first when level > 0.
+    /// Opens build at scene (name or index, "" for 0) with "Level" stored first when level > 0,
+    /// and steps until the scene that the program would show has started.
     explicit BrickPlay(const std::string& build, const std::string& scene = "", int level = 0);
     ~BrickPlay();
 
