@@ -1,11 +1,13 @@
 #include "app/Registration.h"
 
+#include "app/bots/BrickBot.h"
 #include "app/hub/Hub.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/input/InputTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/visual/VisualTypes.h"
+#include "games/brick/BrickTypes.h"
 #include "games/sandbox/Lifetime.h"
 #include "games/shell/ShellTypes.h"
 
@@ -23,6 +25,8 @@ void RegisterAllTypes() {
     RegisterHubTypes();
     Sandbox::RegisterTypes();
     RegisterShellTypes();
+    Brick::RegisterTypes();
+    RegisterBot("brick", [] { return std::make_unique<BrickBot>(); });
 }
 
 } // namespace pa::app
