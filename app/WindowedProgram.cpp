@@ -55,6 +55,8 @@ std::unique_ptr<Running> Start(const Options& base, const std::string& build, bo
     if (!run->session) return nullptr;
     World& w = run->session->world();
     w.Service<Input>().SetScreenSize(window.drawableWidth(), window.drawableHeight());
+    // Touch-steered games play with a mouse, unless the machine has a touch screen of its own.
+    w.Service<Input>().SetMouseAsTouch(SDL_GetNumTouchDevices() == 0);
     // The settings switches apply the stored choice when they start; until then, honour it.
     auto& store = w.Service<PreferenceStore>();
     auto& mixer = w.Service<Mixer>();
@@ -131,7 +133,8 @@ int RunWindowed(const Options& options) {
         overlay.Draw();
         window->SwapBuffers();
         const auto frameEnd = Clock::now();
-        overlay.Record({Millis(frameStart, frameEnd), Millis(updateStart, renderStart), 0.0f,
+        const float physics = w.lastFixedStepMs();
+        overlay.Record({Millis(frameStart, frameEnd), Millis(updateStart, renderStart) - physics, physics,
                         Millis(renderStart, frameEnd)});
 
         auto& requests = w.Service<AppRequests>();

@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 namespace pa {
@@ -68,6 +69,7 @@ void World::Step(float dt) {
     RunStarts();
 
     // 4. Fixed steps.
+    const auto fixedStart = std::chrono::steady_clock::now();
     m_fixedAccumulator += dt;
     const double fixedDt = m_time.fixedDeltaTime;
     int steps = 0;
@@ -78,6 +80,9 @@ void World::Step(float dt) {
         ForServices([&](WorldService& s) { s.OnFixedStep(static_cast<float>(fixedDt)); });
     }
     if (steps == kMaxFixedStepsPerFrame) m_fixedAccumulator = 0.0;
+    m_lastFixedStepMs =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - fixedStart)
+            .count();
 
     // 5. Pointer events.
     ForServices([&](WorldService& s) { s.OnPointerPhase(); });

@@ -12,6 +12,8 @@ namespace pa {
 /// the aspect) comes from Input.
 class Camera : public Component {
 public:
+    /// The fields as scene files name them: fieldOfView, nearClip, farClip, clearColor,
+    /// orthographic, orthographicSize, main.
     static void Describe(TypeBuilder<Camera>& t);
 
     /// The camera flagged main, else the first enabled camera on an active object; nullptr if none.
@@ -63,7 +65,9 @@ public:
     /// Eye space to GL clip space (depth -1 .. 1) for the current screen aspect.
     Mat4 ProjectionMatrix() const;
 
+    /// Becomes a candidate for the main camera (and starts pointer events in the world).
     void OnEnable() override;
+    /// Stops being a candidate for the main camera.
     void OnDisable() override;
 
 private:

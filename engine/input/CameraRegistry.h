@@ -13,6 +13,7 @@ class Camera;
 /// search through every component.
 class CameraRegistry : public WorldService {
 public:
+    /// An empty registry (Camera creates it on first use).
     explicit CameraRegistry(World& world) : WorldService(world) {}
 
     /// Adds an enabled camera.

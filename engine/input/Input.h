@@ -26,6 +26,7 @@ public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
 
+    /// No keys held, no touches, the mouse not yet seen, the headless screen size.
     explicit Input(World& world);
 
     /// Queues a raw event; it is applied at the start of the next frame.

@@ -13,6 +13,7 @@ namespace pa {
 /// so a run that stops early still leaves its script. The program's `--record FILE` uses it.
 class InputRecorder : public WorldService {
 public:
+    /// Starts recording at once (in memory); Open also writes a file.
     explicit InputRecorder(World& world);
     ~InputRecorder() override;
 

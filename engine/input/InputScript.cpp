@@ -232,44 +232,57 @@ void InputScript::AddAtTime(double seconds, const InputEvent& event) {
 }
 
 std::string InputScript::FormatEvent(const InputEvent& e) {
-    const std::string xy = Number(e.x) + " " + Number(e.y);
-    const std::string button = e.button != 0 ? " " + std::to_string(e.button) : "";
+    std::string out;
+    auto finger = [&] { out.append(std::to_string(e.touchId)).append(" "); };
     switch (e.kind) {
     case InputEvent::Kind::KeyDown:
-        return std::string("key down ") + KeyName(e.key);
+        return out.append("key down ").append(KeyName(e.key));
     case InputEvent::Kind::KeyUp:
-        return std::string("key up ") + KeyName(e.key);
+        return out.append("key up ").append(KeyName(e.key));
     case InputEvent::Kind::MouseMove:
-        return "pointer move " + xy;
+        out.append("pointer move ");
+        break;
     case InputEvent::Kind::MouseDown:
-        return "pointer down " + xy + button;
+        out.append("pointer down ");
+        break;
     case InputEvent::Kind::MouseUp:
-        return "pointer up " + xy + button;
+        out.append("pointer up ");
+        break;
     case InputEvent::Kind::TouchDown:
-        return "touch down " + std::to_string(e.touchId) + " " + xy;
+        out.append("touch down "), finger();
+        break;
     case InputEvent::Kind::TouchMove:
-        return "touch move " + std::to_string(e.touchId) + " " + xy;
+        out.append("touch move "), finger();
+        break;
     case InputEvent::Kind::TouchUp:
-        return "touch up " + std::to_string(e.touchId) + " " + xy;
+        out.append("touch up "), finger();
+        break;
     case InputEvent::Kind::TouchCancel:
-        return "touch cancel " + std::to_string(e.touchId) + " " + xy;
+        out.append("touch cancel "), finger();
+        break;
     case InputEvent::Kind::Resize:
-        return "resize " + std::to_string(static_cast<int>(e.x)) + " " +
-               std::to_string(static_cast<int>(e.y));
+        return out.append("resize ")
+            .append(std::to_string(static_cast<int>(e.x)))
+            .append(" ")
+            .append(std::to_string(static_cast<int>(e.y)));
     case InputEvent::Kind::Quit:
-        return "quit";
+        return out.append("quit");
     }
-    return "";
+    out.append(Number(e.x)).append(" ").append(Number(e.y));
+    const bool hasButton =
+        e.kind == InputEvent::Kind::MouseDown || e.kind == InputEvent::Kind::MouseUp;
+    if (hasButton && e.button != 0) out.append(" ").append(std::to_string(e.button));
+    return out;
 }
 
 std::string InputScript::Write() const {
     std::string out = "# Input script (format: docs/input-scripts.md)\n";
     for (const Entry& e : m_entries) {
         if (e.when.unit == When::Unit::Frame)
-            out += "frame " + std::to_string(e.when.frame);
+            out.append("frame ").append(std::to_string(e.when.frame));
         else
-            out += "at " + Number(e.when.seconds);
-        out += " " + FormatEvent(e.event) + "\n";
+            out.append("at ").append(Number(e.when.seconds));
+        out.append(" ").append(FormatEvent(e.event)).append("\n");
     }
     return out;
 }

@@ -14,6 +14,7 @@ public:
     /// Runs before Input in phase 1.
     static constexpr int kOrder = -200;
 
+    /// A player with nothing to play.
     explicit InputScriptPlayer(World& world);
 
     /// Starts playing script from its first entry (replacing any script being played).

@@ -21,6 +21,7 @@ public:
     /// Runs after the UI, which claims the pointer at a lower order.
     static constexpr int kOrder = 100;
 
+    /// Starts sending pointer events (and makes sure Input exists).
     explicit PointerEvents(World& world);
 
     /// The collider under the pointer as of this frame's pick, or nullptr.

@@ -7,6 +7,7 @@ namespace pa {
 /// A box of the given size around the centre, in the object's local space (scaled by the object).
 class BoxCollider : public Collider {
 public:
+    /// The fields as scene files name them: isTrigger, center, size.
     static void Describe(TypeBuilder<BoxCollider>& t);
 
     /// Full edge lengths of the box (local space).

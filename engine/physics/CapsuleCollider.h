@@ -13,6 +13,7 @@ public:
     /// The local axis the capsule runs along.
     enum class Axis { X = 0, Y = 1, Z = 2 };
 
+    /// The fields as scene files name them: isTrigger, center, radius, height, direction.
     static void Describe(TypeBuilder<CapsuleCollider>& t);
 
     /// Radius of the rounded ends and the body.

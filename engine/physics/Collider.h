@@ -18,6 +18,7 @@ struct ColliderProxy;
 /// never pushes anything.
 class Collider : public Component {
 public:
+    /// The fields every shape shares (isTrigger, center).
     static void Describe(TypeBuilder<Collider>& t);
 
     /// True when the collider only reports contacts (no collision response).
@@ -31,7 +32,9 @@ public:
     /// The body this collider moves with, or nullptr when it is static.
     Rigidbody* attachedRigidbody() const;
 
+    /// Joins the physics world.
     void OnEnable() override;
+    /// Leaves the physics world.
     void OnDisable() override;
 
 protected:

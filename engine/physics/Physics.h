@@ -35,6 +35,7 @@ public:
     /// A query distance without limit.
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+    /// Creates an empty physics world (World::Service does this on first use).
     explicit Physics(World& world);
     ~Physics() override;
 
@@ -80,6 +81,7 @@ private:
 
     std::unique_ptr<detail::PhysicsScene> m_scene;
     bool m_autoSync = true;
+    std::uint64_t m_syncedEpoch = ~std::uint64_t{0};
 };
 
 } // namespace pa

@@ -25,6 +25,8 @@ enum class ForceMode {
 /// dynamic bodies out of its way.
 class Rigidbody : public Component {
 public:
+    /// The fields as scene files name them: mass, useGravity, isKinematic, drag, angularDrag,
+    /// freezeRotation.
     static void Describe(TypeBuilder<Rigidbody>& t);
 
     /// Mass in kilograms (dynamic bodies).
@@ -63,7 +65,9 @@ public:
     /// Pushes the body at its centre (no effect on kinematic bodies).
     void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
 
+    /// Starts simulating the body (its velocity carries over from before it was disabled).
     void OnEnable() override;
+    /// Stops simulating; the colliders become static or join a body further up.
     void OnDisable() override;
 
 private:

@@ -7,6 +7,7 @@ namespace pa {
 /// A sphere around the centre; the radius scales with the largest axis of the object's scale.
 class SphereCollider : public Collider {
 public:
+    /// The fields as scene files name them: isTrigger, center, radius.
     static void Describe(TypeBuilder<SphereCollider>& t);
 
     /// Radius in local units.

@@ -3,14 +3,13 @@
 #include "engine/platform/OverlayRenderer.h"
 #include "engine/platform/Window.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
 namespace pa {
 
-FrameOverlay::FrameOverlay(Window& window) : m_window(window) {
+FrameOverlay::FrameOverlay(Window& window) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     m_context = ImGui::CreateContext();
     ImGui::SetCurrentContext(m_context);

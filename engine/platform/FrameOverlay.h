@@ -49,7 +49,6 @@ public:
     static constexpr std::size_t kHistory = 120;
 
 private:
-    Window& m_window;
     ImGuiContext* m_context = nullptr;
     std::unique_ptr<OverlayRenderer> m_renderer;
     bool m_ready = false;

@@ -129,6 +129,38 @@ glm::vec2 FontAtlas::Measure(std::string_view text) const {
     return {widest, lineHeight * static_cast<float>(lines.size()) - m_lineGap};
 }
 
+std::string FontAtlas::Wrap(std::string_view text, float maxWidth) const {
+    std::string out;
+    out.reserve(text.size() + 8);
+    const float space = GlyphFor(' ').advance;
+    for (std::string_view line : Lines(text)) {
+        if (!out.empty()) out += '\n';
+        float width = 0.0f;
+        bool lineEmpty = true;
+        std::size_t start = 0;
+        while (start <= line.size()) {
+            std::size_t end = line.find(' ', start);
+            if (end == std::string_view::npos) end = line.size();
+            std::string_view word = line.substr(start, end - start);
+            float w = LineWidth(word);
+            if (!lineEmpty && width + space + w > maxWidth) {
+                out += '\n';
+                width = 0.0f;
+                lineEmpty = true;
+            }
+            if (!lineEmpty) {
+                out += ' ';
+                width += space;
+            }
+            out += word;
+            width += w;
+            lineEmpty = false;
+            start = end + 1;
+        }
+    }
+    return out;
+}
+
 float FontAtlas::Layout(std::string_view text, TextAlign align, std::vector<GlyphQuad>& out) const {
     const std::vector<std::string_view> lines = Lines(text);
     const float lineHeight = m_ascent - m_descent + m_lineGap;

@@ -45,6 +45,9 @@ public:
     float Layout(std::string_view text, TextAlign align, std::vector<GlyphQuad>& out) const;
     /// Width of the widest line and height of the block, in text units.
     glm::vec2 Measure(std::string_view text) const;
+    /// The text with line breaks added between words so that no line is wider than maxWidth
+    /// (text units); a word wider than that keeps a line of its own.
+    std::string Wrap(std::string_view text, float maxWidth) const;
 
 private:
     struct Glyph {

@@ -20,8 +20,11 @@ class Animator : public Component {
 public:
     static void Describe(TypeBuilder<Animator>& t);
 
+    /// Enters the controller's default state.
     void Awake() override;
+    /// Joins the world's animator system, which advances it every frame.
     void OnEnable() override;
+    /// Leaves the animator system; the state and pose are kept.
     void OnDisable() override;
 
     /// Sets a trigger; it stays set until a transition uses it or it is reset.

@@ -76,8 +76,11 @@ public:
     /// The state entered first.
     int defaultStateIndex() const { return m_defaultIndex; }
 
+    /// The parameters, by index.
     const std::vector<Parameter>& parameters() const { return m_parameters; }
+    /// The states, by index.
     const std::vector<State>& states() const { return m_states; }
+    /// The transitions as written.
     const std::vector<Transition>& transitions() const { return m_transitions; }
 
     /// Adds a parameter (for controllers built in code).

@@ -20,6 +20,7 @@ public:
     /// Stops advancing an animator (its OnDisable).
     void Remove(Animator& animator);
 
+    /// Advances the enabled animators by the frame time (after Update, before LateUpdate).
     void OnTweenPhase(float dt) override;
 
 private:

@@ -30,8 +30,11 @@ class ParticleEffect : public Component {
 public:
     static void Describe(TypeBuilder<ParticleEffect>& t);
 
+    /// Plays when `playOnEnable` is set.
     void OnEnable() override;
+    /// Stops and removes every particle.
     void OnDisable() override;
+    /// Simulates one frame.
     void Update() override;
 
     /// Starts playing from the beginning (with a new burst).

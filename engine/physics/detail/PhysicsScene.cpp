@@ -23,6 +23,8 @@ constexpr float kMinExtent = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
 constexpr float kMinMass = 1e-4f;
 constexpr float kQuerySlack = 1e-3f;
+// Bodies this close to a static collider that moves or goes are woken up.
+constexpr float kWakeMargin = 0.1f;
 
 // Pairs pass the group test and never join two collision objects of the same owner (a body's
 // compound and its triggers, or triggers on one static object).
@@ -149,6 +151,7 @@ void PhysicsScene::RemoveCollider(Collider& c) {
     m_dirtyShapes.erase(std::remove(m_dirtyShapes.begin(), m_dirtyShapes.end(), p),
                         m_dirtyShapes.end());
     c.m_proxy = nullptr;
+    m_watchDirty = true;
     const std::size_t i = p->index;
     if (p->shape) m_retiredShapes.push_back(std::move(p->shape));
     std::swap(m_proxies[i], m_proxies.back());
@@ -200,6 +203,7 @@ void PhysicsScene::RemoveBody(Rigidbody& rb) {
         rb.m_velocity = ToVec3(b->body->getLinearVelocity());
         rb.m_angularVelocity = ToVec3(b->body->getAngularVelocity());
     }
+    m_watchDirty = true;
     for (ColliderProxy* p : b->children) {
         if (!p) continue;
         p->mode = ColliderProxy::Mode::Unattached;
@@ -292,6 +296,7 @@ void PhysicsScene::FlushStructure() {
 }
 
 void PhysicsScene::Attach(ColliderProxy& p) {
+    m_watchDirty = true;
     Collider& c = *p.collider;
     const SceneObject& obj = c.object();
     Rigidbody* rb = FindBody(c);
@@ -330,9 +335,11 @@ void PhysicsScene::Attach(ColliderProxy& p) {
     p.pose.Capture(obj, nullptr);
     PlaceStandalone(p);
     m_dynamics->addCollisionObject(p.object.get(), group, mask);
+    if (!trigger) WakeAround(*p.object);
 }
 
 void PhysicsScene::Detach(ColliderProxy& p) {
+    m_watchDirty = true;
     if (p.mode == ColliderProxy::Mode::Child && p.body) {
         BodyEntity& b = *p.body;
         if (p.childIndex >= 0 && static_cast<std::size_t>(p.childIndex) < b.children.size())
@@ -341,6 +348,7 @@ void PhysicsScene::Detach(ColliderProxy& p) {
         if (p.shape) m_retiredShapes.push_back(std::move(p.shape));
         QueueRebuild(b);
     } else if (p.mode == ColliderProxy::Mode::Standalone) {
+        if (!p.builtTrigger) WakeAround(*p.object);
         m_dynamics->removeCollisionObject(p.object.get());
         p.object.reset();
         p.shape.reset();
@@ -404,6 +412,7 @@ void PhysicsScene::BuildShape(ColliderProxy& p, const Vec3& scale) {
 
 void PhysicsScene::RebuildBody(BodyEntity& b) {
     b.rebuild = false;
+    m_watchDirty = true;
     RemoveFromWorld(b);
     Rigidbody& rb = *b.rigidbody;
     const SceneObject& obj = rb.object();
@@ -446,7 +455,8 @@ void PhysicsScene::RebuildBody(BodyEntity& b) {
     int mask = kAllGroups;
     if (kids.empty()) group = mask = 0; // nothing to touch: simulated, never paired
     m_dynamics->addRigidBody(b.body.get(), group, mask);
-    b.body->forceActivationState(DISABLE_DEACTIVATION);
+    // Kinematic bodies stay awake to push; dynamic ones sleep once at rest.
+    b.body->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     ApplySettings(b); // adding resets the body's gravity
     b.inWorld = true;
     UpdateChildWorlds(b);
@@ -454,6 +464,7 @@ void PhysicsScene::RebuildBody(BodyEntity& b) {
 
 void PhysicsScene::RemoveFromWorld(BodyEntity& b) {
     if (!b.inWorld) return;
+    WakeAround(*b.body);
     m_dynamics->removeRigidBody(b.body.get());
     b.inWorld = false;
 }
@@ -507,9 +518,26 @@ void PhysicsScene::SetBodyPose(BodyEntity& b, bool resetInterpolation) {
 
 void PhysicsScene::PlaceStandalone(ColliderProxy& p) {
     const btTransform pose = ColliderPose(*p.collider);
+    const bool inWorld = p.object->getBroadphaseHandle() != nullptr;
+    if (inWorld && !p.builtTrigger) WakeAround(*p.object);
     p.object->setWorldTransform(pose);
     p.world = Placed(p.local, pose);
-    if (p.object->getBroadphaseHandle()) m_dynamics->updateSingleAabb(p.object.get());
+    if (!inWorld) return;
+    m_dynamics->updateSingleAabb(p.object.get());
+    if (!p.builtTrigger) WakeAround(*p.object);
+}
+
+void PhysicsScene::WakeAround(const btCollisionObject& object) {
+    const btBroadphaseProxy* handle = object.getBroadphaseHandle();
+    if (!handle) return;
+    const btVector3 pad(kWakeMargin, kWakeMargin, kWakeMargin);
+    auto wake = [&](const btCollisionObject* other) {
+        if (other == &object || other->getUserIndex3() != kBodyObject) return;
+        auto* b = static_cast<BodyEntity*>(other->getUserPointer());
+        if (!b->kinematic && !b->body->isActive()) b->body->activate(true);
+    };
+    AabbCallback<decltype(wake)> cb(wake);
+    m_broadphase->aabbTest(handle->m_aabbMin - pad, handle->m_aabbMax + pad, cb);
 }
 
 void PhysicsScene::PlaceChild(ColliderProxy& p) {
@@ -551,9 +579,19 @@ void PhysicsScene::Sync() {
         if (b.inWorld) m_dynamics->updateSingleAabb(b.body.get());
         UpdateChildWorlds(b);
     }
-    for (auto& pp : m_proxies) {
+    if (m_watchDirty) {
+        // A collider on its body's own object moves only with the body: nothing to watch.
+        m_watched.clear();
+        for (auto& pp : m_proxies) {
+            const ColliderProxy& p = *pp;
+            if (p.mode == ColliderProxy::Mode::Standalone ||
+                (p.mode == ColliderProxy::Mode::Child && !p.pose.empty()))
+                m_watched.push_back(pp.get());
+        }
+        m_watchDirty = false;
+    }
+    for (ColliderProxy* pp : m_watched) {
         ColliderProxy& p = *pp;
-        if (p.mode == ColliderProxy::Mode::Unattached) continue;
         const PoseWatch::Change change = p.pose.Check();
         if (change == PoseWatch::Change::None) continue;
         if (change == PoseWatch::Change::Reparented) m_structureDirty = true;
@@ -610,7 +648,7 @@ void PhysicsScene::Step(float dt) {
     }
     m_dynamics->stepSimulation(dt, 0, dt);
     for (BodyEntity* b : m_writeBackOrder) {
-        if (b->inWorld) WriteBack(*b);
+        if (b->inWorld && b->body->isActive()) WriteBack(*b);
     }
 }
 

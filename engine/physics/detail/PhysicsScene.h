@@ -54,6 +54,11 @@ public:
 
     /// Applies pending structure changes and brings every shape up to date with its transform.
     void Sync();
+    /// True when colliders or bodies changed in ways Sync must apply besides transforms.
+    bool HasPendingWork() const {
+        return m_structureDirty || m_watchDirty || !m_dirtyShapes.empty() ||
+               !m_pendingRebuild.empty();
+    }
     /// Runs one physics step of dt seconds and writes dynamic bodies back to their transforms.
     void Step(float dt);
     /// Delivers the contacts found by the last step.
@@ -86,6 +91,7 @@ private:
     void SetBodyPose(BodyEntity& b, bool resetInterpolation);
     void RemoveFromWorld(BodyEntity& b);
     void QueueRebuild(BodyEntity& b);
+    void WakeAround(const btCollisionObject& object);
     void WriteBack(BodyEntity& b);
     ColliderProxy* Resolve(const btCollisionObject* object, int childIndex) const;
     float Reach(const Vec3& origin, float pad) const;
@@ -110,6 +116,8 @@ private:
     std::vector<BodyEntity*> m_writeBackOrder; // dynamic bodies, parents first
     std::vector<ColliderProxy*> m_dirtyShapes;
     std::vector<BodyEntity*> m_pendingRebuild;
+    std::vector<ColliderProxy*> m_watched; // proxies whose own transforms Sync checks
+    bool m_watchDirty = true;
     std::vector<std::unique_ptr<btCollisionShape>> m_retiredShapes; // kept until bodies rebuild
     std::uint32_t m_nextId = 1;
     bool m_structureDirty = false;

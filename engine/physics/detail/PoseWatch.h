@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace pa {
@@ -20,6 +22,8 @@ public:
     void Capture(const SceneObject& object, const SceneObject* stop);
     /// Compares the recorded chain with the objects' current placement and parents.
     Change Check() const;
+    /// True when the chain is empty (the object is the stop object itself).
+    bool empty() const { return m_count == 0; }
 
 private:
     struct Level {
@@ -29,7 +33,13 @@ private:
         Quat rotation;
         Vec3 scale;
     };
-    std::vector<Level> m_levels;
+    const Level& At(std::size_t i) const { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+
+    // Most chains are one or two objects long: they live here, without a heap block to visit.
+    static constexpr std::size_t kInline = 2;
+    std::array<Level, kInline> m_inline{};
+    std::vector<Level> m_more;
+    std::size_t m_count = 0;
 };
 
 } // namespace pa::detail

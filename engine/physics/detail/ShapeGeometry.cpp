@@ -110,6 +110,55 @@ float CapsuleEntry(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, f
     return e.t;
 }
 
+// Entry into a box of half extents h grown by r (ray in the box's frame), the ray starting
+// outside the grown shape. Where the ray enters the grown bounds tells the part it meets: a face
+// (the bounds are exact there), an edge (its rounded edge) or a corner (the three edges there).
+float RoundedBoxEntry(const Vec3& o, const Vec3& d, const Vec3& h, float r) {
+    const Interval bounds = BoxInterval(o, d, h + Vec3(r));
+    if (bounds.empty() || bounds.t1 < 0.0f) return kInf;
+    auto edge = [&](int i, const Vec3& corner) {
+        Vec3 a = corner, b = corner;
+        a[i] = -h[i];
+        b[i] = h[i];
+        return CapsuleEntry(o, d, a, b, r);
+    };
+    if (bounds.t0 >= 0.0f) {
+        const Vec3 p = o + d * bounds.t0;
+        int outside = 0, along = 0;
+        Vec3 corner;
+        for (int i = 0; i < 3; ++i) {
+            corner[i] = p[i] < 0.0f ? -h[i] : h[i];
+            if (std::fabs(p[i]) > h[i])
+                ++outside;
+            else
+                along = i;
+        }
+        if (outside <= 1) return bounds.t0;
+        if (outside == 2) return edge(along, corner);
+        return std::min({edge(0, corner), edge(1, corner), edge(2, corner)});
+    }
+    // Starting inside the grown bounds: the faces, then every rounded edge.
+    Earliest e;
+    for (int i = 0; i < 3; ++i) {
+        Vec3 grown = h;
+        grown[i] += r;
+        e.Add(BoxInterval(o, d, grown));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const int k = (i + 2) % 3;
+        for (int sj = -1; sj <= 1; sj += 2) {
+            for (int sk = -1; sk <= 1; sk += 2) {
+                Vec3 corner{0.0f};
+                corner[j] = h[j] * static_cast<float>(sj);
+                corner[k] = h[k] * static_cast<float>(sk);
+                e.t = std::min(e.t, edge(i, corner));
+            }
+        }
+    }
+    return e.t;
+}
+
 Vec3 SafeNormal(const Vec3& v, const Vec3& fallback) {
     const float l = glm::length(v);
     return l > 1e-7f ? v / l : fallback;
@@ -224,35 +273,8 @@ bool SphereSweep(const WorldShape& s, const Vec3& o, float r, const Vec3& d, flo
         t = CapsuleEntry(o, d, s.segA, s.segB, s.radius + r);
         break;
     case WorldShape::Kind::Box: {
-        // The box grown by r: three face slabs, twelve rounded edges (whose ends cover the
-        // corners).
         const Quat inv = glm::conjugate(s.rotation);
-        const Vec3 lo = inv * (o - s.center);
-        const Vec3 ld = inv * d;
-        const Vec3 h = s.halfExtents;
-        if (BoxInterval(lo, ld, h + Vec3(r)).empty()) return false;
-        Earliest e;
-        for (int i = 0; i < 3; ++i) {
-            Vec3 grown = h;
-            grown[i] += r;
-            e.Add(BoxInterval(lo, ld, grown));
-        }
-        for (int i = 0; i < 3; ++i) {
-            const int j = (i + 1) % 3;
-            const int k = (i + 2) % 3;
-            for (int sj = -1; sj <= 1; sj += 2) {
-                for (int sk = -1; sk <= 1; sk += 2) {
-                    Vec3 a{0.0f};
-                    a[j] = h[j] * static_cast<float>(sj);
-                    a[k] = h[k] * static_cast<float>(sk);
-                    Vec3 b = a;
-                    a[i] = -h[i];
-                    b[i] = h[i];
-                    e.t = std::min(e.t, CapsuleEntry(lo, ld, a, b, r));
-                }
-            }
-        }
-        t = e.t;
+        t = RoundedBoxEntry(inv * (o - s.center), inv * d, s.halfExtents, r);
         break;
     }
     }

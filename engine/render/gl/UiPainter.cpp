@@ -75,9 +75,11 @@ void UiPainter::Text(const UiDrawItem& item, const FontAtlas& font, Vec2 offset,
     const TextAlign align = column == 0   ? TextAlign::Left
                             : column == 1 ? TextAlign::Center
                                           : TextAlign::Right;
-    font.Layout(item.text, align, glyphs);
     const float size = item.fontPixels;
-    const float blockHeight = font.Measure(item.text).y * size;
+    // Lines break between words to stay inside the rectangle.
+    const std::string text = font.Wrap(item.text, item.rect.size().x / size);
+    font.Layout(text, align, glyphs);
+    const float blockHeight = font.Measure(text).y * size;
     Vec2 anchor(column == 0   ? item.rect.min.x
                 : column == 1 ? item.rect.center().x
                               : item.rect.max.x,

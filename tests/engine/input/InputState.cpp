@@ -1,5 +1,6 @@
 // Keys, mouse buttons, touches and the pointer as seen frame by frame after raw events.
 #include "engine/input/Input.h"
+#include "tests/support/InputDriver.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,39 @@ TEST_F(InputTest, ThePointerFollowsTheMouseOrAppearsAtATouch) {
     EXPECT_TRUE(touch.pointerPresent()) << "the lifted pointer rests where it was";
     EXPECT_EQ(touch.pointerPosition(), Vec2(61, 71));
     EXPECT_FALSE(touch.pointerReleased());
+}
+
+// Reads what Input shows each frame while a driver acts.
+class Watcher : public Component {
+public:
+    std::vector<std::string> seen;
+    void Update() override {
+        Input& in = world().Service<Input>();
+        std::string frame;
+        if (in.GetKey(Key::Space)) frame += "space ";
+        for (int i = 0; i < in.touchCount(); ++i)
+            frame += "touch" + std::to_string(static_cast<int>(in.GetTouch(i).phase)) + " ";
+        seen.push_back(frame);
+    }
+};
+
+TEST_F(InputTest, TheDriverHoldsKeysAndDragsAlongAPathFrameByFrame) {
+    auto& watcher = w->CreateObject("watcher").AddComponent<Watcher>();
+    test::InputDriver keys(w);
+    keys.HoldKey(Key::Space, 0.5f);
+    int held = 0;
+    for (const auto& f : watcher.seen)
+        held += f.find("space") != std::string::npos;
+    EXPECT_EQ(held, 30) << "half a second of frames";
+    EXPECT_FALSE(in().GetKey(Key::Space));
+    watcher.seen.clear();
+    test::InputDriver finger(w, test::InputDriver::Source::Touch, 4);
+    finger.Drag({{10, 10}, {50, 10}, {50, 90}}, 2);
+    w.Frame();
+    // Began, four moves (two frames a leg), then the lift: Ended.
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"touch0 ", "touch1 ", "touch1 ", "touch1 ",
+                                                      "touch1 ", "touch3 ", ""}));
+    EXPECT_EQ(in().pointerPosition(), Vec2(50, 90));
 }
 
 TEST_F(InputTest, ScreenSizeClaimsAndQuit) {

@@ -122,6 +122,60 @@ TEST_F(BodyTest, StaticCollidersStayWhereTheirTransformPutsThem) {
     EXPECT_LT(ball.transform().position().y, -5.0f);
 }
 
+TEST_F(BodyTest, BodiesAtRestWakeWhenWhatTheyRestOnMovesOrGoes) {
+    // Long enough at rest to fall asleep, then the support changes.
+    struct Case {
+        const char* name;
+        void (*change)(World&, SceneObject& support);
+    };
+    const Case cases[] = {
+        {"moved away",
+         [](World&, SceneObject& s) {
+             s.transform().Translate({30, 0, 0});
+         }},
+        {"disabled", [](World&, SceneObject& s) { s.GetComponent<Collider>()->SetEnabled(false); }},
+        {"deactivated", [](World&, SceneObject& s) { s.SetActive(false); }},
+        {"destroyed", [](World& w, SceneObject& s) { w.Destroy(s); }},
+        {"turned into a trigger",
+         [](World&, SceneObject& s) { s.GetComponent<Collider>()->SetTrigger(true); }},
+        {"shrunk",
+         [](World&, SceneObject& s) {
+             s.GetComponent<BoxCollider>()->SetSize({0.1f, 1, 0.1f});
+         }},
+        {"a body that is switched off",
+         [](World&, SceneObject& s) { s.GetComponent<Rigidbody>()->SetEnabled(false); }},
+        {"pushed up by a new wall",
+         [](World& w, SceneObject&) {
+             MakeBox(w, "wall", {1, 0.5f, 0}, {1, 3, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld tw;
+        SceneObject& support = MakeBox(tw.world(), "support", {0, -0.5f, 0}, {4, 1, 4});
+        if (std::string(c.name) == "a body that is switched off") {
+            // A crate resting on a crate on the floor; the lower one stops being a body and
+            // becomes a static box where it lies: the upper one must still rest on it.
+            MakeBox(tw.world(), "floor", {0, -2.5f, 0}, {10, 1, 10});
+            support.transform().SetPosition({0, -1.5f, 0});
+            support.AddComponent<Rigidbody>();
+        }
+        SceneObject& ball = MakeBall(tw.world(), "ball", {1, 0.5f, 0}); // off the middle
+        ball.AddComponent<Rigidbody>();
+        tw.RunFor(5.0f);
+        const float rest = ball.transform().position().y;
+        c.change(tw.world(), support);
+        tw.RunFor(1.0f);
+        if (std::string(c.name) == "a body that is switched off")
+            EXPECT_NEAR(ball.transform().position().y, rest, 0.05f);
+        else if (std::string(c.name) == "pushed up by a new wall")
+            EXPECT_GT(glm::length(ball.transform().position() - Vec3(1, rest, 0)), 0.5f)
+                << "pushed out of the new wall";
+        else
+            EXPECT_LT(ball.transform().position().y, rest - 2.0f) << "it fell";
+    }
+}
+
 TEST_F(BodyTest, CollidersJoinAndLeaveBodiesAsTheStructureChanges) {
     Floor();
     SceneObject& root = w->CreateObject("root");

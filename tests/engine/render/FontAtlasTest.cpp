@@ -72,6 +72,30 @@ TEST_F(FontAtlasTest, CharactersOutsideTheAtlasShowAsQuestionMarks) {
     EXPECT_NE(latin[0].uvMin, question[0].uvMin);
 }
 
+TEST_F(FontAtlasTest, WrapBreaksBetweenWordsToFitAWidth) {
+    const float one = s_atlas->Measure("engine").x;
+    struct Case {
+        const char* text;
+        float width;
+        const char* wrapped;
+    };
+    const Case cases[] = {
+        {"the engine demo", one * 10, "the engine demo"},
+        {"the engine demo", one * 1.2f, "the\nengine\ndemo"},
+        {"the engine demo", one * 1.9f, "the engine\ndemo"},
+        {"unbreakable", one * 0.5f, "unbreakable"}, // a long word keeps its own line
+        {"two\nlines here", one * 10, "two\nlines here"},
+        {"", one, ""},
+    };
+    for (const Case& c : cases) {
+        std::string wrapped = s_atlas->Wrap(c.text, c.width);
+        EXPECT_EQ(wrapped, c.wrapped) << c.text << " in " << c.width;
+        if (std::string(c.text) != "unbreakable") {
+            EXPECT_LE(s_atlas->Measure(wrapped).x, c.width + 1e-4f) << c.text;
+        }
+    }
+}
+
 TEST(FontAtlasLoad, BadFilesGiveAnErrorNamingTheFile) {
     std::string missing = ::testing::TempDir() + "no-such-font.ttf";
     std::string notFont = ::testing::TempDir() + "not-a-font.ttf";

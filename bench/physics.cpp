@@ -1,0 +1,159 @@
+// Physics at scale: 1,000 bodies on a floor with 500 sphere sweeps and 500 ray casts a frame.
+// Goal: a whole frame (step, write-back, contacts and the queries) under 2 ms on one core.
+#include "engine/physics/Physics.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace pa;
+
+constexpr int kBodies = 1000;
+constexpr int kSweeps = 500;
+constexpr int kRays = 500;
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Query {
+    Vec3 origin;
+    Vec3 direction;
+};
+
+// Issues the frame's queries from Update, as game components do.
+class Prober : public Component {
+public:
+    std::vector<Query> sweeps;
+    std::vector<Query> rays;
+    bool enabledQueries = true;
+    bool batched = false; // one SyncTransforms for the whole batch instead of one per query
+    std::size_t hits = 0;
+    void Update() override {
+        if (!enabledQueries) return;
+        Physics& physics = world().Service<Physics>();
+        if (batched) {
+            physics.SetAutoSyncTransforms(false);
+            physics.SyncTransforms();
+        }
+        for (const Query& q : sweeps)
+            hits += physics.SphereCastAll(q.origin, 0.5f, q.direction, 4.0f, 1u << 9).size();
+        RaycastHit hit;
+        for (const Query& q : rays)
+            hits += physics.Raycast(q.origin, q.direction, hit, 30.0f, Physics::kAllLayers);
+        if (batched) physics.SetAutoSyncTransforms(true);
+    }
+};
+
+struct Scene {
+    std::unique_ptr<World> world = std::make_unique<World>(1);
+    Prober* prober = nullptr;
+
+    explicit Scene(bool queries) {
+        World& w = *world;
+        w.log().ToNothing();
+        SceneObject& floor = w.CreateObject("floor");
+        floor.transform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+        // A 40 x 25 grid of resting bodies, spheres and boxes, 1.5 apart.
+        for (int i = 0; i < kBodies; ++i) {
+            SceneObject& o = w.CreateObject("body");
+            o.SetLayer(9);
+            const float x = static_cast<float>(i % 40) * 1.5f - 30.0f;
+            const float z = static_cast<float>(i / 40) * 1.5f - 18.0f;
+            o.transform().SetPosition({x, 0.5f, z});
+            if (i % 2)
+                o.AddComponent<SphereCollider>().SetRadius(0.5f);
+            else
+                o.AddComponent<BoxCollider>();
+            o.AddComponent<Rigidbody>();
+        }
+        prober = &w.CreateObject("prober").AddComponent<Prober>();
+        prober->enabledQueries = queries;
+        for (int i = 0; i < kSweeps; ++i) {
+            const Vec3 d{u(rng), 0.0f, u(rng)};
+            prober->sweeps.push_back({{u(rng) * 30.0f, 0.5f, u(rng) * 18.0f}, d});
+        }
+        for (int i = 0; i < kRays; ++i) {
+            const Vec3 o{u(rng) * 30.0f, 10.0f, u(rng) * 18.0f};
+            prober->rays.push_back({o, Vec3(u(rng) * 0.3f, -1.0f, u(rng) * 0.3f)});
+        }
+        // Let everything come to rest (and fall asleep) before measuring.
+        for (int i = 0; i < 300; ++i)
+            w.Step(kFrame);
+    }
+};
+
+// The whole frame: fixed steps as time allows (about 0.83 a frame), contacts, queries.
+void BM_FrameWithQueries(benchmark::State& state) {
+    Scene scene(true);
+    for (auto _ : state)
+        scene.world->Step(kFrame);
+    benchmark::DoNotOptimize(scene.prober->hits);
+    state.counters["queries/frame"] = kSweeps + kRays;
+}
+BENCHMARK(BM_FrameWithQueries)->Unit(benchmark::kMillisecond);
+
+// The whole frame with the queries run as one batch: the goal's configuration for many queries
+// from one place.
+void BM_FrameWithBatchedQueries(benchmark::State& state) {
+    Scene scene(true);
+    scene.prober->batched = true;
+    for (auto _ : state)
+        scene.world->Step(kFrame);
+    benchmark::DoNotOptimize(scene.prober->hits);
+    state.counters["queries/frame"] = kSweeps + kRays;
+}
+BENCHMARK(BM_FrameWithBatchedQueries)->Unit(benchmark::kMillisecond);
+
+// The same frame without the queries: the physics step and its bookkeeping.
+void BM_FrameStepOnly(benchmark::State& state) {
+    Scene scene(false);
+    for (auto _ : state)
+        scene.world->Step(kFrame);
+}
+BENCHMARK(BM_FrameStepOnly)->Unit(benchmark::kMillisecond);
+
+// The 1,000 queries alone, each bringing moved colliders up to date first.
+void BM_QueriesOnly(benchmark::State& state) {
+    Scene scene(false);
+    scene.prober->enabledQueries = true;
+    for (auto _ : state)
+        scene.prober->Update();
+    benchmark::DoNotOptimize(scene.prober->hits);
+}
+BENCHMARK(BM_QueriesOnly)->Unit(benchmark::kMillisecond);
+
+// The same queries as one batch.
+void BM_QueriesBatched(benchmark::State& state) {
+    Scene scene(false);
+    scene.prober->enabledQueries = true;
+    scene.prober->batched = true;
+    for (auto _ : state)
+        scene.prober->Update();
+    benchmark::DoNotOptimize(scene.prober->hits);
+}
+BENCHMARK(BM_QueriesBatched)->Unit(benchmark::kMillisecond);
+
+// Bodies that never come to rest: every body is pushed each frame, so all are simulated.
+void BM_FrameAwakeBodies(benchmark::State& state) {
+    Scene scene(false);
+    std::vector<Rigidbody*> bodies = scene.world->FindAll<Rigidbody>();
+    float sign = 1.0f;
+    for (auto _ : state) {
+        for (Rigidbody* b : bodies)
+            b->AddForce({sign * 0.2f, 0, 0}, ForceMode::VelocityChange);
+        sign = -sign;
+        scene.world->Step(kFrame);
+    }
+}
+BENCHMARK(BM_FrameAwakeBodies)->Unit(benchmark::kMillisecond);
+
+} // namespace
