@@ -20,6 +20,15 @@ constexpr float kWidth = 540.0f;
 constexpr float kHeight = 960.0f;
 constexpr float kMinButtonPixels = 48.0f;
 
+// Error lines of the log (a scene with a broken reference says so when its manager starts).
+std::string Errors(pa::World& w) {
+    std::string out;
+    for (const auto& l : w.log().lines()) {
+        if (l.level == pa::Log::Level::Error) out += l.text + "\n";
+    }
+    return out;
+}
+
 int SceneCount(const std::string& build) {
     BrickPlay play(build);
     return play.world().Service<pa::SceneManager>().sceneCount();
@@ -99,6 +108,7 @@ TEST(LevelDesign, EveryPixelLevelCanBeFinishedWithThreeStarsByTapping) {
         ASSERT_TRUE(play.BuildPixelLevel(0, 600.0f)) << play.LogText();
         EXPECT_EQ(play.pixel()->m_wrongPixelsCount, 0);
         EXPECT_EQ(play.pixel()->houseIndex(), play.pixel()->wallToBuildCount());
+        EXPECT_EQ(Errors(play.world()), "");
         EXPECT_EQ(play.LogCount("Next Row"),
                   static_cast<int>(play.pixel()->levelRows().size() - 1) *
                       play.pixel()->wallToBuildCount());
@@ -150,6 +160,7 @@ TEST(LevelDesign, EveryHouseGrowsAndCanBeRoofedWithTheSlidingBrickInView) {
         EXPECT_EQ(play.LogCount("Full Finish"), 1) << play.LogText();
         EXPECT_EQ(play.LogCount("OBS!!"), 0);
         EXPECT_EQ(outOfView, 0) << "frames with the sliding brick out of view";
+        EXPECT_EQ(Errors(play.world()), "");
     }
 }
 
