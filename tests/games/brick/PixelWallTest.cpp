@@ -171,6 +171,21 @@ TEST(PixelWall, AColourChosenWhileTheNextBrickSpawnsOnlyRecolours) {
     EXPECT_TRUE(gm->m_canPickBrick);
 }
 
+TEST(PixelWall, AButtonWithoutAKindIsIgnored) {
+    BrickPlay play("brick-pixel", "Level2");
+    ASSERT_TRUE(play.WaitForPlace());
+    GMPixel* gm = play.pixel();
+    const BrickData* before = gm->currentBrickData();
+    BuildBtn::OnBuildBtnClicked.Raise(nullptr);
+    play.Frames(20);
+    EXPECT_EQ(gm->currentBrickData(), before);
+    EXPECT_EQ(BuiltBricks(play), 0);
+    EXPECT_TRUE(gm->m_canPickBrick);
+    play.TapButton(*play.ButtonFor(gm->currentLevelBrick()->Data.get()));
+    play.Frames(20);
+    EXPECT_EQ(BuiltBricks(play), 1);
+}
+
 TEST(PixelWall, WrongPixelsAddUpOverWallsAndTheSecondWallIsArchivedAtTheFirstsHeight) {
     // The tree: two walls of 26 places, stones in its bottom row.
     BrickPlay play("brick-pixel", "Level5");
