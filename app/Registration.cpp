@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "app/bots/BrickBot.h"
+#include "app/bots/DotBattleBot.h"
 #include "app/hub/Hub.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/input/InputTypes.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/visual/VisualTypes.h"
 #include "games/brick/BrickTypes.h"
+#include "games/dotbattle/Registration.h"
 #include "games/sandbox/Lifetime.h"
 #include "games/shell/ShellTypes.h"
 
@@ -26,7 +28,9 @@ void RegisterAllTypes() {
     Sandbox::RegisterTypes();
     RegisterShellTypes();
     Brick::RegisterTypes();
+    Mathc3::RegisterTypes();
     RegisterBot("brick", [] { return std::make_unique<BrickBot>(); });
+    RegisterBot("dotbattle", [] { return std::make_unique<DotBattleBot>(); });
 }
 
 } // namespace pa::app

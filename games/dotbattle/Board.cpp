@@ -1,0 +1,225 @@
+// The board's life: its fields, start, subscriptions and the flow of the match.
+#include "games/dotbattle/Board.h"
+
+#include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/input/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/LineRenderer.h"
+#include "games/dotbattle/Dot.h"
+#include "games/dotbattle/DotHolder.h"
+#include "games/dotbattle/Player.h"
+#include "games/dotbattle/UI.h"
+
+#include <string>
+
+namespace Mathc3 {
+
+pa::Event<> Board::OnCancelDrawing;
+pa::Event<> Board::SendBoardDestroyed;
+
+namespace {
+// Field of view by screen aspect ratio (width / height).
+constexpr float kWideAspect = 0.6f;
+constexpr float kNarrowAspect = 0.5f;
+constexpr float kWideFieldOfView = 53.0f;
+constexpr float kMiddleFieldOfView = 60.0f;
+constexpr float kNarrowFieldOfView = 70.0f;
+// The line is projected this far short of the camera's height.
+constexpr float kLineDepthBelowCamera = 1.0f;
+constexpr int kBossLevelEvery = 5;
+constexpr int kEveryFifthBuildIndex = 1;
+constexpr int kNormalBuildIndex = 0;
+} // namespace
+
+std::vector<std::pair<const char*, Board::TouchState>> DescribeEnum(Board::TouchState) {
+    return {{"Down", Board::TouchState::Down},
+            {"Up", Board::TouchState::Up},
+            {"Enter", Board::TouchState::Enter},
+            {"Exit", Board::TouchState::Exit},
+            {"Drag", Board::TouchState::Drag}};
+}
+
+void Board::Difficulty::Describe(pa::TypeBuilder<Difficulty>& t) {
+    t.Field("Name", &Difficulty::Name)
+        .Field("MinTime", &Difficulty::MinTime)
+        .Field("MaxTime", &Difficulty::MaxTime);
+}
+
+Board::Board() = default;
+
+void Board::Describe(pa::TypeBuilder<Board>& t) {
+    t.Group("Level Props")
+        .Field("m_isAI", &Board::m_isAI)
+        .Field("m_health", &Board::m_health)
+        .Range(0.0f, 1000.0f)
+        .Field("m_healthText", &Board::m_healthText)
+        .Field("m_difText", &Board::m_difText)
+        .Field("m_bossPlayer", &Board::m_bossPlayer)
+        .Field("m_isPushActive", &Board::m_isPushActive)
+        .Field("m_pushObj", &Board::m_pushObj);
+    t.Group("Level Design")
+        .Field("m_row", &Board::m_row)
+        .Range(0.0f, 64.0f)
+        .Field("m_column", &Board::m_column)
+        .Range(0.0f, 64.0f)
+        .Field("m_rowOffset", &Board::m_rowOffset)
+        .Field("m_columnOffset", &Board::m_columnOffset)
+        .Field("m_dotPrefabs", &Board::m_dotPrefabs)
+        .Field("m_dotPrefab", &Board::m_dotPrefab);
+    t.Group("Build Props")
+        .Field("m_LinePrefab", &Board::m_LinePrefab)
+        .Field("m_linesParent", &Board::m_linesParent)
+        .Field("m_lineStartHeight", &Board::m_lineStartHeight)
+        .Field("m_lineHeight", &Board::m_lineHeight)
+        .Field("m_playerBigDotsNeed", &Board::m_playerBigDotsNeed)
+        .Range(1.0f, 100.0f)
+        .Field("m_playerPrefab", &Board::m_playerPrefab)
+        .Field("m_playerBigPrefab", &Board::m_playerBigPrefab)
+        .Field("m_playerSpawnPos", &Board::m_playerSpawnPos)
+        .Field("m_EnemySpawnPos", &Board::m_EnemySpawnPos)
+        .Field("m_audioFX", &Board::m_audioFX);
+    t.Method("SortColumn", &Board::SortColumn);
+    t.Method("GenerateDotss", &Board::GenerateDotss);
+}
+
+void Board::OnEnable() {
+    DotHolder::OnDotHolderTouched.Subscribe(this, &Board::OnDotHolderTouched);
+    Player::OnPlayerPushing.Subscribe(this, &Board::OnPlayerPushing);
+    Player::OnBossKilled.Subscribe(this, &Board::OnBossKilled);
+    SendBoardDestroyed.Subscribe(this, &Board::OnBoardDestroyed);
+    UI::OnPlayBtnClicked.Subscribe(this, &Board::OnPlayBtnClicked);
+    UI::OnContinueBtnClicked.Subscribe(this, &Board::OnContinueBtnClicked);
+    UI::OnTryAgainBtnClicked.Subscribe(this, &Board::OnTryAgainBtnClicked);
+}
+
+void Board::OnDisable() {
+    DotHolder::OnDotHolderTouched.Unsubscribe(this, &Board::OnDotHolderTouched);
+    Player::OnPlayerPushing.Unsubscribe(this, &Board::OnPlayerPushing);
+    Player::OnBossKilled.Unsubscribe(this, &Board::OnBossKilled);
+    SendBoardDestroyed.Unsubscribe(this, &Board::OnBoardDestroyed);
+    UI::OnPlayBtnClicked.Unsubscribe(this, &Board::OnPlayBtnClicked);
+    UI::OnContinueBtnClicked.Unsubscribe(this, &Board::OnContinueBtnClicked);
+    UI::OnTryAgainBtnClicked.Unsubscribe(this, &Board::OnTryAgainBtnClicked);
+}
+
+void Board::Start() {
+    const int cells = object().childCount();
+    if (cells != m_row * m_column)
+        world().log().Error("Board '" + object().name() + "' has " + std::to_string(cells) +
+                            " cells, but its grid of " + std::to_string(m_column) + " columns x " +
+                            std::to_string(m_row) + " rows needs " +
+                            std::to_string(m_row * m_column));
+    if (m_dotPrefabs.empty())
+        world().log().Error("Board '" + object().name() + "' has no dot templates (m_dotPrefabs)");
+
+    SetupCamera();
+    GenerateDots();
+    if (m_healthText) m_healthText->SetText(std::to_string(m_health));
+    m_difficulty = StandardDifficulties();
+    if (m_isAI) ChooseDifficulty();
+}
+
+void Board::SetupCamera() {
+    pa::Camera* camera = pa::Camera::Main(world());
+    if (!camera) return;
+    m_lineOffset = camera->transform().position().y - kLineDepthBelowCamera;
+    camera->SetFieldOfView(FieldOfViewFor(camera->aspect()));
+}
+
+void Board::Update() {
+    if (m_isAI) return;
+    if (m_currentLine) {
+        FollowPointer();
+    } else if (world().Service<pa::Input>().pointerReleased()) {
+        // A press that drew nothing still ends: cells it passed over may report again.
+        OnCancelDrawing.Raise();
+    }
+    if (m_isPushActive && m_pushObj) MovePushObject();
+}
+
+// Rules -----------------------------------------------------------------------------------------
+
+std::vector<Board::Spawn> Board::FightersForChain(int n, int bigDotsNeed) {
+    std::vector<Spawn> out(static_cast<std::size_t>(std::max(n, 0)), Spawn::Nothing);
+    if (n < bigDotsNeed) {
+        std::fill(out.begin(), out.end(), Spawn::Normal);
+        return out;
+    }
+    int c = 0;
+    for (Spawn& s : out) {
+        if (++c == bigDotsNeed) {
+            s = Spawn::Big;
+            c = 0;
+        }
+    }
+    return out;
+}
+
+std::vector<Board::Difficulty> Board::StandardDifficulties() {
+    return {{"Easy", 3, 10}, {"Easy 2", 1, 9}, {"Medium", 2, 8}, {"Hard", 1, 5}};
+}
+
+int Board::DifficultyIndexForLevel(int level, pa::Random& random) {
+    if (level == 1 || level == 2) return 0;
+    if (level == 3 || level == 4) return 1;
+    if (level == 5) return 2;
+    return random.Range(0, static_cast<int>(StandardDifficulties().size()));
+}
+
+float Board::FieldOfViewFor(float aspect) {
+    if (aspect >= kWideAspect) return kWideFieldOfView;
+    if (aspect > kNarrowAspect) return kMiddleFieldOfView;
+    return kNarrowFieldOfView;
+}
+
+int Board::PushPoints(const Player& player) {
+    return player.Type() == Player::TYPE::Big ? kBigPushPoints : 1;
+}
+
+// Match flow --------------------------------------------------------------------------------------
+
+void Board::OnPlayBtnClicked() {
+    m_isGameEnd = false;
+    if (m_isAI) {
+        m_enemyRoutine = StartRoutine(GenerateEnemy());
+    } else if (m_bossPlayer) {
+        m_bossPlayer->SetISActive(true);
+    }
+}
+
+void Board::OnBossKilled() {
+    if (!m_isAI) SendBoardDestroyed.Raise();
+}
+
+void Board::OnBoardDestroyed() {
+    if (!m_isGameEnd) GameOver();
+}
+
+void Board::GameOver() {
+    world().log().Info("---");
+    m_isGameEnd = true;
+    if (m_enemyRoutine) StopRoutine(m_enemyRoutine);
+    if (m_isAI) return;
+    if (UI* hud = world().FindFirst<UI>()) hud->ShowResult(m_health > 0);
+}
+
+void Board::OnContinueBtnClicked() {
+    const int level = world().Service<pa::PreferenceStore>().GetInt("Level", 1);
+    world().Service<pa::SceneManager>().LoadScene(
+        level % kBossLevelEvery == 0 ? kEveryFifthBuildIndex : kNormalBuildIndex);
+}
+
+void Board::OnTryAgainBtnClicked() {
+    auto& scenes = world().Service<pa::SceneManager>();
+    scenes.LoadScene(scenes.activeBuildIndex());
+}
+
+void Board::ShowReleaseGiantText(bool status) {
+    if (UI* hud = world().FindFirst<UI>()) hud->ShowReleaseGiantText(status);
+}
+
+} // namespace Mathc3

@@ -1,0 +1,59 @@
+// The computer's side: its difficulty, its turns and the chains it clears.
+#include "engine/core/World.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Text.h"
+#include "games/dotbattle/Board.h"
+#include "games/dotbattle/DotHolder.h"
+
+namespace Mathc3 {
+
+namespace {
+// A chain is taken when it is longer than a number drawn from {2, 3} for each cell examined.
+constexpr int kShortestDraw = 2;
+constexpr int kLongestDraw = 3;
+} // namespace
+
+void Board::ChooseDifficulty() {
+    m_diff = m_difficulty[0];
+    const int level = world().Service<pa::PreferenceStore>().GetInt("Level", 1);
+    m_diff = m_difficulty[DifficultyIndexForLevel(level, world().random())];
+    if (m_difText) m_difText->SetText(m_diff.Name);
+}
+
+const std::vector<pa::Ref<DotHolder>>& Board::AISelectedHolders() const {
+    if (m_AIselectedHolders != &m_AIownHolders && !m_AIselectedOwner) return m_AIownHolders;
+    return *m_AIselectedHolders;
+}
+
+pa::Routine Board::GenerateEnemy() {
+    while (true) {
+        co_await pa::Seconds(
+            static_cast<float>(world().random().Range(m_diff.MinTime, m_diff.MaxTime)));
+
+        // The list is the chain list of the cell taken last turn: this empties that cell's chain.
+        if (m_AIselectedHolders != &m_AIownHolders && !m_AIselectedOwner)
+            m_AIselectedHolders = &m_AIownHolders;
+        m_AIselectedHolders->clear();
+
+        const int cells = object().childCount();
+        const int start = world().random().Range(0, cells / 2);
+        for (int i = start; i < cells; ++i) {
+            auto* holder = object().child(i)->GetComponent<DotHolder>();
+            if (!holder) continue;
+            const int length = static_cast<int>(holder->Path().size());
+            if (length > world().random().Range(kShortestDraw, kLongestDraw + 1)) {
+                m_AIselectedOwner = holder;
+                m_AIselectedHolders = &holder->Path();
+                RemoveAISelectedDots();
+                break;
+            }
+        }
+    }
+}
+
+void Board::RemoveAISelectedDots() {
+    ClearChain(*m_AIselectedHolders, false, m_EnemySpawnPos.get());
+    m_AIselectedHolders->clear();
+}
+
+} // namespace Mathc3

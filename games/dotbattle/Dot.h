@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
+
+#include <array>
+#include <functional>
+#include <utility>
+
+namespace pa {
+class Outline;
+}
+
+namespace Mathc3 {
+
+/// One coloured dot of a grid, a child of the cell that holds it. It can be outlined while
+/// selected, jolted once, and vibrated while the chain is long enough for a big fighter.
+class Dot : public pa::Component {
+public:
+    /// The dot's colour; also the colour a fighter made from it takes.
+    enum class TYPE { Blue = 0, Red = 1, Purple = 2, Yellow = 3, Green = 4 };
+    /// Number of colours.
+    static constexpr int kTypeCount = 5;
+
+    /// Names of the colours in files.
+    friend std::array<std::pair<const char*, TYPE>, kTypeCount> DescribeEnum(TYPE) {
+        return {{{"Blue", TYPE::Blue},
+                 {"Red", TYPE::Red},
+                 {"Purple", TYPE::Purple},
+                 {"Yellow", TYPE::Yellow},
+                 {"Green", TYPE::Green}}};
+    }
+
+    /// The dot's colour, set in each dot template.
+    TYPE Type = TYPE::Blue;
+
+    static void Describe(pa::TypeBuilder<Dot>& t);
+
+    /// Looks up the outline highlighter on the dot's object.
+    void Awake() override;
+    /// Kills the vibration with the dot.
+    void OnDestroy() override;
+
+    /// A single short jolt of the dot's local position.
+    void VibrateOnce();
+    /// Starts (true) or stops (false) the endless vibration; never more than one runs.
+    void Vibrate(bool status);
+    /// Switches the outline highlighter on or off.
+    void HighLight(bool status);
+    /// Sets the outline colour to the strong highlight (true) or black (false).
+    void HighLightMax(bool status);
+
+    /// Moves the dot to a world position over seconds, replacing a move still under way.
+    void MoveTo(const pa::Vec3& position, float seconds);
+    /// Shakes the dot's local position, fading out, then calls done.
+    void Shake(float seconds, float strength, int vibrato, float randomness,
+               std::function<void()> done);
+
+    /// Whether the vibration is running.
+    bool isVibrating() const;
+    /// Whether the outline highlighter is on.
+    bool isHighlighted() const;
+
+    /// The running vibration, or an inactive handle.
+    pa::Sequence vibrateSeq;
+
+private:
+    pa::Ref<pa::Outline> m_outline;
+    pa::Tween m_move;
+};
+
+} // namespace Mathc3

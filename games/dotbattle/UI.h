@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace Mathc3 {
+
+/// The dot battle's HUD: the Play button that starts the match, the level and coin labels, the
+/// big-fighter hint, and the win and lose panels with their rewards and buttons.
+class UI : public pa::Component {
+public:
+    /// Coins added for a won match.
+    static constexpr int kWinCoins = 100;
+    /// Coins added for a lost match.
+    static constexpr int kLoseCoins = 20;
+    /// Reference pixels the level label slides down when the HUD starts.
+    static constexpr float kLevelSlide = 236.0f;
+
+    static pa::Event<> OnPlayBtnClicked;
+    static pa::Event<> OnContinueBtnClicked;
+    static pa::Event<> OnTryAgainBtnClicked;
+
+    static void Describe(pa::TypeBuilder<UI>& t);
+
+    /// Pulses the Play button and the hint, attaches the buttons, slides in the level label and
+    /// fills the level, coin and reward labels.
+    void Start() override;
+
+    /// Shows the result of the match (true: won) and saves its reward.
+    void ShowResult(bool status);
+    /// Shows or hides the big-fighter hint.
+    void ShowReleaseGiantText(bool status);
+
+    pa::Button* playButton() const { return m_playBtn.get(); }
+    pa::Button* continueButton() const { return m_continueBtn.get(); }
+    pa::Button* tryAgainButton() const { return m_tryAgainBtn.get(); }
+    pa::SceneObject* winPanel() const { return m_winPanel.get(); }
+    pa::SceneObject* losePanel() const { return m_losePanel.get(); }
+    pa::Text* levelText() const { return m_levelText.get(); }
+    pa::Text* coinText() const { return m_coinText.get(); }
+    pa::Text* releaseGiantText() const { return m_releaseGiantText.get(); }
+
+private:
+    void OnPlay();
+
+    pa::Ref<pa::Button> m_playBtn;
+    pa::Ref<pa::Button> m_continueBtn;
+    pa::Ref<pa::Button> m_tryAgainBtn;
+    pa::Ref<pa::SceneObject> m_winPanel;
+    pa::Ref<pa::SceneObject> m_losePanel;
+    pa::Ref<pa::Text> m_winCoinText;
+    pa::Ref<pa::Text> m_loseCoinText;
+    pa::Ref<pa::Text> m_coinText;
+    pa::Ref<pa::Text> m_levelText;
+    pa::Ref<pa::Image> m_mainDimImage;
+    pa::Ref<pa::Text> m_releaseGiantText;
+};
+
+} // namespace Mathc3

@@ -1,0 +1,75 @@
+// The tables the dot battle plays by: fighters per chain, difficulties by level, field of view by
+// screen shape.
+#include "engine/core/Random.h"
+#include "games/dotbattle/Board.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace {
+
+using Mathc3::Board;
+
+std::string Plan(int n, int bigDotsNeed) {
+    std::string out;
+    for (Board::Spawn s : Board::FightersForChain(n, bigDotsNeed))
+        out += s == Board::Spawn::Normal ? 'n' : s == Board::Spawn::Big ? 'B' : '.';
+    return out;
+}
+
+TEST(DotBattleRules, FightersByChainLength) {
+    struct Case {
+        int n, need;
+        const char* plan;
+    };
+    for (const Case& c :
+         {Case{3, 5, "nnn"}, Case{4, 5, "nnnn"}, Case{5, 5, "....B"}, Case{6, 5, "....B."},
+          Case{9, 5, "....B...."}, Case{10, 5, "....B....B"}, Case{11, 5, "....B....B."},
+          Case{3, 3, "..B"}, Case{7, 3, "..B..B."}, Case{4, 4, "...B"}}) {
+        EXPECT_EQ(Plan(c.n, c.need), c.plan) << c.n << " dots, " << c.need << " per big fighter";
+    }
+}
+
+TEST(DotBattleRules, TheFourDifficulties) {
+    const auto d = Board::StandardDifficulties();
+    ASSERT_EQ(d.size(), 4u);
+    struct Row {
+        const char* name;
+        int min, max;
+    };
+    const Row rows[] = {{"Easy", 3, 10}, {"Easy 2", 1, 9}, {"Medium", 2, 8}, {"Hard", 1, 5}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(d[i].Name, rows[i].name);
+        EXPECT_EQ(d[i].MinTime, rows[i].min);
+        EXPECT_EQ(d[i].MaxTime, rows[i].max);
+    }
+}
+
+TEST(DotBattleRules, DifficultyByLevel) {
+    pa::Random random(7);
+    const std::pair<int, int> fixed[] = {{1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}};
+    for (auto [level, index] : fixed)
+        EXPECT_EQ(Board::DifficultyIndexForLevel(level, random), index) << "level " << level;
+    // Level 6 and above, and anything below 1, draw any of the four; "Hard" only this way.
+    for (int level : {6, 7, 10, 55, 0, -3}) {
+        std::set<int> seen;
+        for (int i = 0; i < 200; ++i)
+            seen.insert(Board::DifficultyIndexForLevel(level, random));
+        EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3})) << "level " << level;
+    }
+}
+
+TEST(DotBattleRules, FieldOfViewByAspect) {
+    struct Case {
+        float width, height, fov;
+    };
+    for (const Case& c :
+         {Case{1080, 1920, 60}, Case{1080, 2400, 70}, Case{1536, 2048, 53}, Case{540, 960, 60},
+          Case{600, 1000, 53}, Case{500, 1000, 70}, Case{1920, 1080, 53}}) {
+        EXPECT_FLOAT_EQ(Board::FieldOfViewFor(c.width / c.height), c.fov)
+            << c.width << " x " << c.height;
+    }
+}
+
+} // namespace
