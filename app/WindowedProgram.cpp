@@ -3,7 +3,10 @@
 #include "app/Bot.h"
 #include "app/Session.h"
 #include "app/hub/AppRequests.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundClip.h"
 #include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
@@ -29,6 +32,23 @@ constexpr float kMaxFrame = 0.1f; // a long stall is not allowed to fling the si
 using Clock = std::chrono::steady_clock;
 float Millis(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<float, std::milli>(b - a).count();
+}
+
+/// Background music for the whole run of a build: the hub's calm loop or the games' livelier one.
+void StartMusic(World& w, bool hub) {
+    const char* path = hub ? "data/shell/music/Hub.json" : "data/shell/music/Game.json";
+    try {
+        Asset& clip = w.Service<AssetDatabase>().LoadAsset(path, TypeRegistry::Global().Of<SoundClip>());
+        SceneObject& o = w.CreateObject("Music");
+        w.DontDestroyOnLoad(o);
+        auto& source = o.AddComponent<AudioSource>();
+        source.clip = AssetRef<SoundClip>(dynamic_cast<SoundClip*>(&clip));
+        source.music = true;
+        source.loop = true;
+        source.Play();
+    } catch (const std::exception& e) {
+        w.log().Error(std::string("music: ") + e.what());
+    }
 }
 
 /// One build running in the window: its session and the audio device bound to its mixer.
@@ -63,7 +83,7 @@ std::unique_ptr<Running> Start(const Options& base, const std::string& build, bo
     mixer.SetChannelVolume(Mixer::Channel::Sound, store.GetInt("Sound", 1) != 0 ? 1.0f : 0.0f);
     mixer.SetChannelVolume(Mixer::Channel::Music, store.GetInt("Music", 1) != 0 ? 1.0f : 0.0f);
     run->audio = std::make_unique<AudioDevice>(mixer);
-    run->audio->Open();
+    if (run->audio->Open()) StartMusic(w, build == kHubBuild);
     if (base.bot) run->bot = MakeBot(build);
     std::string title = "Pocket Arcade";
     const auto& list = w.Service<SceneManager>().build();

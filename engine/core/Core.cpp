@@ -14,7 +14,9 @@ void ThrowDeadRef(const std::type_info& type) {
 
 Template::Template(std::string path, SceneObject& root) : m_path(std::move(path)), m_root(&root) {}
 
-SceneObject* Template::root() const { return m_root.get(); }
+SceneObject* Template::root() const {
+    return m_root.get();
+}
 
 SceneObject* Scene::FindRoot(const std::string& name) const {
     for (SceneObject* o : m_roots) {

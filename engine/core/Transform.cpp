@@ -32,9 +32,14 @@ Vec3 Transform::position() const {
     return Vec3(p->transform().localToWorld() * Vec4(m_localPosition, 1.0f));
 }
 
+void Transform::Changed() {
+    m_owner.world().NoteTransformChanged();
+}
+
 void Transform::SetPosition(const Vec3& pos) {
     const SceneObject* p = m_owner.parent();
     m_localPosition = p ? Vec3(p->transform().worldToLocal() * Vec4(pos, 1.0f)) : pos;
+    Changed();
 }
 
 Quat Transform::rotation() const {
@@ -45,6 +50,7 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(const Quat& q) {
     const SceneObject* p = m_owner.parent();
     m_localRotation = glm::normalize(p ? glm::inverse(p->transform().rotation()) * q : q);
+    Changed();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -62,6 +68,7 @@ Vec3 Transform::InverseTransformPoint(const Vec3& pt) const {
 
 void Transform::Rotate(const Vec3& eulerDegrees) {
     m_localRotation = glm::normalize(m_localRotation * EulerToQuat(eulerDegrees));
+    Changed();
 }
 
 void Transform::RotateAround(const Vec3& point, const Vec3& axis, float angleDegrees) {
@@ -90,6 +97,7 @@ void Transform::SetParent(SceneObject* parent, bool keepWorldPlacement) {
         auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-8f ? a / b : a; };
         m_localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
     }
+    Changed();
 }
 
 } // namespace pa

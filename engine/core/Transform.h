@@ -19,7 +19,10 @@ public:
     /// Position relative to the parent.
     const Vec3& localPosition() const { return m_localPosition; }
     /// Sets the position relative to the parent.
-    void SetLocalPosition(const Vec3& p) { m_localPosition = p; }
+    void SetLocalPosition(const Vec3& p) {
+        m_localPosition = p;
+        Changed();
+    }
 
     /// Rotation in world space.
     Quat rotation() const;
@@ -28,7 +31,10 @@ public:
     /// Rotation relative to the parent.
     const Quat& localRotation() const { return m_localRotation; }
     /// Sets the rotation relative to the parent.
-    void SetLocalRotation(const Quat& q) { m_localRotation = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q) {
+        m_localRotation = glm::normalize(q);
+        Changed();
+    }
 
     /// World rotation as Euler degrees in [0, 360).
     Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
@@ -37,12 +43,15 @@ public:
     /// Local rotation as Euler degrees in [0, 360).
     Vec3 localEulerAngles() const { return QuatToEuler(m_localRotation); }
     /// Sets the local rotation from Euler degrees.
-    void SetLocalEulerAngles(const Vec3& degrees) { m_localRotation = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
     /// Scale relative to the parent.
     const Vec3& localScale() const { return m_localScale; }
     /// Sets the scale relative to the parent.
-    void SetLocalScale(const Vec3& s) { m_localScale = s; }
+    void SetLocalScale(const Vec3& s) {
+        m_localScale = s;
+        Changed();
+    }
     /// Approximate world scale (product of the scales up the chain).
     Vec3 lossyScale() const;
 
@@ -81,6 +90,8 @@ public:
     SceneObject& object() const { return m_owner; }
 
 private:
+    void Changed();
+
     SceneObject& m_owner;
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};

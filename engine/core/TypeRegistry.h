@@ -351,8 +351,8 @@ template <class T> struct Codec<AssetRef<T>> {
         Asset* a = detail::ReadAsset(v, ctx, expected);
         T* t = a ? dynamic_cast<T*>(a) : nullptr;
         if (a && !t)
-            ctx.Fail("\"" + a->path() + "\" is a " + (a->type() ? a->type()->name : std::string("?")) +
-                     ", not a " + expected.name);
+            ctx.Fail("\"" + a->path() + "\" is a " +
+                     (a->type() ? a->type()->name : std::string("?")) + ", not a " + expected.name);
         out = AssetRef<T>(t);
     }
     static nlohmann::json Write(const AssetRef<T>& v, const WriteContext&) {

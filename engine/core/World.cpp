@@ -81,7 +81,8 @@ void World::Step(float dt) {
     }
     if (steps == kMaxFixedStepsPerFrame) m_fixedAccumulator = 0.0;
     m_lastFixedStepMs =
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - fixedStart).count();
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - fixedStart)
+            .count();
 
     // 5. Pointer events.
     ForServices([&](WorldService& s) { s.OnPointerPhase(); });

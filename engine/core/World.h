@@ -90,7 +90,8 @@ public:
                              SceneObject* parent = nullptr);
 
     /// Clones source's tree without running hooks (for loaders; call Awaken on the result).
-    SceneObject& CloneUnborn(const SceneObject& source, SceneObject* parent, Scene* scene = nullptr);
+    SceneObject& CloneUnborn(const SceneObject& source, SceneObject* parent,
+                             Scene* scene = nullptr);
 
     /// Every component of class T on active objects of the loaded scenes, in creation order.
     template <class T> std::vector<T*> FindAll(bool includeInactive = false) const;
@@ -107,6 +108,12 @@ public:
     template <class T> T* FindService() const;
     /// Installs a service built elsewhere (for services that need arguments).
     template <class T> T& InstallService(std::unique_ptr<T> service);
+
+    /// A counter that grows whenever any transform changes (placement or parent), so systems that
+    /// mirror transforms can skip their checks when nothing moved.
+    std::uint64_t transformEpoch() const { return m_transformEpoch; }
+    /// Notes that a transform changed.
+    void NoteTransformChanged() { ++m_transformEpoch; }
 
     /// Milliseconds the last frame spent in its fixed steps (FixedUpdate and physics).
     float lastFixedStepMs() const { return m_lastFixedStepMs; }
@@ -169,6 +176,7 @@ private:
     std::vector<std::unique_ptr<WorldService>> m_services; // by order(), then creation
     bool m_shuttingDown = false;
     float m_lastFixedStepMs = 0.0f;
+    std::uint64_t m_transformEpoch = 0;
 };
 
 template <class T> std::vector<T*> World::FindAll(bool includeInactive) const {

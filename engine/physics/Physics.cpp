@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/core/World.h"
 #include "engine/physics/detail/PhysicsScene.h"
 
 #include <algorithm>
@@ -33,7 +34,12 @@ void Physics::SyncTransforms() {
 }
 
 void Physics::SyncIfAuto() {
-    if (m_autoSync) m_scene->Sync();
+    if (!m_autoSync) return;
+    // Without a transform change or a pending collider change there is nothing to look for.
+    const std::uint64_t epoch = world().transformEpoch();
+    if (epoch == m_syncedEpoch && !m_scene->HasPendingWork()) return;
+    m_scene->Sync();
+    m_syncedEpoch = world().transformEpoch();
 }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,

@@ -81,6 +81,7 @@ private:
 
     std::unique_ptr<detail::PhysicsScene> m_scene;
     bool m_autoSync = true;
+    std::uint64_t m_syncedEpoch = ~std::uint64_t{0};
 };
 
 } // namespace pa

@@ -54,6 +54,11 @@ public:
 
     /// Applies pending structure changes and brings every shape up to date with its transform.
     void Sync();
+    /// True when colliders or bodies changed in ways Sync must apply besides transforms.
+    bool HasPendingWork() const {
+        return m_structureDirty || m_watchDirty || !m_dirtyShapes.empty() ||
+               !m_pendingRebuild.empty();
+    }
     /// Runs one physics step of dt seconds and writes dynamic bodies back to their transforms.
     void Step(float dt);
     /// Delivers the contacts found by the last step.

@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace pa {
@@ -116,6 +117,55 @@ TEST(Hierarchy, FindingComponentsUpDownAndEverywhere) {
     EXPECT_EQ(root.GetComponentsInChildren<Tag>(true).size(), 4u);
     EXPECT_EQ(w->FindAll<Tag>().size(), 2u);
     EXPECT_EQ(w->FindAll<OtherTag>(true).size(), 1u);
+}
+
+} // namespace
+} // namespace pa
+
+namespace pa {
+namespace {
+
+TEST(Transform, EveryChangeOfPlacementOrParentMovesTheWorldsEpoch) {
+    test::TestWorld w;
+    auto& a = w->CreateObject("a");
+    auto& b = w->CreateObject("b");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"SetLocalPosition",
+         [&] {
+             a.transform().SetLocalPosition({1, 0, 0});
+         }},
+        {"SetPosition",
+         [&] {
+             a.transform().SetPosition({2, 0, 0});
+         }},
+        {"SetLocalRotation",
+         [&] {
+             a.transform().SetLocalRotation(EulerToQuat({0, 10, 0}));
+         }},
+        {"SetRotation",
+         [&] {
+             a.transform().SetRotation(EulerToQuat({0, 20, 0}));
+         }},
+        {"SetLocalEulerAngles",
+         [&] {
+             a.transform().SetLocalEulerAngles({0, 30, 0});
+         }},
+        {"SetLocalScale", [&] { a.transform().SetLocalScale(Vec3(2.0f)); }},
+        {"Rotate",
+         [&] {
+             a.transform().Rotate({0, 5, 0});
+         }},
+        {"SetParent", [&] { a.transform().SetParent(&b); }},
+    };
+    for (const auto& [name, change] : changes) {
+        const auto before = w->transformEpoch();
+        change();
+        EXPECT_GT(w->transformEpoch(), before) << name;
+    }
+    const auto still = w->transformEpoch();
+    (void)a.transform().position();
+    w.Frame();
+    EXPECT_EQ(w->transformEpoch(), still) << "reading and stepping an idle world changes nothing";
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+#include "games/brick/BrickData.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Serialization.h"
+#include "games/brick/Brick.h"
+
+namespace Brick {
+
+void BrickData::Describe(pa::TypeBuilder<BrickData>& t) {
+    t.Field("prefab", &BrickData::prefab).Field("IsObs", &BrickData::IsObs);
+    t.Field("Mat", &BrickData::Mat).Field("TransMat", &BrickData::TransMat);
+    t.Field("BuildFX", &BrickData::BuildFX);
+}
+
+void BrickData::OnLoaded() {
+    if (!prefab) throw pa::LoadError(path() + ": /fields/prefab: a brick kind needs a template");
+    const pa::SceneObject* root = prefab.asset->root();
+    if (!root || !root->GetComponent<Brick>())
+        throw pa::LoadError(path() + ": /fields/prefab: the template \"" + prefab.asset->path() +
+                            "\" has no Brick.Brick component");
+    if (!Mat) throw pa::LoadError(path() + ": /fields/Mat: a brick kind needs an opaque material");
+    if (!TransMat)
+        throw pa::LoadError(path() +
+                            ": /fields/TransMat: a brick kind needs a transparent material");
+}
+
+} // namespace Brick

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/visual/Material.h"
+
+namespace Brick {
+
+/// One kind of brick: a colour of the picture, or an obstacle. Shared by reference and never
+/// changed at run time; kinds are told apart by identity.
+class BrickData : public pa::Asset {
+public:
+    /// Template of the bricks of this kind: a Brick, a mesh, a collider on layer 6, an outline.
+    pa::TemplateRef prefab;
+    /// A level brick of this kind blocks the place it stands on.
+    bool IsObs = false;
+    /// Opaque look of the kind.
+    pa::AssetRef<pa::Material> Mat;
+    /// Transparent look of the kind.
+    pa::AssetRef<pa::Material> TransMat;
+    /// Effect cloned onto a pixel-wall brick when it lands.
+    pa::TemplateRef BuildFX;
+
+    /// Checks that the kind can be built: a template with a Brick component and both looks.
+    void OnLoaded() override;
+
+    static void Describe(pa::TypeBuilder<BrickData>& t);
+};
+
+} // namespace Brick

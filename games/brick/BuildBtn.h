@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/TypeRegistry.h"
+#include "games/brick/BrickData.h"
+
+namespace Brick {
+
+/// A colour button standing in the 3D scene: a press over its collider dips its cap and reports
+/// the brick kind it selects.
+class BuildBtn : public pa::Component {
+public:
+    /// Raised with the button's kind at every press.
+    inline static pa::Event<BrickData*> OnBuildBtnClicked;
+
+    /// The kind this button selects.
+    BrickData* data() const { return m_data.get(); }
+    /// The cap that dips when pressed.
+    pa::SceneObject* btnObj() const { return m_btnObj.get(); }
+
+    void OnPointerDown() override;
+
+    static void Describe(pa::TypeBuilder<BuildBtn>& t);
+
+private:
+    static constexpr float kDipDepth = -0.2f;
+    static constexpr float kDipSeconds = 0.1f;
+
+    pa::AssetRef<BrickData> m_data;
+    pa::Ref<pa::SceneObject> m_btnObj;
+};
+
+} // namespace Brick

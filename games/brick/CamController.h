@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace Brick {
+
+/// The wall builder's camera rig: follows a target with an offset. Its first child is the camera
+/// itself, which the build managers turn.
+class CamController : public pa::Component {
+public:
+    /// The object followed; the build managers set it directly.
+    pa::Ref<pa::SceneObject> m_target;
+
+    /// Follows target from now on (none stops following).
+    void SetTarget(pa::SceneObject* target) { m_target = target; }
+    /// Holds the rig's x just left of x.
+    void SetTargetPosX(float x) { m_moveX = x - kTargetPosXShift; }
+    /// Changes the offset from the target.
+    void SetOffset(const pa::Vec3& offset) { m_offset = offset; }
+    /// Switches to the offset of the ending view.
+    void MoveToEndOffset() { m_offset = m_endingOffset; }
+
+    /// The offset from the target to the rig.
+    const pa::Vec3& offset() const { return m_offset; }
+    /// The x the rig is held at while m_freezeXPos is set.
+    float moveX() const { return m_moveX; }
+
+    void Update() override;
+
+    static void Describe(pa::TypeBuilder<CamController>& t);
+
+private:
+    static constexpr float kTargetPosXShift = 0.5f;
+    static constexpr float kFollowRate = 5.0f;
+
+    pa::Vec3 m_offset{0.0f};
+    pa::Vec3 m_endingOffset{0.0f};
+    bool m_freezeXPos = true;
+    float m_moveX = 0.0f;
+};
+
+/// Interpolates two points along the arc between their directions, their lengths linearly.
+pa::Vec3 SlerpPosition(const pa::Vec3& a, const pa::Vec3& b, float t);
+
+} // namespace Brick

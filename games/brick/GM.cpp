@@ -1,0 +1,419 @@
+#include "games/brick/GM.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/visual/MeshRenderer.h"
+#include "games/brick/Alive.h"
+#include "games/brick/Brick.h"
+#include "games/brick/BricksHolder.h"
+#include "games/brick/CamController.h"
+#include "games/brick/WallGrid.h"
+
+namespace Brick {
+
+namespace {
+// Intro and wall-done camera work.
+constexpr pa::Vec3 kIntroCameraEuler{30.0f, 50.0f, 0.0f};
+constexpr pa::Vec3 kIntroRigPosition{-2.0f, 3.5f, -2.5f};
+constexpr float kIntroSeconds = 1.0f;
+constexpr pa::Vec3 kWallDoneCameraEuler{15.0f, 0.0f, 0.0f};
+constexpr float kWallDoneRigHeight = 6.0f;
+constexpr float kWallDoneRigDepth = -10.0f;
+constexpr float kCameraSeconds = 1.0f;
+constexpr pa::Vec3 kQuarterTurn{0.0f, -90.0f, 0.0f};
+constexpr pa::Vec3 kShowcaseTurn{0.0f, -50.0f, 0.0f};
+constexpr float kHouseTurnSeconds = 2.0f;
+constexpr float kNextWallDelay = 1.0f;
+// The brick: spawn high, hover, drop.
+constexpr float kSpawnHeight = 4.0f;
+constexpr float kHoverHeight = 1.0f;
+constexpr float kSpawnSeconds = 0.05f;
+constexpr float kDropSeconds = 0.1f;
+constexpr float kRayLength = 1.0f;
+constexpr float kNextRowLift = 1.0f;
+// Row preparation.
+constexpr float kRowSlowdown = 3.0f;
+constexpr float kRowPauseSeconds = 0.1f;
+constexpr float kRowSlowSeconds = 1.0f;
+// Obstacle lock and shakes.
+constexpr float kPickLockSeconds = 1.0f;
+constexpr float kLockShakeSeconds = 0.1f;
+constexpr float kLockShakeStrength = 0.1f;
+constexpr int kLockShakeVibrato = 10;
+constexpr int kLockShakeLoops = 30;
+constexpr float kLandShakeSeconds = 0.1f;
+constexpr float kLandShakeStrength = 0.5f;
+constexpr int kLandShakeVibrato = 5;
+constexpr float kShakeRandomness = 90.0f;
+// The roof.
+constexpr float kRoofClearance = 0.5f;
+constexpr float kRoofRiseSeconds = 0.5f;
+constexpr float kRoofShakeSeconds = 0.1f;
+constexpr float kRoofShakeStrength = 0.1f;
+constexpr int kRoofShakeVibrato = 1;
+
+constexpr pa::Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+void FadeOwnMaterial(pa::SceneObject& o, float alpha, float seconds) {
+    auto* renderer = o.GetComponent<pa::MeshRenderer>();
+    if (!renderer) return;
+    pa::Tween::Fade(
+        *renderer, [renderer] { return renderer->material().color(); },
+        [renderer](pa::Color c) { renderer->material().SetColor(c); }, alpha, seconds);
+}
+
+bool IsObstacle(const Brick* b) {
+    return b && b->Data && b->Data->IsObs;
+}
+} // namespace
+
+void GM::LevelBrick::Describe(pa::TypeBuilder<LevelBrick>& t) {
+    t.Field("Row", &LevelBrick::Row).Field("Column", &LevelBrick::Column);
+    t.Field("BrickData", &LevelBrick::BrickData);
+}
+
+void GM::Describe(pa::TypeBuilder<GM>& t) {
+    t.Field("m_cam", &GM::m_cam);
+    t.Group("House Props")
+        .Field("m_house", &GM::m_house)
+        .Field("m_houseRotator", &GM::m_houseRotator)
+        .Field("m_wallToBuildCount", &GM::m_wallToBuildCount)
+        .Range(1, 4);
+    t.Group("Build Props")
+        .Field("m_brickHolder", &GM::m_brickHolder)
+        .Field("m_brickPrefab", &GM::m_brickPrefab)
+        .Field("m_brickFX", &GM::m_brickFX)
+        .Field("m_roof", &GM::m_roof)
+        .Field("m_roofMainBones", &GM::m_roofMainBones);
+    t.Group("Level Props")
+        .Field("m_rows", &GM::m_rows)
+        .Field("m_columns", &GM::m_columns)
+        .Field("m_columnOffset", &GM::m_columnOffset)
+        .Field("m_rowOffset", &GM::m_rowOffset)
+        .Field("m_brickSpeed", &GM::m_brickSpeed);
+    t.Group("Level Design").Field("m_levelBricks", &GM::m_levelBricks);
+    t.Group("State")
+        .Field("m_houseIndex", &GM::m_houseIndex)
+        .ReadOnly()
+        .Field("m_currentRow", &GM::m_currentRow)
+        .ReadOnly()
+        .Field("m_currentColumn", &GM::m_currentColumn)
+        .ReadOnly()
+        .Field("m_isGameFinished", &GM::m_isGameFinished)
+        .ReadOnly()
+        .Field("m_canPickBrick", &GM::m_canPickBrick)
+        .ReadOnly()
+        .Field("m_cameraCanMove", &GM::m_cameraCanMove)
+        .ReadOnly()
+        .Field("m_isMoveToNext", &GM::m_isMoveToNext)
+        .ReadOnly();
+    t.Method("Start", &GM::Start)
+        .Method("ActivePickBrick", &GM::ActivePickBrick)
+        .Method("ActiveCameraMove", &GM::ActiveCameraMove)
+        .Method("BuildNextBrick", &GM::BuildNextBrick)
+        .Method("BuildBrick", &GM::BuildBrick)
+        .Method("GameOver", &GM::GameOver)
+        .Method("SetupRoof", &GM::SetupRoof)
+        .Method("SetupRowColumnToLevelBricks", &GM::SetupRowColumnToLevelBricks);
+}
+
+bool GM::HasScene() const {
+    std::string missing;
+    if (!m_cam || !Camera())
+        missing = "m_cam (a rig whose first child is the camera)";
+    else if (!m_house || m_house->childCount() < 4)
+        missing = "m_house (with four sides)";
+    else if (!m_houseRotator)
+        missing = "m_houseRotator";
+    else if (!m_brickHolder)
+        missing = "m_brickHolder";
+    else if (!m_brickPrefab)
+        missing = "m_brickPrefab";
+    else if (!m_roof)
+        missing = "m_roof";
+    else if (!m_roofMainBones || m_roofMainBones->childCount() < 4)
+        missing = "m_roofMainBones (with four corner bones)";
+    else if (m_rows < 1 || m_columns < 1)
+        missing = "m_rows and m_columns (at least 1)";
+    if (missing.empty()) return true;
+    world().log().Error("Brick.GM on \"" + object().name() + "\" in scene \"" +
+                        object().scene().name() + "\": " + missing + " is not set");
+    return false;
+}
+
+pa::SceneObject* GM::Camera() const {
+    return m_cam ? m_cam->object().child(0) : nullptr;
+}
+
+void GM::Start() {
+    if (!HasScene()) {
+        SetEnabled(false);
+        return;
+    }
+    const float c = FrameWidth();
+    m_brickHolder->transform().SetPosition({0.0f, m_rowOffset, 0.0f});
+    LayoutHouseFrame(*m_house, *m_houseRotator, c, m_rowOffset);
+
+    m_totalbrickSpeed = m_brickSpeed;
+    m_cam->SetTarget(nullptr);
+    pa::Tween::Rotate(Camera()->transform(), kIntroCameraEuler, kIntroSeconds);
+    pa::Tween::Move(m_cam->transform(), kIntroRigPosition, kIntroSeconds)
+        .OnComplete(WhileAlive(*this, [this] {
+            SetupRowColumnToLevelBricks();
+            StartRoutine(BuildRow());
+            BuildNextBrick();
+            m_isGameFinished = false;
+        }));
+}
+
+void GM::SetupRowColumnToLevelBricks() {
+    int row = 0;
+    int column = 0;
+    for (LevelBrick& place : m_levelBricks) {
+        place.Row = row;
+        place.Column = column;
+        if (column + 1 == m_columns) {
+            column = 0;
+            ++row;
+        } else {
+            ++column;
+        }
+    }
+}
+
+pa::Routine GM::BuildRow() {
+    m_brickSpeed = m_brickSpeed / kRowSlowdown;
+    co_await pa::Seconds(kRowPauseSeconds);
+    if (m_brickHolder) {
+        for (const LevelBrick& place : m_levelBricks) {
+            if (place.Row != m_currentRow || !place.BrickData) continue;
+            Brick* b = CreateLevelBrick(world(), *place.BrickData, m_brickHolder->object(),
+                                        place.Row, place.Column, m_columnOffset, m_rowOffset);
+            // A free place is invisible but still found by the ray; obstacles stay in sight.
+            if (b && !place.BrickData->IsObs) FadeOwnMaterial(b->object(), 0.0f, 0.0f);
+        }
+    }
+    co_await pa::Seconds(kRowSlowSeconds);
+    m_brickSpeed = m_totalbrickSpeed;
+}
+
+void GM::BuildNextBrick() {
+    if (!m_brickHolder || !m_brickPrefab) return;
+    const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
+    pa::SceneObject& brick =
+        CloneOnGrid(world(), m_brickPrefab, m_brickHolder->object(), p, kPlayerBrickPrefix);
+    brick.transform().SetLocalPosition(p + pa::Vec3(0.0f, kSpawnHeight, 0.0f));
+    m_currentBrick = &brick;
+
+    pa::Ref<pa::SceneObject> spawned(&brick);
+    pa::Tween::LocalMove(brick.transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds)
+        .OnComplete(WhileAlive(*this, [this, spawned] {
+            if (!spawned) return;
+            if (IsObstacle(m_currentLevelBrick.get())) {
+                pa::Tween::ShakeScale(spawned->transform(), kLockShakeStrength, kLockShakeSeconds,
+                                      kLockShakeVibrato, kShakeRandomness, true)
+                    .SetLoops(kLockShakeLoops);
+                CancelInvoke("ActivePickBrick");
+                Invoke("ActivePickBrick", kPickLockSeconds);
+            } else {
+                m_canPickBrick = true;
+            }
+            m_cameraCanMove = true;
+            if (m_cam) m_cam->SetTarget(spawned.get());
+        }));
+}
+
+bool GM::DropRequested() const {
+    const auto* input = world().FindService<pa::Input>();
+    if (!input) return false;
+    if (input->GetKeyDown(pa::Key::Space)) return true;
+    // A tap anywhere the UI does not take drops the brick too.
+    if (!input->pointerPressed() || input->pointerClaimed()) return false;
+    const auto* ui = world().FindService<pa::UiSystem>();
+    return !(ui && ui->pointerClaimed());
+}
+
+Brick* GM::LevelBrickBelow(const pa::SceneObject& brick) const {
+    auto& physics = world().Service<pa::Physics>();
+    for (const pa::RaycastHit& hit :
+         physics.RaycastAll(brick.transform().position(), -pa::kUp, kRayLength, kLevelBrickMask)) {
+        Brick* b = hit.object ? hit.object->GetComponent<Brick>() : nullptr;
+        if (b && b->isLevelBrick() && !hit.object->destroyPending()) return b;
+    }
+    return nullptr;
+}
+
+void GM::Update() {
+    if (m_isGameFinished) return;
+    if (m_canPickBrick && DropRequested()) BuildBrick();
+    if (!m_cameraCanMove) return;
+    pa::SceneObject* brick = m_currentBrick.get();
+    if (!brick) return;
+    brick->transform().Translate(brick->transform().right() * world().time().deltaTime *
+                                 m_brickSpeed);
+
+    if (Brick* hit = LevelBrickBelow(*brick)) {
+        Brick* tracked = m_currentLevelBrick.get();
+        if (!tracked || tracked->object().name() != hit->object().name()) m_isMoveToNext = false;
+        if (m_isMoveToNext) return;
+        m_isMoveToNext = true;
+        m_currentRow = hit->Row;
+        m_currentColumn = hit->Column;
+        if (tracked) SwitchOutline(tracked->object(), false);
+        m_currentLevelBrick = hit;
+        SwitchOutline(hit->object(), true);
+        return;
+    }
+    if (m_currentColumn + 1 != m_columns) return;
+    // The brick has left the last place of the row.
+    if (m_currentRow + 1 == m_rows) {
+        world().log().Info("Finish");
+        m_isGameFinished = true;
+        world().DestroyImmediate(*brick);
+        GameOver();
+        return;
+    }
+    world().log().Info("Next Row");
+    ++m_currentRow;
+    m_currentColumn = 0;
+    brick->transform().SetLocalPosition(
+        {0.0f, m_rowOffset * static_cast<float>(m_currentRow) + kNextRowLift, 0.0f});
+    StartRoutine(BuildRow());
+}
+
+void GM::BuildBrick() {
+    pa::SceneObject* brick = m_currentBrick.get();
+    if (!brick) return;
+    m_canPickBrick = false;
+    m_cameraCanMove = false;
+    m_brickSpeed = m_totalbrickSpeed;
+    if (Brick* place = m_currentLevelBrick.get(); place && !IsObstacle(place))
+        world().Destroy(place->object());
+
+    const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
+    brick->transform().SetLocalPosition(p + pa::Vec3(0.0f, kHoverHeight, 0.0f));
+    pa::Ref<pa::SceneObject> dropped(brick);
+    pa::Tween::LocalMove(brick->transform(), p, kDropSeconds)
+        .SetEase(pa::Ease::InCirc)
+        .OnComplete(WhileAlive(*this, [this, dropped] {
+            if (dropped) Landing(*dropped);
+        }));
+}
+
+void GM::Landing(pa::SceneObject& brick) {
+    if (IsObstacle(m_currentLevelBrick.get())) {
+        world().log().Info("OBS!!");
+        world().Destroy(brick);
+    } else {
+        pa::Tween::ShakeScale(brick.transform(), kLandShakeStrength, kLandShakeSeconds,
+                              kLandShakeVibrato, kShakeRandomness, true);
+    }
+    if (m_brickFX) {
+        pa::SceneObject& fx =
+            world().Instantiate(m_brickFX, brick.transform().position(), kNoRotation, &brick);
+        fx.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    }
+
+    ++m_currentColumn;
+    if (m_currentColumn == m_columns) {
+        if (m_currentRow + 1 == m_rows) {
+            Finish();
+            return;
+        }
+        world().log().Info("Next Row");
+        ++m_currentRow;
+        m_currentColumn = 0;
+        StartRoutine(BuildRow());
+    }
+    BuildNextBrick();
+}
+
+void GM::Finish() {
+    world().log().Info("Finish");
+    m_isGameFinished = true;
+    GameOver();
+}
+
+void GM::GameOver() {
+    pa::SceneObject* brick = m_currentBrick.get();
+    world().log().Info("GameOver--" + (brick ? brick->name() : std::string("null")));
+    if (Brick* place = m_currentLevelBrick.get()) SwitchOutline(place->object(), false);
+
+    m_currentBrick = nullptr;
+    m_currentLevelBrick = nullptr;
+    m_currentRow = 0;
+    m_currentColumn = 0;
+    m_canPickBrick = false;
+    m_cameraCanMove = false;
+    m_isMoveToNext = true;
+
+    if (!m_house || !m_brickHolder || !m_cam || !Camera()) return;
+    if (pa::SceneObject* side = m_house->child(m_houseIndex))
+        ArchiveWall(world(), m_brickHolder->object(), *side, {0.0f, 0.0f, 0.0f});
+    ++m_houseIndex;
+    m_cam->SetTarget(nullptr);
+
+    pa::Tween::Rotate(Camera()->transform(), kWallDoneCameraEuler, kCameraSeconds)
+        .OnComplete(WhileAlive(*this, [this] {
+            if (!m_cam) return;
+            const pa::Vec3 view{FrameWidth() * 0.5f, kWallDoneRigHeight, kWallDoneRigDepth};
+            pa::Tween::Move(m_cam->transform(), view, kCameraSeconds)
+                .OnComplete(WhileAlive(*this, [this] { TurnToNextWallOrRoof(); }));
+        }));
+}
+
+void GM::TurnToNextWallOrRoof() {
+    if (!m_houseRotator) return;
+    pa::Transform& rotator = m_houseRotator->transform();
+    if (m_houseIndex < m_wallToBuildCount) {
+        pa::Tween::Rotate(rotator, rotator.rotation() * pa::EulerToQuat(kQuarterTurn),
+                          kHouseTurnSeconds);
+        Invoke("Start", kNextWallDelay);
+        return;
+    }
+    const pa::Quat showcase = rotator.rotation() * pa::EulerToQuat(kShowcaseTurn);
+    SetupRoof();
+    if (!m_roof) return;
+    const pa::Vec3 onTop{0.0f, m_rowOffset * static_cast<float>(m_rows) + kRoofClearance, 0.0f};
+    pa::Tween::LocalMove(m_roof->transform(), onTop, kRoofRiseSeconds)
+        .OnComplete(WhileAlive(*this, [this, showcase] {
+            if (m_roof)
+                pa::Tween::ShakeScale(m_roof->transform(), kRoofShakeStrength, kRoofShakeSeconds,
+                                      kRoofShakeVibrato, kShakeRandomness, true);
+            if (m_cam)
+                pa::Tween::Move(m_cam->transform(),
+                                {FrameWidth() * 0.5f, kWallDoneRigHeight, kWallDoneRigDepth},
+                                kCameraSeconds);
+            if (!m_houseRotator) return;
+            pa::Tween::Rotate(m_houseRotator->transform(), showcase, kHouseTurnSeconds)
+                .OnComplete(WhileAlive(*this, [this] {
+                    world().log().Info("Full Finish");
+                    OnFullFinish.Raise();
+                }));
+        }));
+}
+
+void GM::SetupRoof() {
+    if (!m_roofMainBones || !m_roof || !m_houseRotator) return;
+    PlaceRoofBones(*m_roofMainBones, FrameWidth());
+    m_roof->transform().SetParent(m_houseRotator.get(), true);
+    for (pa::SceneObject* bone : m_roofMainBones->children()) {
+        pa::Vec3 p = bone->transform().localPosition();
+        p.y = 0.0f;
+        bone->transform().SetLocalPosition(p);
+    }
+}
+
+void GM::ActivePickBrick() {
+    world().log().Info("ActivePickBrick");
+    m_canPickBrick = true;
+}
+
+void GM::ActiveCameraMove() {
+    m_cameraCanMove = true;
+}
+
+} // namespace Brick

@@ -1,0 +1,621 @@
+#include "games/brick/GMPixel.h"
+
+#include "engine/assets/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/Outline.h"
+#include "games/brick/Alive.h"
+#include "games/brick/Brick.h"
+#include "games/brick/BricksHolder.h"
+#include "games/brick/BuildBtn.h"
+#include "games/brick/CamController.h"
+#include "games/brick/WallGrid.h"
+#include "games/shell/Progress.h"
+
+namespace Brick {
+
+namespace {
+constexpr pa::Vec3 kCameraEuler{15.0f, 0.0f, 0.0f};
+constexpr float kCameraSeconds = 1.0f;
+constexpr pa::Vec3 kQuarterTurn{0.0f, -90.0f, 0.0f};
+constexpr float kHouseTurnSeconds = 2.0f;
+constexpr float kNextWallDelay = 1.0f;
+constexpr float kHighlightDelay = 0.5f;
+// The brick: spawn high, hover, drop.
+constexpr float kSpawnHeight = 4.0f;
+constexpr float kHoverHeight = 2.0f;
+constexpr float kSpawnSeconds = 0.05f;
+constexpr float kDropSeconds = 0.1f;
+constexpr float kRayLength = 2.0f;
+constexpr float kNextRowLift = 1.0f;
+// Row preparation.
+constexpr float kRowSlowdown = 3.0f;
+constexpr float kRowPauseSeconds = 0.1f;
+constexpr float kRowSlowSeconds = 1.0f;
+// Shakes and the camera thud.
+constexpr float kObstacleShakeSeconds = 0.1f;
+constexpr float kObstacleShakeStrength = 0.1f;
+constexpr int kObstacleShakeVibrato = 10;
+constexpr int kObstacleShakeLoops = 30;
+constexpr float kLandShakeSeconds = 0.1f;
+constexpr float kLandShakeStrength = 0.5f;
+constexpr int kLandShakeVibrato = 5;
+constexpr float kShakeRandomness = 90.0f;
+constexpr float kThudDepth = 0.1f;
+constexpr float kThudSeconds = 0.1f;
+// Click-to-build timing.
+constexpr float kClickDropDelay = 0.1f;
+constexpr float kClickRowCheckDelay = 0.5f;
+// The result.
+constexpr float kPulse = 0.2f;
+constexpr float kPulseSeconds = 0.5f;
+constexpr int kLastFixedLevel = 10;
+// The look of a place still to fill, and of the place to fill now.
+constexpr pa::Color kGhostOutline{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr pa::Color kGhostFill{170.0f / 255.0f, 170.0f / 255.0f, 170.0f / 255.0f, 140.0f / 255.0f};
+constexpr pa::Color kHighlight{1.0f, 1.0f, 1.0f, 1.0f};
+
+constexpr pa::Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+bool IsObstacle(const Brick* b) {
+    return b && b->Data && b->Data->IsObs;
+}
+
+void Show(const pa::Ref<pa::SceneObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+template <class C> void ShowObjectOf(const pa::Ref<C>& c, bool on) {
+    if (c) c->object().SetActive(on);
+}
+} // namespace
+
+void GMPixel::LevelBrick::Describe(pa::TypeBuilder<LevelBrick>& t) {
+    t.Field("Row", &LevelBrick::Row).Field("Column", &LevelBrick::Column);
+    t.Field("BrickData", &LevelBrick::BrickData);
+}
+
+void GMPixel::LevelRow::Describe(pa::TypeBuilder<LevelRow>& t) {
+    t.Field("LevelBricks", &LevelRow::LevelBricks);
+}
+
+void GMPixel::Describe(pa::TypeBuilder<GMPixel>& t) {
+    t.Field("m_cam", &GMPixel::m_cam)
+        .Field("m_camMoveWithBrick", &GMPixel::m_camMoveWithBrick)
+        .Field("m_camShowHightlight", &GMPixel::m_camShowHightlight)
+        .Field("m_ActiveClickToBuild", &GMPixel::m_ActiveClickToBuild);
+    t.Group("House Props")
+        .Field("m_house", &GMPixel::m_house)
+        .Field("m_houseRotator", &GMPixel::m_houseRotator)
+        .Field("m_wallToBuildCount", &GMPixel::m_wallToBuildCount)
+        .Range(1, 4)
+        .Field("m_buildBtnParent", &GMPixel::m_buildBtnParent)
+        .Field("m_initBrickData", &GMPixel::m_initBrickData);
+    t.Group("Build Props")
+        .Field("m_brickHolder", &GMPixel::m_brickHolder)
+        .Field("m_roof", &GMPixel::m_roof)
+        .Field("m_roofMainBones", &GMPixel::m_roofMainBones);
+    t.Group("Level Props")
+        .Field("m_columns", &GMPixel::m_columns)
+        .Field("m_maxColumns", &GMPixel::m_maxColumns)
+        .Field("m_columnOffset", &GMPixel::m_columnOffset)
+        .Field("m_rowOffset", &GMPixel::m_rowOffset)
+        .Field("m_brickSpeed", &GMPixel::m_brickSpeed);
+    t.Group("Level Design").Field("m_levelRows", &GMPixel::m_levelRows);
+    t.Group("UI")
+        .Field("m_confFX", &GMPixel::m_confFX)
+        .Field("m_3StarsObj", &GMPixel::m_3StarsObj)
+        .Field("m_2StarsObj", &GMPixel::m_2StarsObj)
+        .Field("m_1StarsObj", &GMPixel::m_1StarsObj)
+        .Field("m_nextBtn", &GMPixel::m_nextBtn)
+        .Field("m_reloadBtn", &GMPixel::m_reloadBtn)
+        .Field("m_reloadLevelBtn", &GMPixel::m_reloadLevelBtn)
+        .Field("m_levelText", &GMPixel::m_levelText)
+        .Field("m_levelBG", &GMPixel::m_levelBG);
+    t.Group("State")
+        .Field("m_houseIndex", &GMPixel::m_houseIndex)
+        .ReadOnly()
+        .Field("m_currentRow", &GMPixel::m_currentRow)
+        .ReadOnly()
+        .Field("m_currentColumn", &GMPixel::m_currentColumn)
+        .ReadOnly()
+        .Field("m_currentColumnIndex", &GMPixel::m_currentColumnIndex)
+        .ReadOnly()
+        .Field("m_isGameFinished", &GMPixel::m_isGameFinished)
+        .ReadOnly()
+        .Field("m_canPickBrick", &GMPixel::m_canPickBrick)
+        .ReadOnly()
+        .Field("m_cameraCanMove", &GMPixel::m_cameraCanMove)
+        .ReadOnly()
+        .Field("m_wrongPixelsCount", &GMPixel::m_wrongPixelsCount)
+        .ReadOnly();
+    t.Method("Start", &GMPixel::Start)
+        .Method("BuildBrick", &GMPixel::BuildBrick)
+        .Method("CheckIsRowCompleted", &GMPixel::CheckIsRowCompleted)
+        .Method("HighLightFirstBrick", &GMPixel::HighLightFirstBrick)
+        .Method("GameOver", &GMPixel::GameOver)
+        .Method("SetupRowColumnToLevelBricks", &GMPixel::SetupRowColumnToLevelBricks)
+        .Method("ActivePickBrick", &GMPixel::ActivePickBrick)
+        .Method("ActiveCameraMove", &GMPixel::ActiveCameraMove);
+}
+
+int GMPixel::StarsFor(int wrongPixels) {
+    if (wrongPixels <= kMaxWrongForThreeStars) return 3;
+    if (wrongPixels <= kMaxWrongForTwoStars) return 2;
+    return 1;
+}
+
+pa::Button* GMPixel::nextButton() const {
+    return m_nextBtn.get();
+}
+
+pa::Button* GMPixel::reloadButton() const {
+    return m_reloadBtn.get();
+}
+
+void GMPixel::OnEnable() {
+    Brick::OnBrickClick.Subscribe(this, &GMPixel::OnBrickClick);
+    BuildBtn::OnBuildBtnClicked.Subscribe(this, &GMPixel::BuildBtnClicked);
+}
+
+void GMPixel::OnDisable() {
+    Brick::OnBrickClick.Unsubscribe(this, &GMPixel::OnBrickClick);
+    BuildBtn::OnBuildBtnClicked.Unsubscribe(this, &GMPixel::BuildBtnClicked);
+}
+
+bool GMPixel::HasScene() const {
+    std::string missing;
+    if (!m_cam || !Camera())
+        missing = "m_cam (a rig whose first child is the camera)";
+    else if (!m_house || m_house->childCount() < 4)
+        missing = "m_house (with four sides)";
+    else if (!m_houseRotator)
+        missing = "m_houseRotator";
+    else if (!m_brickHolder)
+        missing = "m_brickHolder";
+    else if (!m_initBrickData)
+        missing = "m_initBrickData";
+    else if (m_levelRows.empty())
+        missing = "m_levelRows (at least one row)";
+    for (std::size_t r = 0; missing.empty() && r < m_levelRows.size(); ++r) {
+        const auto& places = m_levelRows[r].LevelBricks;
+        if (places.empty()) missing = "m_levelRows[" + std::to_string(r) + "] (at least one place)";
+        for (std::size_t i = 0; missing.empty() && i < places.size(); ++i) {
+            if (!places[i].BrickData)
+                missing = "the kind of m_levelRows[" + std::to_string(r) + "].LevelBricks[" +
+                          std::to_string(i) + "]";
+            else if (i > 0 && places[i].Column <= places[i - 1].Column)
+                missing = "increasing columns in m_levelRows[" + std::to_string(r) + "]";
+        }
+    }
+    if (missing.empty()) return true;
+    world().log().Error("Brick.GMPixel on \"" + object().name() + "\" in scene \"" +
+                        object().scene().name() + "\": " + missing + " is not set");
+    return false;
+}
+
+pa::SceneObject* GMPixel::Camera() const {
+    return m_cam ? m_cam->object().child(0) : nullptr;
+}
+
+int GMPixel::RowEntryCount(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_levelRows.size())) return 0;
+    return static_cast<int>(m_levelRows[static_cast<std::size_t>(row)].LevelBricks.size());
+}
+
+void GMPixel::StartRow(int row) {
+    const auto& places = m_levelRows[static_cast<std::size_t>(row)].LevelBricks;
+    m_currentColumnIndex = 0;
+    m_currentRow = row;
+    m_currentColumn = places.front().Column;
+    m_columns = places.back().Column;
+    m_rowCreated = false;
+}
+
+void GMPixel::Start() {
+    if (!HasScene()) {
+        SetEnabled(false);
+        return;
+    }
+    pa::Transform& holder = m_brickHolder->transform();
+    holder.SetPosition(holder.position() + pa::Vec3(0.0f, m_rowOffset, 0.0f));
+    m_maxColumns = 0;
+    for (const LevelRow& row : m_levelRows)
+        m_maxColumns = std::max(m_maxColumns, static_cast<int>(row.LevelBricks.size()));
+    const auto& places = m_levelRows[static_cast<std::size_t>(m_currentRow)].LevelBricks;
+    m_currentColumn = places[static_cast<std::size_t>(m_currentColumnIndex)].Column;
+    m_columns = places.back().Column;
+    m_rowCreated = false;
+    LayoutHouseFrame(*m_house, *m_houseRotator, static_cast<float>(m_maxColumns), m_rowOffset);
+
+    m_currentBrickData = m_initBrickData;
+    m_totalbrickSpeed = m_brickSpeed;
+    m_cam->SetTarget(nullptr);
+    pa::Tween::Rotate(Camera()->transform(), kCameraEuler, kCameraSeconds);
+
+    SetupRowColumnToLevelBricks();
+    StartRoutine(BuildRow());
+    BuildNextBrick();
+    m_isGameFinished = false;
+
+    if (m_nextBtn) {
+        m_nextBtn->onClick().RemoveAllListeners();
+        m_nextBtn->onClick().AddListener(WhileAlive(*this, [this] { NextLevel(); }));
+    }
+    for (const pa::Ref<pa::Button>& reload : {m_reloadBtn, m_reloadLevelBtn}) {
+        if (!reload) continue;
+        reload->onClick().RemoveAllListeners();
+        reload->onClick().AddListener(WhileAlive(*this, [this] { ReloadLevel(); }));
+    }
+    if (m_levelText) m_levelText->SetText("Level " + std::to_string(Progress(world()).Level()));
+    Invoke("HighLightFirstBrick", kHighlightDelay);
+}
+
+void GMPixel::NextLevel() {
+    auto& scenes = world().Service<pa::SceneManager>();
+    Progress progress(world());
+    const int level = progress.Level();
+    if (level + 1 > kLastFixedLevel)
+        scenes.LoadScene(world().random().Range(0, scenes.sceneCount()));
+    else
+        scenes.LoadScene(scenes.activeBuildIndex() + 1);
+    progress.AddLevel(1);
+}
+
+void GMPixel::ReloadLevel() {
+    auto& scenes = world().Service<pa::SceneManager>();
+    scenes.LoadScene(scenes.activeBuildIndex());
+}
+
+void GMPixel::SetupRowColumnToLevelBricks() {
+    for (std::size_t r = 0; r < m_levelRows.size(); ++r) {
+        for (LevelBrick& place : m_levelRows[r].LevelBricks)
+            place.Row = static_cast<int>(r);
+    }
+}
+
+Brick* GMPixel::LevelBrickAt(int row, int column) const {
+    if (!m_brickHolder) return nullptr;
+    for (pa::SceneObject* child : m_brickHolder->object().children()) {
+        Brick* b = child->GetComponent<Brick>();
+        if (b && b->isLevelBrick() && !child->destroyPending() && b->Row == row &&
+            b->Column == column)
+            return b;
+    }
+    return nullptr;
+}
+
+void GMPixel::HighLightFirstBrick() {
+    // The first place of the wall: normally the holder's child 1, after the moving brick.
+    Brick* first = LevelBrickAt(m_currentRow, m_currentColumn);
+    if (!first) return;
+    SetOutlineColor(first->object(), kHighlight);
+    Track(first);
+}
+
+void GMPixel::Track(Brick* levelBrick) {
+    m_currentLevelBrick = levelBrick;
+    m_currentLevelKind = levelBrick ? levelBrick->Data : pa::AssetRef<BrickData>();
+}
+
+pa::Routine GMPixel::BuildRow() {
+    m_brickSpeed = m_brickSpeed / kRowSlowdown;
+    co_await pa::Seconds(kRowPauseSeconds);
+    const int row = m_currentRow;
+    if (m_brickHolder && row >= 0 && row < static_cast<int>(m_levelRows.size())) {
+        for (const LevelBrick& place : m_levelRows[static_cast<std::size_t>(row)].LevelBricks) {
+            if (!place.BrickData) continue;
+            Brick* b = CreateLevelBrick(world(), *place.BrickData, m_brickHolder->object(),
+                                        place.Row, place.Column, m_columnOffset, m_rowOffset);
+            if (!b) continue;
+            b->ISTemp = true;
+            if (place.BrickData->IsObs) continue;
+            SetOutlineColor(b->object(), kGhostOutline);
+            SetOutlineProperty(b->object(), pa::Outline::kFillColorProperty, kGhostFill);
+            if (!m_camShowHightlight) SwitchOutline(b->object(), false);
+        }
+        m_rowCreated = true;
+    }
+    co_await pa::Seconds(kRowSlowSeconds);
+    m_brickSpeed = m_totalbrickSpeed;
+}
+
+void GMPixel::BuildNextBrick(bool /*deleteLastBrick*/) {
+    if (!m_brickHolder || !m_currentBrickData || !m_currentBrickData->prefab) return;
+    const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
+    pa::SceneObject& brick = CloneOnGrid(world(), m_currentBrickData->prefab,
+                                         m_brickHolder->object(), p, kPlayerBrickPrefix);
+    brick.transform().SetLocalPosition(p + pa::Vec3(0.0f, kSpawnHeight, 0.0f));
+    SwitchOutline(brick, false);
+    if (Brick* b = brick.GetComponent<Brick>()) {
+        b->Column = m_currentColumn;
+        b->Row = m_currentRow;
+        b->Data = m_currentBrickData;
+        b->ISTemp = true;
+    }
+    m_currentBrick = &brick;
+
+    pa::Ref<pa::SceneObject> spawned(&brick);
+    pa::Tween::LocalMove(brick.transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds)
+        .OnComplete(WhileAlive(*this, [this, spawned] {
+            if (!spawned) return;
+            if (IsObstacle(m_currentLevelBrick.get()))
+                pa::Tween::ShakeScale(spawned->transform(), kObstacleShakeStrength,
+                                      kObstacleShakeSeconds, kObstacleShakeVibrato,
+                                      kShakeRandomness, true)
+                    .SetLoops(kObstacleShakeLoops);
+            m_cameraCanMove = true;
+            if (m_camMoveWithBrick && m_cam) m_cam->SetTarget(spawned.get());
+        }));
+}
+
+Brick* GMPixel::LevelBrickBelow(const pa::SceneObject& brick) const {
+    auto& physics = world().Service<pa::Physics>();
+    for (const pa::RaycastHit& hit :
+         physics.RaycastAll(brick.transform().position(), -pa::kUp, kRayLength, kLevelBrickMask)) {
+        Brick* b = hit.object ? hit.object->GetComponent<Brick>() : nullptr;
+        if (b && b->isLevelBrick() && !hit.object->destroyPending()) return b;
+    }
+    return nullptr;
+}
+
+void GMPixel::Update() {
+    if (m_isGameFinished) return;
+    const auto* input = world().FindService<pa::Input>();
+    if (input && input->GetKeyDown(pa::Key::Space) && m_canPickBrick) BuildBrick();
+    if (!m_cameraCanMove) return;
+    pa::SceneObject* brick = m_currentBrick.get();
+    if (!brick) return;
+    brick->transform().Translate(brick->transform().right() * world().time().deltaTime *
+                                 m_brickSpeed);
+
+    if (Brick* hit = LevelBrickBelow(*brick)) {
+        if (!m_canFindLowerBrick) return; // the place stays the one found first
+        m_canFindLowerBrick = false;
+        if (!m_ActiveClickToBuild) {
+            m_currentRow = hit->Row;
+            m_currentColumn = hit->Column;
+            if (Brick* previous = m_currentLevelBrick.get())
+                SwitchOutline(previous->object(), false);
+        }
+        Track(hit);
+        m_canPickBrick = true;
+        if (!m_ActiveClickToBuild && m_camShowHightlight) {
+            SwitchOutline(hit->object(), true);
+            SetOutlineColor(hit->object(), kHighlight);
+        }
+        return;
+    }
+    // The brick has drifted past the last place of the row (once the row's places exist).
+    if (m_ActiveClickToBuild || !m_rowCreated || m_currentColumn != m_columns) return;
+    if (m_currentRow + 1 == static_cast<int>(m_levelRows.size())) {
+        world().log().Info("Finish");
+        m_isGameFinished = true;
+        world().DestroyImmediate(*brick);
+        GameOver();
+        return;
+    }
+    world().log().Info("Next Row");
+    // The skipped place stays a ghost; the next row's first place becomes the one to fill.
+    if (Brick* skipped = m_currentLevelBrick.get()) SwitchOutline(skipped->object(), false);
+    Track(nullptr);
+    m_canPickBrick = false;
+    m_canFindLowerBrick = true;
+    StartRow(m_currentRow + 1);
+    brick->transform().SetLocalPosition(
+        {m_columnOffset * static_cast<float>(m_currentColumn),
+         m_rowOffset * static_cast<float>(m_currentRow) + kNextRowLift, 0.0f});
+    StartRoutine(BuildRow());
+}
+
+void GMPixel::BuildBtnClicked(BrickData* data) {
+    if (!m_currentBrickData || !data) return;
+    m_currentBrickData = data;
+    pa::SceneObject* brick = m_currentBrick.get();
+    if (!brick) return;
+    Brick* b = brick->GetComponent<Brick>();
+    if (b) b->Data = data;
+    if (m_ActiveClickToBuild) return;
+    if (b) b->ToggleTransparent(false);
+    if (m_canPickBrick) BuildBrick();
+}
+
+void GMPixel::BuildBrick() {
+    pa::SceneObject* brick = m_currentBrick.get();
+    if (!brick) return;
+    // A drop before any place was found is judged against the place it lands on; before the
+    // row's places exist there is nothing to land on yet, and the press only recoloured the brick.
+    if (!m_currentLevelKind && !m_ActiveClickToBuild) {
+        Brick* place = LevelBrickAt(m_currentRow, m_currentColumn);
+        if (!place) return;
+        Track(place);
+    }
+    m_canFindLowerBrick = true;
+    m_brickSpeed = m_totalbrickSpeed;
+    m_canPickBrick = false;
+    m_cameraCanMove = false;
+
+    Brick* b = brick->GetComponent<Brick>();
+    if (b) b->ToggleTransparent(false);
+    if (m_cam) m_cam->SetTarget(nullptr);
+    Show(m_levelBG, false);
+    ShowObjectOf(m_reloadLevelBtn, true);
+
+    if (!b || b->Data != m_currentLevelKind) ++m_wrongPixelsCount;
+    if (!m_ActiveClickToBuild) {
+        if (Brick* place = m_currentLevelBrick.get()) world().Destroy(place->object());
+    }
+
+    if (b) b->ISTemp = false;
+    const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
+    brick->transform().SetLocalPosition(p + pa::Vec3(0.0f, kHoverHeight, 0.0f));
+    pa::Ref<pa::SceneObject> dropped(brick);
+    pa::Tween::LocalMove(brick->transform(), p, kDropSeconds)
+        .SetEase(pa::Ease::InCirc)
+        .OnComplete(WhileAlive(*this, [this, dropped] {
+            if (dropped) Landing(*dropped);
+        }));
+}
+
+void GMPixel::Landing(pa::SceneObject& brick) {
+    if (m_cam) {
+        pa::Transform& rig = m_cam->transform();
+        pa::Tween::LocalMoveY(rig, rig.localPosition().y - kThudDepth, kThudSeconds)
+            .OnComplete(WhileAlive(*m_cam, [&rig] {
+                pa::Tween::LocalMoveY(rig, rig.localPosition().y + kThudDepth, kThudSeconds);
+            }));
+    }
+    if (IsObstacle(m_currentLevelBrick.get())) {
+        world().log().Info("OBS!!");
+        world().Destroy(brick);
+    } else {
+        pa::Tween::ShakeScale(brick.transform(), kLandShakeStrength, kLandShakeSeconds,
+                              kLandShakeVibrato, kShakeRandomness, true);
+    }
+    const Brick* b = brick.GetComponent<Brick>();
+    if (b && b->Data && b->Data->BuildFX) {
+        pa::SceneObject& fx = world().Instantiate(b->Data->BuildFX, brick.transform().position(),
+                                                  kNoRotation, &brick);
+        fx.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    }
+    if (m_ActiveClickToBuild) return;
+
+    ++m_currentColumnIndex;
+    const auto& places = m_levelRows[static_cast<std::size_t>(m_currentRow)].LevelBricks;
+    if (m_currentColumnIndex < static_cast<int>(places.size()))
+        m_currentColumn = places[static_cast<std::size_t>(m_currentColumnIndex)].Column;
+    else
+        m_currentColumn = m_currentColumn + 1;
+    if (m_currentColumn == m_columns + 1) {
+        if (m_currentRow + 1 == static_cast<int>(m_levelRows.size())) {
+            Finish();
+            return;
+        }
+        world().log().Info("Next Row");
+        StartRow(m_currentRow + 1);
+        StartRoutine(BuildRow());
+    }
+    BuildNextBrick();
+}
+
+void GMPixel::Finish() {
+    world().log().Info("Finish");
+    m_isGameFinished = true;
+    GameOver();
+}
+
+void GMPixel::OnBrickClick(Brick& brick) {
+    // Only the click-to-build mode builds where the player taps.
+    if (!m_ActiveClickToBuild || m_isGameFinished) return;
+    if (m_cam) m_cam->SetTarget(nullptr);
+    m_currentColumn = brick.Column;
+    m_currentRow = brick.Row;
+    world().DestroyImmediate(brick.object());
+    BuildNextBrick();
+    Invoke("BuildBrick", kClickDropDelay);
+    Invoke("CheckIsRowCompleted", kClickRowCheckDelay);
+}
+
+void GMPixel::CheckIsRowCompleted() {
+    if (!m_brickHolder) return;
+    int built = 0;
+    for (pa::SceneObject* child : m_brickHolder->object().children()) {
+        const Brick* b = child->GetComponent<Brick>();
+        if (b && !b->ISTemp && b->Row == m_currentRow) ++built;
+    }
+    if (built != RowEntryCount(m_currentRow)) return;
+    if (m_currentRow + 1 == static_cast<int>(m_levelRows.size())) {
+        Finish();
+        return;
+    }
+    world().log().Info("Next Row");
+    StartRow(m_currentRow + 1);
+    StartRoutine(BuildRow());
+    BuildNextBrick();
+}
+
+void GMPixel::GameOver() {
+    world().log().Info("--GameOver--");
+    if (Brick* place = m_currentLevelBrick.get()) SwitchOutline(place->object(), false);
+    m_currentBrick = nullptr;
+    Track(nullptr);
+    m_currentRow = 0;
+    m_currentColumn = 0;
+    m_currentColumnIndex = 0;
+    m_canPickBrick = false;
+    m_cameraCanMove = false;
+    // The next wall finds its first place the way every place after a drop is found.
+    m_canFindLowerBrick = true;
+
+    if (!m_house || !m_brickHolder || !Camera()) return;
+    if (pa::SceneObject* side = m_house->child(m_houseIndex)) {
+        const float x = m_brickHolder->transform().localPosition().x;
+        side->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+        ArchiveWall(world(), m_brickHolder->object(), *side, {x, 0.0f, 0.0f});
+    }
+    ++m_houseIndex;
+
+    pa::Tween::Rotate(Camera()->transform(), kCameraEuler, kCameraSeconds)
+        .OnComplete(WhileAlive(*this, [this] {
+            if (m_houseIndex < m_wallToBuildCount) {
+                if (m_houseRotator) {
+                    pa::Transform& rotator = m_houseRotator->transform();
+                    pa::Tween::Rotate(rotator, rotator.rotation() * pa::EulerToQuat(kQuarterTurn),
+                                      kHouseTurnSeconds);
+                }
+                Invoke("Start", kNextWallDelay);
+                return;
+            }
+            ShowResult();
+        }));
+}
+
+void GMPixel::ShowResult() {
+    Show(m_levelBG, true);
+    ShowObjectOf(m_reloadLevelBtn, false);
+    Show(m_buildBtnParent, false);
+
+    const int stars = StarsFor(m_wrongPixelsCount);
+    const pa::Ref<pa::SceneObject>& display = stars == 3   ? m_3StarsObj
+                                              : stars == 2 ? m_2StarsObj
+                                                           : m_1StarsObj;
+    if (stars >= 2) Show(m_confFX, true);
+    if (display) {
+        display->SetActive(true);
+        if (const int n = display->childCount(); n > 0)
+            display->child(world().random().Range(0, n))->SetActive(true);
+    }
+    const pa::Ref<pa::Button>& offered = stars >= 2 ? m_nextBtn : m_reloadBtn;
+    if (offered) {
+        pa::SceneObject& button = offered->object();
+        button.SetActive(true);
+        pa::Ref<pa::SceneObject> pulsed(&button);
+        pa::Tween::Scale(button.transform(), button.transform().localScale() + pa::Vec3(kPulse),
+                         kPulseSeconds)
+            .OnComplete([pulsed] {
+                if (!pulsed) return;
+                pa::Transform& t = pulsed->transform();
+                pa::Tween::Scale(t, t.localScale() - pa::Vec3(kPulse), kPulseSeconds);
+            });
+    }
+    if (m_cam) {
+        m_cam->SetTarget(m_brickHolder ? &m_brickHolder->object() : nullptr);
+        m_cam->MoveToEndOffset();
+    }
+    world().log().Info("Full Finish");
+}
+
+void GMPixel::ActivePickBrick() {
+    world().log().Info("ActivePickBrick");
+    m_canPickBrick = true;
+}
+
+void GMPixel::ActiveCameraMove() {
+    m_cameraCanMove = true;
+}
+
+} // namespace Brick

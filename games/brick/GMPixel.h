@@ -1,0 +1,166 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "games/brick/Brick.h"
+#include "games/brick/BrickData.h"
+
+#include <vector>
+
+namespace pa {
+class Button;
+class Text;
+} // namespace pa
+
+namespace Brick {
+
+class BricksHolder;
+class CamController;
+
+/// The pixel wall: every place of the picture expects a kind. The place to fill is highlighted, a
+/// brick hovers above it, and choosing a colour on the colour buttons drops the brick there. Drops
+/// of the wrong kind count as wrong pixels; after the last wall the house is rated with stars.
+class GMPixel : public pa::Component {
+public:
+    /// One place of the picture: its row (numbered at start), its column and the kind expected.
+    struct LevelBrick {
+        int Row = 0;
+        int Column = 0;
+        pa::AssetRef<::Brick::BrickData> BrickData;
+        static void Describe(pa::TypeBuilder<LevelBrick>& t);
+    };
+    /// One row of the picture: its places from left to right (not necessarily every column).
+    struct LevelRow {
+        std::vector<LevelBrick> LevelBricks;
+        static void Describe(pa::TypeBuilder<LevelRow>& t);
+    };
+
+    /// Star tiers of the result.
+    static constexpr int kMaxWrongForThreeStars = 1;
+    static constexpr int kMaxWrongForTwoStars = 5;
+
+    // Run-time state, public for the HUD, bots and tests.
+    int m_currentRow = 0;
+    int m_currentColumn = 0;
+    bool m_isGameFinished = false;
+    bool m_canPickBrick = true;
+    bool m_cameraCanMove = true;
+    int m_wrongPixelsCount = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+    /// A colour button was pressed: recolours the moving brick and drops it when allowed.
+    void BuildBtnClicked(BrickData* data);
+    /// A level brick was tapped: in click-to-build mode the brick is built there.
+    void OnBrickClick(Brick& brick);
+    /// Creates the row's places after a short pause, with the drift slowed meanwhile.
+    pa::Routine BuildRow();
+    /// Spawns the next moving brick above the place to fill (the argument has no effect).
+    void BuildNextBrick(bool deleteLastBrick = false);
+    /// Drops the moving brick onto the place to fill and judges its kind.
+    void BuildBrick();
+    /// Click-to-build mode: moves on when every place of the row is built.
+    void CheckIsRowCompleted();
+    /// Makes the first place of the wall the place to fill.
+    void HighLightFirstBrick();
+    /// Archives the finished wall, then turns to the next wall or shows the result.
+    void GameOver();
+    /// Numbers the rows of the picture.
+    void SetupRowColumnToLevelBricks();
+    /// Allows a drop again (for scene bindings).
+    void ActivePickBrick();
+    /// Lets the moving brick drift again (for scene bindings).
+    void ActiveCameraMove();
+
+    /// Stars earned with w wrong pixels: 3, 2 or 1.
+    static int StarsFor(int wrongPixels);
+
+    /// The picture, row 0 first.
+    const std::vector<LevelRow>& levelRows() const { return m_levelRows; }
+    /// The kind the next brick gets (the colour chosen last).
+    BrickData* currentBrickData() const { return m_currentBrickData.get(); }
+    /// The place to fill, or nullptr when its object is gone.
+    Brick* currentLevelBrick() const { return m_currentLevelBrick.get(); }
+    /// The moving brick, or nullptr.
+    pa::SceneObject* currentBrick() const { return m_currentBrick.get(); }
+    /// Number of house sides finished so far.
+    int houseIndex() const { return m_houseIndex; }
+    /// Number of walls this level builds.
+    int wallToBuildCount() const { return m_wallToBuildCount; }
+    /// The place's position in its row's list.
+    int currentColumnIndex() const { return m_currentColumnIndex; }
+    /// The Column of the last place of the current row.
+    int columns() const { return m_columns; }
+    /// The largest number of places in any row.
+    int maxColumns() const { return m_maxColumns; }
+    /// The next button, the reload button and the parent of the colour buttons.
+    pa::Button* nextButton() const;
+    pa::Button* reloadButton() const;
+    pa::SceneObject* buildButtonParent() const { return m_buildBtnParent.get(); }
+
+    static void Describe(pa::TypeBuilder<GMPixel>& t);
+
+private:
+    void StartRow(int row);
+    void Landing(pa::SceneObject& brick);
+    void Finish();
+    void ShowResult();
+    void NextLevel();
+    void ReloadLevel();
+    void Track(Brick* levelBrick);
+    Brick* LevelBrickBelow(const pa::SceneObject& brick) const;
+    Brick* LevelBrickAt(int row, int column) const;
+    int RowEntryCount(int row) const;
+    bool HasScene() const;
+    pa::SceneObject* Camera() const;
+
+    pa::Ref<CamController> m_cam;
+    bool m_camMoveWithBrick = true;
+    bool m_camShowHightlight = true;
+    bool m_ActiveClickToBuild = false;
+    // House Props
+    pa::Ref<pa::SceneObject> m_house;
+    pa::Ref<pa::SceneObject> m_houseRotator;
+    int m_wallToBuildCount = 1;
+    pa::Ref<pa::SceneObject> m_buildBtnParent;
+    pa::AssetRef<BrickData> m_initBrickData;
+    // Build Props
+    pa::Ref<BricksHolder> m_brickHolder;
+    pa::Ref<pa::SceneObject> m_roof;
+    pa::Ref<pa::SceneObject> m_roofMainBones;
+    // Level Props
+    int m_columns = 0;
+    int m_maxColumns = 0;
+    float m_columnOffset = 0.0f;
+    float m_rowOffset = 0.0f;
+    float m_brickSpeed = 0.0f;
+    // Level Design
+    std::vector<LevelRow> m_levelRows;
+    // UI
+    pa::Ref<pa::SceneObject> m_confFX;
+    pa::Ref<pa::SceneObject> m_3StarsObj;
+    pa::Ref<pa::SceneObject> m_2StarsObj;
+    pa::Ref<pa::SceneObject> m_1StarsObj;
+    pa::Ref<pa::Button> m_nextBtn;
+    pa::Ref<pa::Button> m_reloadBtn;
+    pa::Ref<pa::Button> m_reloadLevelBtn;
+    pa::Ref<pa::Text> m_levelText;
+    pa::Ref<pa::SceneObject> m_levelBG;
+
+    pa::AssetRef<BrickData> m_currentBrickData;
+    int m_houseIndex = 0;
+    int m_currentColumnIndex = 0;
+    pa::Ref<pa::SceneObject> m_currentBrick;
+    pa::Ref<Brick> m_currentLevelBrick;
+    // The kind of m_currentLevelBrick, kept after its object is gone.
+    pa::AssetRef<BrickData> m_currentLevelKind;
+    float m_totalbrickSpeed = 0.0f;
+    bool m_canFindLowerBrick = false;
+    // The current row's places exist (the row sequence has created them).
+    bool m_rowCreated = false;
+};
+
+} // namespace Brick

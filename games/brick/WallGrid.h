@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/core/Asset.h"
+#include "engine/core/Math.h"
+
+#include <string>
+#include <string_view>
+
+namespace pa {
+class Scene;
+class SceneObject;
+class World;
+} // namespace pa
+
+namespace Brick {
+
+class Brick;
+class BrickData;
+
+/// Physics layer of level bricks, and the mask that finds only them.
+inline constexpr int kLevelBrickLayer = 6;
+inline constexpr int kLevelBrickMask = 1 << kLevelBrickLayer;
+/// Name prefixes of level bricks and of the player's bricks.
+inline constexpr std::string_view kLevelBrickPrefix = "_lb";
+inline constexpr std::string_view kPlayerBrickPrefix = "_b";
+/// Brick numbers are drawn from [1, kBrickNumberEnd).
+inline constexpr int kBrickNumberEnd = 10000000;
+/// How far each house side stands in from the corner it starts at.
+inline constexpr float kSideInset = 0.15f;
+/// How far the roof reaches out past the walls on every side.
+inline constexpr float kRoofOverhang = 0.5f;
+
+/// Local position of the place at row and column under the brick holder.
+pa::Vec3 GridPosition(int row, int column, float columnOffset, float rowOffset);
+
+/// "_lb" or "_b" followed by a random number that no object of scene is named with yet.
+std::string UniqueBrickName(pa::World& world, const pa::Scene& scene, std::string_view prefix);
+
+/// Clones tmpl at world position p with no rotation, puts it under holder at local position p and
+/// names it prefix plus a number unique in the holder's scene.
+pa::SceneObject& CloneOnGrid(pa::World& world, const pa::TemplateRef& tmpl, pa::SceneObject& holder,
+                             const pa::Vec3& p, std::string_view prefix);
+
+/// Clones the kind's template as the level brick of (row, column) and copies its place and kind.
+/// Returns nullptr when the clone carries no Brick component.
+Brick* CreateLevelBrick(pa::World& world, BrickData& data, pa::SceneObject& holder, int row,
+                        int column, float columnOffset, float rowOffset);
+
+/// Switches the outline highlighter of a brick on or off.
+void SwitchOutline(pa::SceneObject& brick, bool on);
+
+/// Sets the outline colour of a brick's highlighter.
+void SetOutlineColor(pa::SceneObject& brick, const pa::Color& color);
+
+/// Sets a colour property ("_PublicColor") of a brick's highlighter.
+void SetOutlineProperty(pa::SceneObject& brick, std::string_view property, const pa::Color& color);
+
+/// Puts the house rotator, the house and its four sides (children 0 to 3) around a wall of
+/// frame width c.
+void LayoutHouseFrame(pa::SceneObject& house, pa::SceneObject& houseRotator, float c,
+                      float rowOffset);
+
+/// Moves the four roof corner bones (children of roofMainBones) to the corners of frame width c.
+void PlaceRoofBones(pa::SceneObject& roofMainBones, float c);
+
+/// Copies the brick holder with everything under it onto side at local position localPosition,
+/// then empties the holder. Returns the copy.
+pa::SceneObject& ArchiveWall(pa::World& world, pa::SceneObject& holder, pa::SceneObject& side,
+                             const pa::Vec3& localPosition);
+
+} // namespace Brick
