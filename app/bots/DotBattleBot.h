@@ -28,6 +28,7 @@ public:
     /// Seconds the bot waits on a result panel before pressing its button.
     static constexpr float kResultPause = 1.5f;
 
+    /// Taps Play, draws the chains it finds, and presses the result panel's button.
     void BeforeFrame(World& world) override;
 
 private:

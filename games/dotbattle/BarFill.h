@@ -9,6 +9,7 @@ namespace Mathc3 {
 /// the bar's left end to a fraction of its full width, in a colour of its own.
 class BarFill : public pa::Component {
 public:
+    /// Describes the fields for scene files.
     static void Describe(pa::TypeBuilder<BarFill>& t);
 
     /// Keeps the full width and the left end of the bar as authored.

@@ -36,6 +36,7 @@ public:
         std::string Name;
         int MinTime = 0;
         int MaxTime = 0;
+        /// Describes the fields for scene files.
         static void Describe(pa::TypeBuilder<Difficulty>& t);
     };
 
@@ -70,13 +71,17 @@ public:
 
     Board();
 
+    /// Describes the fields for scene files.
+
     static void Describe(pa::TypeBuilder<Board>& t);
 
+    /// Subscribes to the cells', fighters', boards' and HUD's events.
     void OnEnable() override;
     /// Sets up the board: line depth, grid, health label, difficulties and field of view.
     void Start() override;
     /// Follows the pointer with the line, ends a drawing on release, moves the push obstacle.
     void Update() override;
+    /// Unsubscribes from every event it subscribed to.
     void OnDisable() override;
 
     // Grid ---------------------------------------------------------------------------------------
@@ -108,16 +113,27 @@ public:
 
     // Read-only views for the HUD, bots and tests ---------------------------------------------
 
+    /// True for the computer's board.
     bool isAI() const { return m_isAI; }
+    /// True before Play and after the end of the match.
     bool isGameEnd() const { return m_isGameEnd; }
+    /// The board's hit points.
     int health() const { return m_health; }
+    /// Cells in a column.
     int rows() const { return m_row; }
+    /// Number of columns.
     int columns() const { return m_column; }
+    /// Dots per big fighter.
     int playerBigDotsNeed() const { return m_playerBigDotsNeed; }
+    /// The difficulty in force (the computer's board).
     const Difficulty& difficulty() const { return m_diff; }
+    /// The four difficulties, once the board started.
     const std::vector<Difficulty>& difficulties() const { return m_difficulty; }
+    /// Push points of the player's side (counted on the player's board).
     int playerPushCount() const { return m_playerPushCount; }
+    /// Push points of the computer's side (counted on the player's board).
     int enemyPushCount() const { return m_enemyPushCount; }
+    /// Whether the level is played in push mode.
     bool isPushActive() const { return m_isPushActive; }
     /// The cell of column i and row j (nullptr outside the grid).
     DotHolder* Cell(int column, int row) const;

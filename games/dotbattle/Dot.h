@@ -36,6 +36,8 @@ public:
     /// The dot's colour, set in each dot template.
     TYPE Type = TYPE::Blue;
 
+    /// Describes the fields for scene files.
+
     static void Describe(pa::TypeBuilder<Dot>& t);
 
     /// Looks up the outline highlighter on the dot's object.

@@ -45,6 +45,8 @@ public:
     /// The chain of same-coloured cells starting here, as last computed by FindThePath.
     std::vector<pa::Ref<DotHolder>> m_path;
 
+    /// Describes the fields for scene files.
+
     static void Describe(pa::TypeBuilder<DotHolder>& t);
 
     /// Draws the identifier and names the object after its place among its siblings.
@@ -85,9 +87,11 @@ public:
     /// Shakes the held dot, then destroys it; the reference is cleared 0.1 s after that.
     void RemoveDot();
 
-    /// Whether each report kind was already raised in this drawing.
+    /// Whether a Drag report was already raised in this drawing.
     bool isDraging() const { return m_isDraging; }
+    /// Whether an Enter report was already raised in this drawing.
     bool isEntering() const { return m_isEntering; }
+    /// Whether an Exit report was already raised in this drawing.
     bool isExiting() const { return m_isExiting; }
 
 private:

@@ -65,6 +65,8 @@ public:
     /// The most attackers this fighter accepts.
     int AttackersCount = 1;
 
+    /// Describes the fields for scene files.
+
     static void Describe(pa::TypeBuilder<Player>& t);
 
     /// Looks up the animator, sets the boss's health, the boss-level search range and the health
@@ -96,17 +98,26 @@ public:
     pa::SceneObject* HealthUI() const { return m_ui.get(); }
     /// Whether the fighter plays for the player.
     bool IsPlayer() const { return m_isPlayer; }
+    /// Puts the fighter on the player's side (true) or the computer's.
     void SetIsPlayer(bool isPlayer) { m_isPlayer = isPlayer; }
     /// Normal, big or boss.
     TYPE Type() const { return m_type; }
 
+    /// Hit points left.
     int health() const { return m_health; }
+    /// Hit points at the start, for the health bar.
     int totalHealth() const { return m_totalHealth; }
+    /// Radius of the search for enemies.
     float range() const { return m_range; }
+    /// The colour given by SetMesh.
     Dot::TYPE dotColorType() const { return m_dotColorType; }
+    /// The target, or nullptr.
     Player* currentEnemy() const { return m_currentEnemy.get(); }
+    /// Whether the fighter walks this frame.
     bool canMove() const { return m_canMove; }
+    /// Whether the fighter is within attack range of its target.
     bool isAttacking() const { return m_isAttacking; }
+    /// Whether the fighter has started pushing the obstacle.
     bool isPushing() const { return m_isPushing; }
     /// The colour of the material of a dot colour (white when the template lacks it).
     pa::Color MaterialColor(Dot::TYPE type) const;

@@ -24,6 +24,8 @@ public:
     static pa::Event<> OnContinueBtnClicked;
     static pa::Event<> OnTryAgainBtnClicked;
 
+    /// Describes the fields for scene files.
+
     static void Describe(pa::TypeBuilder<UI>& t);
 
     /// Pulses the Play button and the hint, attaches the buttons, slides in the level label and
@@ -35,13 +37,21 @@ public:
     /// Shows or hides the big-fighter hint.
     void ShowReleaseGiantText(bool status);
 
+    /// The button that starts the match.
     pa::Button* playButton() const { return m_playBtn.get(); }
+    /// The win panel's button to the next match.
     pa::Button* continueButton() const { return m_continueBtn.get(); }
+    /// The lose panel's button that plays the match again.
     pa::Button* tryAgainButton() const { return m_tryAgainBtn.get(); }
+    /// The panel shown on a win.
     pa::SceneObject* winPanel() const { return m_winPanel.get(); }
+    /// The panel shown on a loss.
     pa::SceneObject* losePanel() const { return m_losePanel.get(); }
+    /// The level label.
     pa::Text* levelText() const { return m_levelText.get(); }
+    /// The coin label.
     pa::Text* coinText() const { return m_coinText.get(); }
+    /// The big-fighter hint.
     pa::Text* releaseGiantText() const { return m_releaseGiantText.get(); }
 
 private:
