@@ -27,6 +27,7 @@ TEST(DotBattleMatch, TheBotBeatsTheEasyComputerAndContinueOpensTheNextMatch) {
     Game g(1);
     ASSERT_EQ(g.scenes().activeBuildIndex(), 0);
     ASSERT_EQ(g.board(true)->difficulty().Name, "Easy");
+    ASSERT_EQ(g.world().log().Count("---"), 0);
     ASSERT_TRUE(g.RunUntil([&] { return g.Shown(g.hud()->winPanel()); }, 180.0f))
         << "player " << g.board(false)->health() << ", computer " << g.board(true)->health();
     EXPECT_FALSE(g.Shown(g.hud()->losePanel()));
@@ -94,6 +95,8 @@ TEST_P(EveryShippedMatch, IsWonByTheBot) {
         << c.build << "/" << c.scene << ": player " << g.board(false)->health() << ", computer "
         << g.board(true)->health();
     EXPECT_EQ(g.prefs().GetInt("Level", 1), c.level + 1);
+    for (const auto& line : g.world().log().lines())
+        EXPECT_NE(line.level, pa::Log::Level::Error) << line.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(DotBattleMatch, EveryShippedMatch,
