@@ -22,13 +22,6 @@ const Vec2 kTop{0.5f, 1.0f};
 const Vec2 kBottom{0.5f, 0.0f};
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-Color ParseHex(const std::string& hex) {
-    if (hex.size() != 7 || hex[0] != '#') return {0.29f, 0.56f, 0.89f, 1.0f};
-    auto byte = [&](std::size_t at) {
-        return static_cast<float>(std::stoi(hex.substr(at, 2), nullptr, 16)) / 255.0f;
-    };
-    return {byte(1), byte(3), byte(5), 1.0f};
-}
 } // namespace
 
 void Hub::Describe(TypeBuilder<Hub>& t) {
@@ -96,8 +89,8 @@ void Hub::Start() {
         const Vec2 at{(column == 0 ? -1.0f : 1.0f) * (kCardWidth + kCardGap) * 0.5f,
                       kCardsTop - static_cast<float>(row) * (kCardHeight + kCardGap) -
                           kCardHeight * 0.5f};
-        SceneObject& card = MakePanel(*root, "Card " + id, kTop, kTop, at,
-                                      {kCardWidth, kCardHeight}, ParseHex(build.accent));
+        SceneObject& card =
+            MakePanel(*root, "Card " + id, kTop, kTop, at, {kCardWidth, kCardHeight}, build.accent);
         auto& button = card.AddComponent<Button>();
         button.onClick().AddListener([this, id] { world().Service<AppRequests>().OpenBuild(id); });
         MakeText(card, "Title", build.title, 52.0f, {0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.0f},

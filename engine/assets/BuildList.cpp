@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -32,7 +33,10 @@ BuildList BuildList::Load(AssetDatabase& assets, const std::string& id) {
     };
     text("title", out.title);
     text("description", out.description);
-    text("accent", out.accent);
+    if (j.contains("accent")) {
+        ReadContext::Scope a(ctx, "accent");
+        Codec<Color>::Read(out.accent, j["accent"], ctx);
+    }
     if (out.title.empty()) out.title = id;
     if (j.contains("hidden")) {
         ReadContext::Scope h(ctx, "hidden");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
 #include <string>
 #include <vector>
 
@@ -13,11 +15,11 @@ struct BuildList {
         std::string name; // "Level1"
         std::string path; // "scenes/brick/pixel/Level1.json"
     };
-    std::string id;          // "brick-pixel": the file name
-    std::string title;       // shown on the hub card
-    std::string description; // one line under the title
-    std::string accent = "#4a90e2";
-    bool hidden = false; // true: no card in the hub (the hub itself)
+    std::string id;                          // "brick-pixel": the file name
+    std::string title;                       // shown on the hub card
+    std::string description;                 // one line under the title
+    Color accent{0.29f, 0.56f, 0.89f, 1.0f}; // the card colour in the hub
+    bool hidden = false;                     // true: no card in the hub (the hub itself)
     std::vector<Entry> scenes;
 
     /// Index of the scene called name, or -1.
