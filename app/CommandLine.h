@@ -24,6 +24,7 @@ struct Options {
     std::string screenshot;  // PNG file
     std::optional<float> at; // game time of the screenshot
     std::string assets;      // assets folder
+    bool appendLog = false;     // set by the program for builds opened after the first
     int width = 540;
     int height = 960;
 };

@@ -37,7 +37,7 @@ std::unique_ptr<Session> Session::Open(const Options& options, std::string& erro
     if (options.log == "-") {
         log.ToStderr();
     } else if (!options.log.empty()) {
-        if (!log.ToFile(options.log)) {
+        if (!log.ToFile(options.log, options.appendLog)) {
             error = "cannot write the log file " + options.log;
             exitCode = 2;
             return nullptr;

@@ -68,6 +68,7 @@ std::unique_ptr<Running> Start(const Options& base, const std::string& build, bo
         o.scene.clear();
         o.input.clear();
         o.record.clear();
+        o.appendLog = true;
     }
     auto run = std::make_unique<Running>();
     run->build = build;
@@ -162,11 +163,15 @@ int RunWindowed(const Options& options) {
         if (auto build = requests.TakeBuild()) next = *build;
         if (next) {
             // Each build gets a world of its own; the progress lives in the store file.
+            run->audio.reset(); // one audio device at a time
             auto started = Start(options, *next, false, *window, error, code);
             if (started) {
                 run = std::move(started);
+                run->session->world().log().Info("opened " + *next);
             } else {
                 w.log().Error("cannot open " + *next + ": " + error);
+                run->audio = std::make_unique<AudioDevice>(w.Service<Mixer>());
+                run->audio->Open();
             }
         }
     }

@@ -30,8 +30,8 @@ void Log::ToStderr() {
     m_sink = stderr;
 }
 
-bool Log::ToFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
+bool Log::ToFile(const std::string& path, bool append) {
+    std::FILE* f = std::fopen(path.c_str(), append ? "a" : "w");
     if (!f) return false;
     CloseFile();
     m_sink = f;

@@ -33,8 +33,8 @@ public:
 
     /// Sends lines to stderr (the default).
     void ToStderr();
-    /// Sends lines to a file, truncating it; returns false when it cannot be opened.
-    bool ToFile(const std::string& path);
+    /// Sends lines to a file, truncating it or appending to it; false when it cannot be opened.
+    bool ToFile(const std::string& path, bool append = false);
     /// Sends lines nowhere (capture still works).
     void ToNothing();
     /// Keeps every line in memory from now on.
