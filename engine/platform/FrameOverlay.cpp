@@ -45,23 +45,24 @@ bool FrameOverlay::HandleEvent(const InputEvent& event) {
     if (event.kind != Kind::MouseMove && event.kind != Kind::MouseDown &&
         event.kind != Kind::MouseUp)
         return false;
-    m_pointerX = event.x;
-    m_pointerY = static_cast<float>(m_window.drawableHeight()) - 1.0f - event.y;
-    if (event.kind == Kind::MouseMove) return m_capturing;
-    if (event.button != 0) return m_capturing;
-    if (event.kind == Kind::MouseDown) {
-        m_pointerHeld = true;
-        m_pressUnseen = true;
-        m_releaseAfterFrame = false;
-        m_capturing = m_drewLastFrame && (m_wantedMouse || OverWindow(m_pointerX, m_pointerY));
+    const float x = event.x;
+    const float y = static_cast<float>(m_window.drawableHeight()) - 1.0f - event.y;
+    if (event.kind == Kind::MouseMove || event.button != 0) {
+        PointerState& latest = m_pending.empty() ? m_pointer : m_pending.back();
+        latest.x = x;
+        latest.y = y;
         return m_capturing;
     }
-    // ImGui only sees the state at each frame: a press and release in one frame is kept down for
-    // that frame so the click still lands.
-    if (m_pressUnseen)
-        m_releaseAfterFrame = true;
+    const bool held = event.kind == Kind::MouseDown;
+    const bool queuedHeld = m_pending.empty() ? m_pointer.held : m_pending.back().held;
+    if (held == queuedHeld && !m_pending.empty())
+        m_pending.back() = {x, y, held};
     else
-        m_pointerHeld = false;
+        m_pending.push_back({x, y, held});
+    if (held) {
+        m_capturing = m_drewLastFrame && OverWindow(x, y);
+        return m_capturing;
+    }
     const bool captured = m_capturing;
     m_capturing = false;
     return captured;
@@ -96,8 +97,9 @@ FrameTimes FrameOverlay::Average() const {
 void FrameOverlay::Draw(const std::function<void()>& panels) {
     if ((!m_visible && !panels) || !m_ready) {
         m_drewLastFrame = false;
-        m_wantedMouse = false;
         m_windows.clear();
+        if (!m_pending.empty()) m_pointer = m_pending.back();
+        m_pending.clear();
         return;
     }
     ImGuiContext* previous = ImGui::GetCurrentContext();
@@ -112,15 +114,14 @@ void FrameOverlay::Draw(const std::function<void()>& panels) {
                          : std::chrono::duration<float>(now - m_lastFrame).count();
     m_lastFrame = now;
     io.DeltaTime = std::max(dt, 1e-4f);
-    io.MousePos = m_pointerX < 0.0f ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(m_pointerX, m_pointerY);
-    io.MouseDown[0] = m_pointerHeld;
-    ImGui::NewFrame();
-    m_wantedMouse = io.WantCaptureMouse;
-    m_pressUnseen = false;
-    if (m_releaseAfterFrame) {
-        m_pointerHeld = false;
-        m_releaseAfterFrame = false;
+    if (!m_pending.empty()) {
+        m_pointer = m_pending.front();
+        m_pending.pop_front();
     }
+    io.MousePos =
+        m_pointer.x < 0.0f ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(m_pointer.x, m_pointer.y);
+    io.MouseDown[0] = m_pointer.held;
+    ImGui::NewFrame();
 
     if (m_visible) DrawFrameTimes();
     if (panels) panels();

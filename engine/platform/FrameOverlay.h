@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -72,15 +73,17 @@ private:
     std::array<float, kHistory> m_frameGraph{};
     std::size_t m_count = 0;
     std::size_t m_next = 0;
-    // Pointer as ImGui sees it: top-left origin, y down.
-    float m_pointerX = -1.0f;
-    float m_pointerY = -1.0f;
-    bool m_pointerHeld = false;
-    bool m_pressUnseen = false;       // pressed since ImGui's last frame
-    bool m_releaseAfterFrame = false; // released in the same frame as pressed: show the click first
-    bool m_capturing = false;         // a press began over an overlay window and is still held
+    // ImGui reads the pointer once a frame, so each press and release is kept for a frame of its
+    // own: a click faster than a frame still lands. Positions have the origin top left, y down.
+    struct PointerState {
+        float x = -1.0f;
+        float y = -1.0f;
+        bool held = false;
+    };
+    PointerState m_pointer;
+    std::deque<PointerState> m_pending;
+    bool m_capturing = false; // a press began over an overlay window and is still held
     bool m_drewLastFrame = false;
-    bool m_wantedMouse = false;  // ImGui's WantCaptureMouse at its last frame
     std::vector<Rect> m_windows; // where last frame's input-taking windows were (top-left origin)
     std::chrono::steady_clock::time_point m_lastFrame{};
 };
