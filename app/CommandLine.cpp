@@ -140,6 +140,7 @@ Options:
   --help               this text
 
 Unknown options, a missing game or scene: a one-line error and exit 2.
+In a window, F3 shows frame times and F4 the inspector of the running scenes' objects.
 )";
 }
 

@@ -2,12 +2,13 @@
 
 #include "app/Bot.h"
 #include "app/Session.h"
+#include "app/editor/Inspector.h"
 #include "app/hub/AppRequests.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SoundClip.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/SoundClip.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/platform/AudioDevice.h"
@@ -38,7 +39,8 @@ float Millis(Clock::time_point a, Clock::time_point b) {
 void StartMusic(World& w, bool hub) {
     const char* path = hub ? "data/shell/music/Hub.json" : "data/shell/music/Game.json";
     try {
-        Asset& clip = w.Service<AssetDatabase>().LoadAsset(path, TypeRegistry::Global().Of<SoundClip>());
+        Asset& clip =
+            w.Service<AssetDatabase>().LoadAsset(path, TypeRegistry::Global().Of<SoundClip>());
         SceneObject& o = w.CreateObject("Music");
         w.DontDestroyOnLoad(o);
         auto& source = o.AddComponent<AudioSource>();
@@ -110,6 +112,7 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     FrameOverlay overlay(*window);
+    Inspector inspector;
     EventPump pump;
 
     const std::string first = options.game.empty() ? kHubBuild : options.game;
@@ -131,7 +134,9 @@ int RunWindowed(const Options& options) {
         bool quit = false;
         std::optional<std::string> next;
         for (const InputEvent& e : events) {
-            overlay.HandleEvent(e);
+            inspector.HandleEvent(e);
+            // A press on a tool window (and its drag and release) is the overlay's, not the game's.
+            if (overlay.HandleEvent(e)) continue;
             if (e.kind == InputEvent::Kind::Quit) quit = true;
             if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) {
                 if (run->build == kHubBuild)
@@ -151,12 +156,15 @@ int RunWindowed(const Options& options) {
         w.Step(dt > 0.0f ? dt : 1.0f / 60.0f);
         const auto renderStart = Clock::now();
         renderer.Render(w, window->drawableWidth(), window->drawableHeight());
-        overlay.Draw();
+        if (inspector.visible())
+            overlay.Draw([&] { inspector.Draw(w); });
+        else
+            overlay.Draw();
         window->SwapBuffers();
         const auto frameEnd = Clock::now();
         const float physics = w.lastFixedStepMs();
-        overlay.Record({Millis(frameStart, frameEnd), Millis(updateStart, renderStart) - physics, physics,
-                        Millis(renderStart, frameEnd)});
+        overlay.Record({Millis(frameStart, frameEnd), Millis(updateStart, renderStart) - physics,
+                        physics, Millis(renderStart, frameEnd)});
 
         auto& requests = w.Service<AppRequests>();
         if (requests.quitRequested()) break;
@@ -166,6 +174,8 @@ int RunWindowed(const Options& options) {
             run->audio.reset(); // one audio device at a time
             auto started = Start(options, *next, false, *window, error, code);
             if (started) {
+                // The selection lives in the old world, which goes away now.
+                inspector.Forget();
                 run = std::move(started);
                 run->session->world().log().Info("opened " + *next);
             } else {

@@ -24,6 +24,7 @@ enum class Key : std::uint8_t {
     F11,
     Tab,
     Backspace,
+    F4,
     Count
 };
 

@@ -38,6 +38,8 @@ Key KeyFor(SDL_Keycode code) {
         return Key::R;
     case SDLK_F3:
         return Key::F3;
+    case SDLK_F4:
+        return Key::F4;
     case SDLK_F11:
         return Key::F11;
     case SDLK_TAB:

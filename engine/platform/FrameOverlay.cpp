@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <backends/imgui_impl_sdl.h>
+#include <cfloat>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace pa {
 
-FrameOverlay::FrameOverlay(Window& window) {
+FrameOverlay::FrameOverlay(Window& window) : m_window(window) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     m_context = ImGui::CreateContext();
     ImGui::SetCurrentContext(m_context);
@@ -37,8 +39,39 @@ FrameOverlay::~FrameOverlay() {
     if (previous != m_context) ImGui::SetCurrentContext(previous);
 }
 
-void FrameOverlay::HandleEvent(const InputEvent& event) {
-    if (event.kind == InputEvent::Kind::KeyDown && event.key == Key::F3) m_visible = !m_visible;
+bool FrameOverlay::HandleEvent(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    if (event.kind == Kind::KeyDown && event.key == Key::F3) m_visible = !m_visible;
+    if (event.kind != Kind::MouseMove && event.kind != Kind::MouseDown &&
+        event.kind != Kind::MouseUp)
+        return false;
+    const float x = event.x;
+    const float y = static_cast<float>(m_window.drawableHeight()) - 1.0f - event.y;
+    if (event.kind == Kind::MouseMove || event.button != 0) {
+        PointerState& latest = m_pending.empty() ? m_pointer : m_pending.back();
+        latest.x = x;
+        latest.y = y;
+        return m_capturing;
+    }
+    const bool held = event.kind == Kind::MouseDown;
+    const bool queuedHeld = m_pending.empty() ? m_pointer.held : m_pending.back().held;
+    if (held == queuedHeld && !m_pending.empty())
+        m_pending.back() = {x, y, held};
+    else
+        m_pending.push_back({x, y, held});
+    if (held) {
+        m_capturing = m_drewLastFrame && OverWindow(x, y);
+        return m_capturing;
+    }
+    const bool captured = m_capturing;
+    m_capturing = false;
+    return captured;
+}
+
+bool FrameOverlay::OverWindow(float x, float y) const {
+    return std::any_of(m_windows.begin(), m_windows.end(), [&](const Rect& r) {
+        return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+    });
 }
 
 void FrameOverlay::Record(const FrameTimes& times) {
@@ -61,13 +94,51 @@ FrameTimes FrameOverlay::Average() const {
     return {sum.frame / n, sum.update / n, sum.physics / n, sum.render / n};
 }
 
-void FrameOverlay::Draw() {
-    if (!m_visible || !m_ready) return;
+void FrameOverlay::Draw(const std::function<void()>& panels) {
+    if ((!m_visible && !panels) || !m_ready) {
+        m_drewLastFrame = false;
+        m_windows.clear();
+        if (!m_pending.empty()) m_pointer = m_pending.back();
+        m_pending.clear();
+        return;
+    }
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(m_context);
-    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(m_window.drawableWidth()),
+                            static_cast<float>(m_window.drawableHeight()));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = m_lastFrame == std::chrono::steady_clock::time_point{}
+                         ? 1.0f / 60.0f
+                         : std::chrono::duration<float>(now - m_lastFrame).count();
+    m_lastFrame = now;
+    io.DeltaTime = std::max(dt, 1e-4f);
+    if (!m_pending.empty()) {
+        m_pointer = m_pending.front();
+        m_pending.pop_front();
+    }
+    io.MousePos =
+        m_pointer.x < 0.0f ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(m_pointer.x, m_pointer.y);
+    io.MouseDown[0] = m_pointer.held;
     ImGui::NewFrame();
 
+    if (m_visible) DrawFrameTimes();
+    if (panels) panels();
+
+    ImGui::Render();
+    // After Render the unused fallback window is inactive, so only real windows remain.
+    m_windows.clear();
+    for (const ImGuiWindow* w : m_context->Windows) {
+        if (!w->Active || w->Hidden || (w->Flags & ImGuiWindowFlags_NoInputs)) continue;
+        m_windows.push_back({w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y});
+    }
+    m_drewLastFrame = true;
+    m_renderer->Render(*ImGui::GetDrawData());
+    if (previous && previous != m_context) ImGui::SetCurrentContext(previous);
+}
+
+void FrameOverlay::DrawFrameTimes() {
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.6f);
     ImGui::Begin("Frame times", nullptr,
@@ -89,10 +160,6 @@ void FrameOverlay::Draw() {
     ImGui::PlotLines("##frames", m_frameGraph.data(), static_cast<int>(m_count), 0, nullptr, 0.0f,
                      33.3f, ImVec2(220, 48));
     ImGui::End();
-
-    ImGui::Render();
-    m_renderer->Render(*ImGui::GetDrawData());
-    if (previous && previous != m_context) ImGui::SetCurrentContext(previous);
 }
 
 } // namespace pa

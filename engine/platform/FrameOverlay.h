@@ -3,8 +3,12 @@
 #include "engine/input/InputEvent.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct ImGuiContext;
 
@@ -22,7 +26,9 @@ struct FrameTimes {
 };
 
 /// The frame-time overlay (Dear ImGui), toggled with F3: the latest and average times of the
-/// frame, update, physics and render, and a graph of recent frames.
+/// frame, update, physics and render, and a graph of recent frames. Other tool panels (the
+/// inspector) draw in the same ImGui frame; the overlay feeds ImGui the pointer and tells the
+/// program which presses its windows take.
 class FrameOverlay {
 public:
     /// Sets up an ImGui context of its own over the window's GL context.
@@ -33,8 +39,10 @@ public:
 
     /// Whether the GL back end started; a failed overlay draws nothing.
     bool ready() const { return m_ready; }
-    /// Shows or hides the overlay when F3 goes down.
-    void HandleEvent(const InputEvent& event);
+    /// Shows or hides the frame times when F3 goes down and passes the pointer to ImGui; true when
+    /// the event belongs to an overlay window (a press over one, its drag and release), so the
+    /// game must not get it.
+    bool HandleEvent(const InputEvent& event);
     /// Shows or hides the overlay.
     void SetVisible(bool visible) { m_visible = visible; }
     /// Whether the overlay is shown.
@@ -43,12 +51,20 @@ public:
     void Record(const FrameTimes& times);
     /// Average of the recorded frames (up to the last kHistory).
     FrameTimes Average() const;
-    /// Draws the overlay over the current framebuffer when it is shown.
-    void Draw();
+    /// Draws the frame times (when shown) and the ImGui windows panels makes over the current
+    /// framebuffer; draws nothing when neither is there.
+    void Draw(const std::function<void()>& panels = {});
 
     static constexpr std::size_t kHistory = 120;
 
 private:
+    struct Rect {
+        float x0, y0, x1, y1;
+    };
+    void DrawFrameTimes();
+    bool OverWindow(float x, float y) const;
+
+    Window& m_window;
     ImGuiContext* m_context = nullptr;
     std::unique_ptr<OverlayRenderer> m_renderer;
     bool m_ready = false;
@@ -57,6 +73,19 @@ private:
     std::array<float, kHistory> m_frameGraph{};
     std::size_t m_count = 0;
     std::size_t m_next = 0;
+    // ImGui reads the pointer once a frame, so each press and release is kept for a frame of its
+    // own: a click faster than a frame still lands. Positions have the origin top left, y down.
+    struct PointerState {
+        float x = -1.0f;
+        float y = -1.0f;
+        bool held = false;
+    };
+    PointerState m_pointer;
+    std::deque<PointerState> m_pending;
+    bool m_capturing = false; // a press began over an overlay window and is still held
+    bool m_drewLastFrame = false;
+    std::vector<Rect> m_windows; // where last frame's input-taking windows were (top-left origin)
+    std::chrono::steady_clock::time_point m_lastFrame{};
 };
 
 } // namespace pa

@@ -1,0 +1,107 @@
+#include "app/editor/FieldEditor.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldDump.h"
+
+#include <exception>
+
+namespace pa::app {
+
+namespace {
+
+const void* Untyped(const Component& c) {
+    return static_cast<const void*>(&c);
+}
+void* Untyped(Component& c) {
+    return static_cast<void*>(&c);
+}
+
+WriteContext WriteContextFor() {
+    WriteContext ctx;
+    ctx.objectId = [](const SceneObject& o) { return ObjectPath(o); };
+    return ctx;
+}
+
+/// Finds the object a path written by ObjectPath ("Scene:Root/Child") names in world.
+SceneObject* FindByPath(World& world, const std::string& path) {
+    const auto colon = path.find(':');
+    if (colon == std::string::npos) return nullptr;
+    const std::string sceneName = path.substr(0, colon);
+    std::vector<std::string> names;
+    for (std::size_t at = colon + 1;;) {
+        const auto slash = path.find('/', at);
+        names.push_back(path.substr(at, slash == std::string::npos ? slash : slash - at));
+        if (slash == std::string::npos) break;
+        at = slash + 1;
+    }
+    for (Scene* scene : world.LoadedScenes()) {
+        if (scene->name() != sceneName) continue;
+        for (SceneObject* root : scene->roots()) {
+            if (root->name() != names.front()) continue;
+            SceneObject* o = root;
+            for (std::size_t i = 1; o && i < names.size(); ++i)
+                o = o->FindChild(names[i]);
+            if (o) return o;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<FieldView> FieldEditor::Fields(const Component& component) {
+    std::vector<FieldView> out;
+    const TypeInfo* type = component.type();
+    if (!type) return out;
+    const WriteContext ctx = WriteContextFor();
+    for (const FieldInfo& f : type->fields) {
+        FieldView v;
+        v.name = f.name;
+        v.group = f.group;
+        v.typeName = f.typeName;
+        v.hasRange = f.hasRange;
+        v.min = f.min;
+        v.max = f.max;
+        v.readOnly = f.readOnly;
+        v.value = f.access->Write(Untyped(component), ctx);
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+std::string FieldEditor::Apply(Component& component, std::string_view fieldName,
+                               const nlohmann::json& value) {
+    const TypeInfo* type = component.type();
+    if (!type) return "the component's class is not registered";
+    const FieldInfo* f = type->FindField(fieldName);
+    if (!f) return "no field \"" + std::string(fieldName) + "\" on " + type->name;
+    if (f->readOnly) return "\"" + f->name + "\" of " + type->name + " is read-only";
+
+    World& world = component.world();
+    ReadContext ctx;
+    ctx.file = component.object().name() + " " + type->name;
+    ctx.findObject = [&world](const std::string& id) { return FindByPath(world, id); };
+    ctx.assets = world.FindService<AssetDatabase>();
+    // A list can fail halfway through; the previous value is put back so a refusal changes nothing.
+    const nlohmann::json previous = f->access->Write(Untyped(component), WriteContextFor());
+    try {
+        ReadContext::Scope scope(ctx, f->name);
+        if (f->hasRange) detail::CheckRange(*f, value, ctx);
+        f->access->Read(Untyped(component), value, ctx);
+        return {};
+    } catch (const std::exception& e) {
+        try {
+            f->access->Read(Untyped(component), previous, ctx);
+        } catch (const std::exception&) {
+            // The written form of the old value always reads back; nothing more can be done here.
+        }
+        return e.what();
+    }
+}
+
+} // namespace pa::app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pa {
+class Component;
+} // namespace pa
+
+namespace pa::app {
+
+/// One field of a component as the inspector shows it: its description and its current value.
+struct FieldView {
+    std::string name;
+    std::string group;
+    std::string typeName;
+    bool hasRange = false;
+    float min = 0.0f;
+    float max = 0.0f;
+    bool readOnly = false;
+    nlohmann::json value;
+};
+
+/// Reads and writes a component's fields through its registered description, so the inspector
+/// edits exactly what scene files can say, with the same checks.
+class FieldEditor {
+public:
+    /// The component's fields in declaration order with their current values; empty when the
+    /// component's class is not registered.
+    static std::vector<FieldView> Fields(const Component& component);
+    /// Writes value into the field called fieldName; returns an empty string on success, else why
+    /// the value was refused (the field is then left as it was).
+    static std::string Apply(Component& component, std::string_view fieldName,
+                             const nlohmann::json& value);
+};
+
+} // namespace pa::app

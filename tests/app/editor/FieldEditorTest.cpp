@@ -1,0 +1,169 @@
+// The inspector's field access: listing a component's fields and writing new values through the
+// type registry with its range and read-only rules.
+#include "app/editor/FieldEditor.h"
+
+#include "app/Registration.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldDump.h"
+#include "games/shell/Rotate.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A component with one field of each kind the inspector treats differently.
+class InspectedThing : public pa::Component {
+public:
+    float angle = 45.0f;
+    int serial = 7;
+    bool lit = true;
+    pa::Vec3 offset{1.0f, 2.0f, 3.0f};
+    std::vector<int> counts{1, 2};
+    std::string label = "first";
+    pa::Ref<pa::SceneObject> target;
+
+    static void Describe(pa::TypeBuilder<InspectedThing>& t) {
+        t.Group("Motion");
+        t.Field("angle", &InspectedThing::angle).Range(0.0f, 360.0f);
+        t.Field("serial", &InspectedThing::serial).ReadOnly();
+        t.Field("offset", &InspectedThing::offset);
+        t.Group("Look");
+        t.Field("lit", &InspectedThing::lit);
+        t.Field("counts", &InspectedThing::counts);
+        t.Field("label", &InspectedThing::label);
+        t.Field("target", &InspectedThing::target);
+    }
+};
+
+struct Fixture {
+    Fixture() {
+        pa::TypeRegistry::Global().AddComponent<InspectedThing>("EditorTestInspectedThing");
+        thing = &world->CreateObject("Thing").AddComponent<InspectedThing>();
+    }
+    pa::test::TestWorld world;
+    InspectedThing* thing = nullptr;
+};
+
+} // namespace
+
+namespace pa::app {
+namespace {
+
+TEST(FieldEditor, ListsFieldsInOrderWithGroupsRangesAndReadOnlyFlags) {
+    Fixture f;
+    const auto fields = FieldEditor::Fields(*f.thing);
+    struct Expect {
+        const char* name;
+        const char* group;
+        const char* typeName;
+        bool hasRange;
+        bool readOnly;
+        nlohmann::json value;
+    };
+    const std::vector<Expect> expected = {
+        {"angle", "Motion", "float", true, false, 45.0},
+        {"serial", "Motion", "int", false, true, 7},
+        {"offset", "Motion", "Vec3", false, false, {1.0, 2.0, 3.0}},
+        {"lit", "Look", "bool", false, false, true},
+        {"counts", "Look", "list", false, false, {1, 2}},
+        {"label", "Look", "string", false, false, "first"},
+        {"target", "Look", "ref", false, false, nullptr},
+    };
+    ASSERT_EQ(fields.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(fields[i].name, expected[i].name);
+        EXPECT_EQ(fields[i].group, expected[i].group);
+        EXPECT_EQ(fields[i].typeName, expected[i].typeName);
+        EXPECT_EQ(fields[i].hasRange, expected[i].hasRange);
+        EXPECT_EQ(fields[i].readOnly, expected[i].readOnly);
+        EXPECT_EQ(fields[i].value, expected[i].value);
+    }
+    EXPECT_FLOAT_EQ(fields[0].min, 0.0f);
+    EXPECT_FLOAT_EQ(fields[0].max, 360.0f);
+}
+
+TEST(FieldEditor, AppliesValidValues) {
+    Fixture f;
+    SceneObject& other = f.world->CreateObject("Other");
+    EXPECT_EQ(FieldEditor::Apply(*f.thing, "angle", 360.0), "");
+    EXPECT_EQ(FieldEditor::Apply(*f.thing, "offset", {4, 5, 6}), "");
+    EXPECT_EQ(FieldEditor::Apply(*f.thing, "lit", false), "");
+    EXPECT_EQ(FieldEditor::Apply(*f.thing, "counts", {9, 8, 7}), "");
+    EXPECT_EQ(FieldEditor::Apply(*f.thing, "label", "second"), "");
+    EXPECT_EQ(FieldEditor::Apply(*f.thing, "target", ObjectPath(other)), "");
+    EXPECT_FLOAT_EQ(f.thing->angle, 360.0f);
+    EXPECT_EQ(f.thing->offset, Vec3(4.0f, 5.0f, 6.0f));
+    EXPECT_FALSE(f.thing->lit);
+    EXPECT_EQ(f.thing->counts, (std::vector<int>{9, 8, 7}));
+    EXPECT_EQ(f.thing->label, "second");
+    EXPECT_EQ(f.thing->target.get(), &other);
+    // What the editor lists reads back through Apply unchanged.
+    for (const FieldView& v : FieldEditor::Fields(*f.thing)) {
+        if (v.readOnly) continue;
+        EXPECT_EQ(FieldEditor::Apply(*f.thing, v.name, v.value), "") << v.name;
+    }
+    EXPECT_EQ(f.thing->target.get(), &other);
+}
+
+TEST(FieldEditor, RefusesBadValuesAndLeavesTheFieldUnchanged) {
+    struct Case {
+        const char* field;
+        nlohmann::json value;
+        const char* messagePart;
+    };
+    const std::vector<Case> cases = {
+        {"serial", 8, "read-only"},
+        {"angle", 360.5, "outside the range 0 to 360"},
+        {"angle", -1, "outside the range"},
+        {"angle", "fast", "/angle"},
+        {"offset", {1, 2}, "expected 3 numbers"},
+        {"lit", 1, "expected true or false"},
+        {"counts", {5, "six", 7}, "/counts/1"},
+        {"label", 3, "expected a string"},
+        {"target", "Nowhere:Nobody", "no object"},
+        {"missing", 1, "no field \"missing\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value.dump());
+        Fixture f;
+        const auto before = FieldEditor::Fields(*f.thing);
+        std::string error;
+        EXPECT_NO_THROW(error = FieldEditor::Apply(*f.thing, c.field, c.value));
+        EXPECT_NE(error.find(c.messagePart), std::string::npos) << error;
+        const auto after = FieldEditor::Fields(*f.thing);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i].value, before[i].value) << before[i].name;
+    }
+}
+
+TEST(FieldEditor, ShippedRotateKeepsItsComputedRateReadOnly) {
+    RegisterAllTypes();
+    test::TestWorld world;
+    auto& rotate = world->CreateObject("Spinner").AddComponent<Rotate>();
+    ASSERT_NE(rotate.type(), nullptr);
+    EXPECT_EQ(rotate.type()->name, "Rotate");
+
+    const auto fields = FieldEditor::Fields(rotate);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0].name, "rotateSpeed");
+    EXPECT_FALSE(fields[0].readOnly);
+    EXPECT_TRUE(fields[0].hasRange);
+    EXPECT_EQ(fields[1].name, "_rotate");
+    EXPECT_TRUE(fields[1].readOnly);
+
+    EXPECT_NE(FieldEditor::Apply(rotate, "_rotate", {0, 0, 10}), "");
+    EXPECT_NE(FieldEditor::Apply(rotate, "rotateSpeed", 400), "");
+    EXPECT_EQ(FieldEditor::Apply(rotate, "rotateSpeed", 90), "");
+    world.Frame();
+    EXPECT_FLOAT_EQ(rotate.rotateSpeed, 90.0f);
+    EXPECT_FLOAT_EQ(glm::length(rotate._rotate), 90.0f);
+}
+
+} // namespace
+} // namespace pa::app
