@@ -2,7 +2,7 @@
 
 #include "app/Bot.h"
 #include "app/Session.h"
-#include "app/editor/Inspector.h"
+#include "app/editor/ObjectEditor.h"
 #include "app/hub/AppRequests.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
@@ -112,7 +112,7 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     FrameOverlay overlay(*window);
-    Inspector inspector;
+    ObjectEditor inspector;
     EventPump pump;
 
     const std::string first = options.game.empty() ? kHubBuild : options.game;

@@ -1,6 +1,6 @@
 // Tool windows in a real (offscreen) window: which presses the overlay keeps from the game, and
 // that a quick click on a tool window still lands.
-#include "app/editor/Inspector.h"
+#include "app/editor/ObjectEditor.h"
 #include "engine/platform/FrameOverlay.h"
 #include "engine/platform/Window.h"
 #include "tests/support/TestWorld.h"
@@ -85,7 +85,7 @@ TEST_F(ToolWindowInput, PanelKeepsItsPressesAndAQuickClickLands) {
     EXPECT_FALSE(Tap(150, 150));
 }
 
-TEST_F(ToolWindowInput, FrameTimesLetPressesThroughAndTheInspectorKeepsThem) {
+TEST_F(ToolWindowInput, FrameTimesLetPressesThroughAndTheObjectEditorKeepsThem) {
     m_overlay->HandleEvent({InputEvent::Kind::KeyDown, Key::F3});
     m_overlay->Draw();
     m_overlay->Draw();
@@ -93,7 +93,7 @@ TEST_F(ToolWindowInput, FrameTimesLetPressesThroughAndTheInspectorKeepsThem) {
 
     test::TestWorld world;
     world->CreateObject("Alpha");
-    Inspector inspector;
+    ObjectEditor inspector;
     inspector.HandleEvent({InputEvent::Kind::KeyDown, Key::F4});
     ASSERT_TRUE(inspector.visible());
     const auto panels = [&] { inspector.Draw(world.world()); };

@@ -101,7 +101,7 @@ TEST(Rotate, ThePropellerTemplateTurnsAtItsTunedRate) {
     EXPECT_NEAR(pa::QuatToEuler(prop.transform().localRotation()).z, speed, 0.05f);
 }
 
-TEST(ReadOnlyAttribute, MarksTheComputedRateForTheInspectorAndNothingElse) {
+TEST(ReadOnlyAttribute, MarksTheComputedRateForTheObjectEditorAndNothingElse) {
     pa::app::RegisterAllTypes();
     const pa::TypeInfo* type = pa::TypeRegistry::Global().Find("Rotate");
     ASSERT_NE(type, nullptr);

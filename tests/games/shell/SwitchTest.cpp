@@ -270,7 +270,7 @@ TEST(Switch, WithoutSliderLabelOrKnobStillStoresAndGivesTheButtonBack) {
     EXPECT_TRUE(screen.tw()->log().lines().empty()) << screen.tw().LogText();
 }
 
-TEST(Switch, ItsStateAndFoundControlsAreReadOnlyInTheInspector) {
+TEST(Switch, ItsStateAndFoundControlsAreReadOnlyInTheObjectEditor) {
     pa::app::RegisterAllTypes();
     const pa::TypeInfo* type = pa::TypeRegistry::Global().Find("Switch");
     ASSERT_NE(type, nullptr);

@@ -20,7 +20,7 @@ struct FieldView;
 /// The live inspector (Dear ImGui), toggled with F4: the loaded scenes' objects as a tree, and the
 /// selected object's name, active flag, transform and components with their fields. Every field
 /// edit goes through FieldEditor, so it obeys the same ranges and read-only marks as scene files.
-class Inspector {
+class ObjectEditor {
 public:
     /// Shows or hides the inspector when F4 goes down.
     void HandleEvent(const InputEvent& event);

@@ -1,4 +1,4 @@
-#include "app/editor/Inspector.h"
+#include "app/editor/ObjectEditor.h"
 
 #include "app/editor/FieldEditor.h"
 #include "engine/core/Component.h"
@@ -39,18 +39,18 @@ nlohmann::json Floats(const float* v, std::size_t n) {
 }
 } // namespace
 
-void Inspector::HandleEvent(const InputEvent& event) {
+void ObjectEditor::HandleEvent(const InputEvent& event) {
     if (event.kind == InputEvent::Kind::KeyDown && event.key == Key::F4) m_visible = !m_visible;
 }
 
-void Inspector::Forget() {
+void ObjectEditor::Forget() {
     m_selected = nullptr;
     m_world = nullptr;
     m_error.clear();
     m_eulerActive = false;
 }
 
-void Inspector::Draw(World& world) {
+void ObjectEditor::Draw(World& world) {
     if (!m_visible) return;
     if (m_world != &world) {
         Forget();
@@ -60,7 +60,7 @@ void Inspector::Draw(World& world) {
     ImGui::SetNextWindowPos(ImVec2(display.x * 0.45f, 8.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(display.x * 0.55f - 8.0f, display.y * 0.8f),
                              ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Inspector", &m_visible)) {
+    if (ImGui::Begin("Objects", &m_visible)) {
         ImGui::BeginChild("hierarchy", ImVec2(0.0f, ImGui::GetContentRegionAvail().y * 0.35f),
                           true);
         DrawHierarchy(world);
@@ -73,7 +73,7 @@ void Inspector::Draw(World& world) {
     ImGui::End();
 }
 
-void Inspector::DrawHierarchy(World& world) {
+void ObjectEditor::DrawHierarchy(World& world) {
     for (Scene* scene : world.LoadedScenes()) {
         ImGui::PushID(scene);
         if (ImGui::TreeNodeEx("scene", ImGuiTreeNodeFlags_DefaultOpen, "%s",
@@ -88,7 +88,7 @@ void Inspector::DrawHierarchy(World& world) {
     }
 }
 
-void Inspector::DrawNode(SceneObject& object) {
+void ObjectEditor::DrawNode(SceneObject& object) {
     ImGui::PushID(&object);
     bool active = object.activeSelf();
     if (ImGui::Checkbox("##active", &active)) object.SetActive(active);
@@ -114,7 +114,7 @@ void Inspector::DrawNode(SceneObject& object) {
     ImGui::PopID();
 }
 
-void Inspector::DrawSelection(SceneObject& object) {
+void ObjectEditor::DrawSelection(SceneObject& object) {
     ImGui::PushID(&object);
     ImGui::Text("%s", object.name().c_str());
     bool active = object.activeSelf();
@@ -140,7 +140,7 @@ void Inspector::DrawSelection(SceneObject& object) {
     ImGui::PopID();
 }
 
-void Inspector::DrawComponent(Component& component) {
+void ObjectEditor::DrawComponent(Component& component) {
     ImGui::PushID(&component);
     bool enabled = component.enabled();
     if (ImGui::Checkbox("##enabled", &enabled)) component.SetEnabled(enabled);
@@ -163,7 +163,7 @@ void Inspector::DrawComponent(Component& component) {
     ImGui::PopID();
 }
 
-void Inspector::DrawField(Component& component, const FieldView& f) {
+void ObjectEditor::DrawField(Component& component, const FieldView& f) {
     ImGui::PushID(f.name.c_str());
     ImGui::BeginDisabled(f.readOnly);
     const char* label = f.name.c_str();
@@ -201,7 +201,8 @@ void Inspector::DrawField(Component& component, const FieldView& f) {
     ImGui::PopID();
 }
 
-void Inspector::Apply(Component& component, const std::string& field, const nlohmann::json& value) {
+void ObjectEditor::Apply(Component& component, const std::string& field,
+                         const nlohmann::json& value) {
     m_error = FieldEditor::Apply(component, field, value);
 }
 
