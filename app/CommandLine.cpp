@@ -140,7 +140,8 @@ Options:
   --help               this text
 
 Unknown options, a missing game or scene: a one-line error and exit 2.
-In a window, F3 shows frame times and F4 the inspector of the running scenes' objects.
+In a window: Esc goes back to the hub (or quits from it), F11 switches full screen, F3 shows
+frame times and F4 the inspector of the running scenes' objects.
 )";
 }
 

@@ -9,7 +9,7 @@
 //     at S      ...      in the first frame whose game time reaches S seconds
 //
 //     key down NAME                 key NAME goes down (Space, Enter, Escape, Left, Right, Up,
-//     key up NAME                   Down, A, D, S, W, R, F3, F11, Tab, Backspace)
+//     key up NAME                   Down, A, D, S, W, R, F3, F4, F11, Tab, Backspace)
 //     pointer move X Y              the mouse moves to pixel (X, Y), origin bottom left, y up
 //     pointer down X Y [BUTTON]     the mouse moves to (X, Y) and a button goes down
 //     pointer up X Y [BUTTON]       ... and goes up (BUTTON 0 primary (default), 1, 2)
