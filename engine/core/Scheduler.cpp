@@ -34,10 +34,8 @@ Scheduler::~Scheduler() {
 
 Scheduler::Entry* Scheduler::Find(std::uint64_t id) {
     if (id == 0) return nullptr;
-    for (auto& e : m_entries) {
-        if (e->id == id) return e.get();
-    }
-    return nullptr;
+    auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
 }
 
 RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
@@ -55,6 +53,7 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
     entry->ownerKey = &owner;
     entry->h = h;
     Entry& e = *entry;
+    m_byId[e.id] = &e;
     m_entries.push_back(std::move(entry));
     Resume(e);
     return {e.id};
@@ -112,6 +111,7 @@ void Scheduler::AfterSuspend(Entry& e) {
         promise.child = {};
         e.childId = child->id;
         Entry& c = *child;
+        m_byId[c.id] = &c;
         m_entries.push_back(std::move(child));
         Resume(c); // a child that ends at once resumes its parent from Finish
         break;
@@ -249,6 +249,9 @@ void Scheduler::Compact() {
     // Entries that finished while running are destroyed now that they are suspended.
     for (auto& e : m_entries) {
         if (e->done && e->h && !e->running) Finish(*e);
+    }
+    for (auto& e : m_entries) {
+        if (e->done && !e->h && !e->running) m_byId.erase(e->id);
     }
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
                                    [](const auto& e) { return e->done && !e->h && !e->running; }),

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace pa {
@@ -67,6 +68,7 @@ private:
 
     World& m_world;
     std::vector<std::unique_ptr<Entry>> m_entries;
+    std::unordered_map<std::uint64_t, Entry*> m_byId; // lookups by handle, parent and child
     std::vector<Call> m_calls;
     std::uint64_t m_nextId = 0;
     std::uint64_t m_endOfFrameEpoch = 0;
