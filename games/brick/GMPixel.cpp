@@ -490,16 +490,19 @@ void GMPixel::Landing(pa::SceneObject& brick) {
         m_currentColumn = places[static_cast<std::size_t>(m_currentColumnIndex)].Column;
     else
         m_currentColumn = m_currentColumn + 1;
-    if (m_currentColumn == m_columns + 1) {
-        if (m_currentRow + 1 == static_cast<int>(m_levelRows.size())) {
-            Finish();
-            return;
-        }
-        world().log().Info("Next Row");
-        StartRow(m_currentRow + 1);
-        StartRoutine(BuildRow());
-    }
+    if (m_currentColumn == m_columns + 1 && !NextRowOrFinish()) return;
     BuildNextBrick();
+}
+
+bool GMPixel::NextRowOrFinish() {
+    if (m_currentRow + 1 == static_cast<int>(m_levelRows.size())) {
+        Finish();
+        return false;
+    }
+    world().log().Info("Next Row");
+    StartRow(m_currentRow + 1);
+    StartRoutine(BuildRow());
+    return true;
 }
 
 void GMPixel::Finish() {
@@ -527,14 +530,7 @@ void GMPixel::CheckIsRowCompleted() {
         const Brick* b = child->GetComponent<Brick>();
         if (b && !b->ISTemp && b->Row == m_currentRow) ++built;
     }
-    if (built != RowEntryCount(m_currentRow)) return;
-    if (m_currentRow + 1 == static_cast<int>(m_levelRows.size())) {
-        Finish();
-        return;
-    }
-    world().log().Info("Next Row");
-    StartRow(m_currentRow + 1);
-    StartRoutine(BuildRow());
+    if (built != RowEntryCount(m_currentRow) || !NextRowOrFinish()) return;
     BuildNextBrick();
 }
 

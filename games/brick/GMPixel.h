@@ -107,6 +107,8 @@ private:
     void StartRow(int row);
     void Landing(pa::SceneObject& brick);
     void Finish();
+    /// Starts the next row, or finishes the wall after the last one; false when it finished.
+    bool NextRowOrFinish();
     void ShowResult();
     void NextLevel();
     void ReloadLevel();
