@@ -2,7 +2,6 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/visual/MeshRenderer.h"
@@ -31,7 +30,6 @@ constexpr float kNextWallDelay = 1.0f;
 constexpr float kSpawnHeight = 4.0f;
 constexpr float kHoverHeight = 1.0f;
 constexpr float kSpawnSeconds = 0.05f;
-constexpr float kDropSeconds = 0.1f;
 constexpr float kRayLength = 1.0f;
 constexpr float kNextRowLift = 1.0f;
 // Row preparation.
@@ -54,8 +52,6 @@ constexpr float kRoofRiseSeconds = 0.5f;
 constexpr float kRoofShakeSeconds = 0.1f;
 constexpr float kRoofShakeStrength = 0.1f;
 constexpr int kRoofShakeVibrato = 1;
-
-constexpr pa::Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 void FadeOwnMaterial(pa::SceneObject& o, float alpha, float seconds) {
     auto* renderer = o.GetComponent<pa::MeshRenderer>();
@@ -236,16 +232,6 @@ bool GM::DropRequested() const {
     return !(ui && ui->pointerClaimed());
 }
 
-Brick* GM::LevelBrickBelow(const pa::SceneObject& brick) const {
-    auto& physics = world().Service<pa::Physics>();
-    for (const pa::RaycastHit& hit :
-         physics.RaycastAll(brick.transform().position(), -pa::kUp, kRayLength, kLevelBrickMask)) {
-        Brick* b = hit.object ? hit.object->GetComponent<Brick>() : nullptr;
-        if (b && b->isLevelBrick() && !hit.object->destroyPending()) return b;
-    }
-    return nullptr;
-}
-
 void GM::Update() {
     if (m_isGameFinished) return;
     if (m_canPickBrick && DropRequested()) BuildBrick();
@@ -255,7 +241,7 @@ void GM::Update() {
     brick->transform().Translate(brick->transform().right() * world().time().deltaTime *
                                  m_brickSpeed);
 
-    if (Brick* hit = LevelBrickBelow(*brick)) {
+    if (Brick* hit = LevelBrickBelow(world(), *brick, kRayLength)) {
         Brick* tracked = m_currentLevelBrick.get();
         if (!tracked || tracked->object().name() != hit->object().name()) m_isMoveToNext = false;
         if (m_isMoveToNext) return;
@@ -294,13 +280,10 @@ void GM::BuildBrick() {
         world().Destroy(place->object());
 
     const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
-    brick->transform().SetLocalPosition(p + pa::Vec3(0.0f, kHoverHeight, 0.0f));
     pa::Ref<pa::SceneObject> dropped(brick);
-    pa::Tween::LocalMove(brick->transform(), p, kDropSeconds)
-        .SetEase(pa::Ease::InCirc)
-        .OnComplete(WhileAlive(*this, [this, dropped] {
-            if (dropped) Landing(*dropped);
-        }));
+    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(WhileAlive(*this, [this, dropped] {
+        if (dropped) Landing(*dropped);
+    }));
 }
 
 void GM::Landing(pa::SceneObject& brick) {
@@ -311,11 +294,7 @@ void GM::Landing(pa::SceneObject& brick) {
         pa::Tween::ShakeScale(brick.transform(), kLandShakeStrength, kLandShakeSeconds,
                               kLandShakeVibrato, kShakeRandomness, true);
     }
-    if (m_brickFX) {
-        pa::SceneObject& fx =
-            world().Instantiate(m_brickFX, brick.transform().position(), kNoRotation, &brick);
-        fx.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-    }
+    AttachEffect(world(), m_brickFX, brick);
 
     ++m_currentColumn;
     if (m_currentColumn == m_columns) {

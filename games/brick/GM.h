@@ -81,7 +81,6 @@ private:
     void Finish();
     void TurnToNextWallOrRoof();
     bool DropRequested() const;
-    Brick* LevelBrickBelow(const pa::SceneObject& brick) const;
     bool HasScene() const;
     float FrameWidth() const { return static_cast<float>(m_columns); }
     pa::SceneObject* Camera() const;

@@ -3,7 +3,6 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -29,7 +28,6 @@ constexpr float kHighlightDelay = 0.5f;
 constexpr float kSpawnHeight = 4.0f;
 constexpr float kHoverHeight = 2.0f;
 constexpr float kSpawnSeconds = 0.05f;
-constexpr float kDropSeconds = 0.1f;
 constexpr float kRayLength = 2.0f;
 constexpr float kNextRowLift = 1.0f;
 // Row preparation.
@@ -58,8 +56,6 @@ constexpr int kLastFixedLevel = 10;
 constexpr pa::Color kGhostOutline{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr pa::Color kGhostFill{170.0f / 255.0f, 170.0f / 255.0f, 170.0f / 255.0f, 140.0f / 255.0f};
 constexpr pa::Color kHighlight{1.0f, 1.0f, 1.0f, 1.0f};
-
-constexpr pa::Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 bool IsObstacle(const Brick* b) {
     return b && b->Data && b->Data->IsObs;
@@ -353,16 +349,6 @@ void GMPixel::BuildNextBrick(bool /*deleteLastBrick*/) {
         }));
 }
 
-Brick* GMPixel::LevelBrickBelow(const pa::SceneObject& brick) const {
-    auto& physics = world().Service<pa::Physics>();
-    for (const pa::RaycastHit& hit :
-         physics.RaycastAll(brick.transform().position(), -pa::kUp, kRayLength, kLevelBrickMask)) {
-        Brick* b = hit.object ? hit.object->GetComponent<Brick>() : nullptr;
-        if (b && b->isLevelBrick() && !hit.object->destroyPending()) return b;
-    }
-    return nullptr;
-}
-
 void GMPixel::Update() {
     if (m_isGameFinished) return;
     const auto* input = world().FindService<pa::Input>();
@@ -373,7 +359,7 @@ void GMPixel::Update() {
     brick->transform().Translate(brick->transform().right() * world().time().deltaTime *
                                  m_brickSpeed);
 
-    if (Brick* hit = LevelBrickBelow(*brick)) {
+    if (Brick* hit = LevelBrickBelow(world(), *brick, kRayLength)) {
         if (!m_canFindLowerBrick) return; // the place stays the one found first
         m_canFindLowerBrick = false;
         if (!m_ActiveClickToBuild) {
@@ -452,13 +438,10 @@ void GMPixel::BuildBrick() {
 
     if (b) b->ISTemp = false;
     const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
-    brick->transform().SetLocalPosition(p + pa::Vec3(0.0f, kHoverHeight, 0.0f));
     pa::Ref<pa::SceneObject> dropped(brick);
-    pa::Tween::LocalMove(brick->transform(), p, kDropSeconds)
-        .SetEase(pa::Ease::InCirc)
-        .OnComplete(WhileAlive(*this, [this, dropped] {
-            if (dropped) Landing(*dropped);
-        }));
+    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(WhileAlive(*this, [this, dropped] {
+        if (dropped) Landing(*dropped);
+    }));
 }
 
 void GMPixel::Landing(pa::SceneObject& brick) {
@@ -476,12 +459,8 @@ void GMPixel::Landing(pa::SceneObject& brick) {
         pa::Tween::ShakeScale(brick.transform(), kLandShakeStrength, kLandShakeSeconds,
                               kLandShakeVibrato, kShakeRandomness, true);
     }
-    const Brick* b = brick.GetComponent<Brick>();
-    if (b && b->Data && b->Data->BuildFX) {
-        pa::SceneObject& fx = world().Instantiate(b->Data->BuildFX, brick.transform().position(),
-                                                  kNoRotation, &brick);
-        fx.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-    }
+    if (const Brick* b = brick.GetComponent<Brick>(); b && b->Data)
+        AttachEffect(world(), b->Data->BuildFX, brick);
     if (m_ActiveClickToBuild) return;
 
     ++m_currentColumnIndex;

@@ -113,7 +113,6 @@ private:
     void NextLevel();
     void ReloadLevel();
     void Track(Brick* levelBrick);
-    Brick* LevelBrickBelow(const pa::SceneObject& brick) const;
     Brick* LevelBrickAt(int row, int column) const;
     int RowEntryCount(int row) const;
     bool HasScene() const;

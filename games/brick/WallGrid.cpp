@@ -1,6 +1,7 @@
 #include "games/brick/WallGrid.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/visual/Outline.h"
 #include "games/brick/Brick.h"
 
@@ -24,6 +25,7 @@ bool NameInScene(const pa::Scene& scene, const std::string& name) {
 }
 
 constexpr pa::Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+constexpr float kDropSeconds = 0.1f;
 
 } // namespace
 
@@ -109,6 +111,28 @@ pa::SceneObject& ArchiveWall(pa::World& world, pa::SceneObject& holder, pa::Scen
     for (pa::SceneObject* c : std::vector<pa::SceneObject*>(holder.children()))
         world.Destroy(*c);
     return copy;
+}
+
+Brick* LevelBrickBelow(pa::World& world, const pa::SceneObject& brick, float rayLength) {
+    auto& physics = world.Service<pa::Physics>();
+    for (const pa::RaycastHit& hit :
+         physics.RaycastAll(brick.transform().position(), -pa::kUp, rayLength, kLevelBrickMask)) {
+        Brick* b = hit.object ? hit.object->GetComponent<Brick>() : nullptr;
+        if (b && b->isLevelBrick() && !hit.object->destroyPending()) return b;
+    }
+    return nullptr;
+}
+
+pa::Tween DropOntoPlace(pa::SceneObject& brick, const pa::Vec3& p, float hoverHeight) {
+    brick.transform().SetLocalPosition(p + pa::Vec3(0.0f, hoverHeight, 0.0f));
+    return pa::Tween::LocalMove(brick.transform(), p, kDropSeconds).SetEase(pa::Ease::InCirc);
+}
+
+void AttachEffect(pa::World& world, const pa::TemplateRef& effect, pa::SceneObject& brick) {
+    if (!effect) return;
+    pa::SceneObject& fx =
+        world.Instantiate(effect, brick.transform().position(), kNoRotation, &brick);
+    fx.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
 }
 
 } // namespace Brick

@@ -2,6 +2,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
+#include "engine/tween/Tween.h"
 
 #include <string>
 #include <string_view>
@@ -62,6 +63,16 @@ void LayoutHouseFrame(pa::SceneObject& house, pa::SceneObject& houseRotator, flo
 
 /// Moves the four roof corner bones (children of roofMainBones) to the corners of frame width c.
 void PlaceRoofBones(pa::SceneObject& roofMainBones, float c);
+
+/// The live level brick straight below brick within rayLength, or nullptr.
+Brick* LevelBrickBelow(pa::World& world, const pa::SceneObject& brick, float rayLength);
+
+/// Puts brick hoverHeight above its place p (local to the holder) and drops it onto p with the
+/// falling ease; the landing belongs in the returned tween's completion.
+pa::Tween DropOntoPlace(pa::SceneObject& brick, const pa::Vec3& p, float hoverHeight);
+
+/// Clones a landing effect under brick, at its origin; nothing when the template is unset.
+void AttachEffect(pa::World& world, const pa::TemplateRef& effect, pa::SceneObject& brick);
 
 /// Copies the brick holder with everything under it onto side at local position localPosition,
 /// then empties the holder. Returns the copy.
