@@ -112,6 +112,8 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     FrameOverlay overlay(*window);
+    if (!overlay.ready())
+        std::fprintf(stderr, "arcade: F3 and F4 are not available: %s\n", overlay.error().c_str());
     ObjectEditor inspector;
     EventPump pump;
 

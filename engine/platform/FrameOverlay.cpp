@@ -21,7 +21,9 @@ FrameOverlay::FrameOverlay(Window& window) : m_window(window) {
     bool sdlOk = ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.glContext());
     if (sdlOk) m_renderer = std::make_unique<OverlayRenderer>();
     m_ready = sdlOk && m_renderer->ready();
+    if (!sdlOk) m_error = "the SDL back end of the overlay did not start";
     if (sdlOk && !m_ready) {
+        m_error = m_renderer->error();
         m_renderer.reset();
         ImGui_ImplSDL2_Shutdown();
     }

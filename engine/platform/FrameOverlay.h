@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct ImGuiContext;
@@ -39,6 +40,8 @@ public:
 
     /// Whether the GL back end started; a failed overlay draws nothing.
     bool ready() const { return m_ready; }
+    /// Why it did not start (empty when it did).
+    const std::string& error() const { return m_error; }
     /// Shows or hides the frame times when F3 goes down and passes the pointer to ImGui; true when
     /// the event belongs to an overlay window (a press over one, its drag and release), so the
     /// game must not get it.
@@ -68,6 +71,7 @@ private:
     ImGuiContext* m_context = nullptr;
     std::unique_ptr<OverlayRenderer> m_renderer;
     bool m_ready = false;
+    std::string m_error;
     bool m_visible = false;
     std::array<FrameTimes, kHistory> m_history{};
     std::array<float, kHistory> m_frameGraph{};

@@ -31,44 +31,12 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
-GLuint CompileStage(GLenum stage, const char* source) {
-    GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 } // namespace
 
 OverlayRenderer::OverlayRenderer() {
-    GLuint vertex = CompileStage(GL_VERTEX_SHADER, kVertexSource);
-    GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, kFragmentSource);
-    if (!vertex || !fragment) {
-        if (vertex) glDeleteShader(vertex);
-        if (fragment) glDeleteShader(fragment);
-        return;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        glDeleteProgram(program);
-        return;
-    }
-    m_program = program;
-    m_projection = glGetUniformLocation(program, "uProjection");
-    m_texture = glGetUniformLocation(program, "uTexture");
+    if (!m_program.Build("overlay", kVertexSource, kFragmentSource, m_error)) return;
+    m_projection = m_program.Uniform("uProjection");
+    m_texture = m_program.Uniform("uTexture");
 
     GLint previousArray = 0, previousBuffer = 0, previousTexture = 0;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previousArray);
@@ -114,7 +82,6 @@ OverlayRenderer::~OverlayRenderer() {
     if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
     if (m_indexBuffer) glDeleteBuffers(1, &m_indexBuffer);
     if (m_vertexArray) glDeleteVertexArrays(1, &m_vertexArray);
-    if (m_program) glDeleteProgram(m_program);
 }
 
 void OverlayRenderer::Render(const ImDrawData& data) {
@@ -149,7 +116,7 @@ void OverlayRenderer::Render(const ImDrawData& data) {
     const float projection[16] = {
         2.0f / (r - l),    0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r),
         (t + b) / (b - t), 0, 1};
-    glUseProgram(m_program);
+    glUseProgram(m_program.id());
     glUniformMatrix4fv(m_projection, 1, GL_FALSE, projection);
     glUniform1i(m_texture, 0);
     glBindVertexArray(m_vertexArray);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/render/gl/ShaderProgram.h"
+
+#include <string>
+
 struct ImDrawData;
 
 namespace pa {
@@ -16,12 +20,15 @@ public:
     OverlayRenderer& operator=(const OverlayRenderer&) = delete;
 
     /// Whether the GL objects exist.
-    bool ready() const { return m_program != 0; }
+    bool ready() const { return m_program.id() != 0; }
+    /// Why the overlay's program did not build (empty when it did).
+    const std::string& error() const { return m_error; }
     /// Draws one frame's lists over the current framebuffer, leaving GL state as it found it.
     void Render(const ImDrawData& data);
 
 private:
-    unsigned m_program = 0;
+    ShaderProgram m_program;
+    std::string m_error;
     unsigned m_vertexArray = 0;
     unsigned m_vertexBuffer = 0;
     unsigned m_indexBuffer = 0;
