@@ -4,24 +4,22 @@
 #include "engine/platform/FrameOverlay.h"
 #include "engine/platform/Window.h"
 #include "tests/support/TestWorld.h"
+#include "tests/window/WindowFixture.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 namespace pa::app {
 namespace {
 
-class ToolWindowInput : public ::testing::Test {
+class ToolWindowInput : public test::WindowFixture {
 protected:
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        m_window = Window::Create(WindowOptions{}, error);
-        if (!m_window) GTEST_SKIP() << "no window can be opened here: " << error;
+        WindowFixture::SetUp();
+        if (IsSkipped()) return;
         m_overlay = std::make_unique<FrameOverlay>(*m_window);
-        if (!m_overlay->ready()) GTEST_SKIP() << "the overlay cannot start here";
+        if (!m_overlay->ready())
+            GTEST_SKIP() << "the overlay cannot start here: " << m_overlay->error();
     }
 
     /// A pointer event at x, y measured from the top left, as ImGui places its windows.
@@ -40,7 +38,6 @@ protected:
         return down && up;
     }
 
-    std::unique_ptr<Window> m_window;
     std::unique_ptr<FrameOverlay> m_overlay;
 };
 

@@ -2,27 +2,16 @@
 
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FrameOverlay.h"
+#include "tests/window/WindowFixture.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace pa {
 namespace {
 
-// Without a display server the window opens on SDL's offscreen driver.
-class WindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        m_window = Window::Create(WindowOptions{}, error);
-        if (!m_window) GTEST_SKIP() << "no window can be opened here: " << error;
-    }
-    std::unique_ptr<Window> m_window;
-};
+using WindowTest = test::WindowFixture;
 
 TEST_F(WindowTest, OpensPortraitWithACurrentGles3Context) {
     EXPECT_EQ(m_window->width(), 540);
