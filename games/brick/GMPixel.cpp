@@ -359,7 +359,11 @@ void GMPixel::Update() {
     brick->transform().Translate(brick->transform().right() * world().time().deltaTime *
                                  m_brickSpeed);
 
-    if (Brick* hit = LevelBrickBelow(world(), *brick, kRayLength)) {
+    Brick* hit = LevelBrickBelow(world(), *brick, kRayLength);
+    // Lifted onto the next row after a skip, the ray reaches the row below: its skipped place
+    // must not become the place to fill again (it would lay that row out once more, and again).
+    if (hit && !m_ActiveClickToBuild && hit->Row != m_currentRow) hit = nullptr;
+    if (hit) {
         if (!m_canFindLowerBrick) return; // the place stays the one found first
         m_canFindLowerBrick = false;
         if (!m_ActiveClickToBuild) {

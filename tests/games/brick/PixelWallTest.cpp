@@ -136,6 +136,38 @@ TEST(PixelWall, ThePlaceLeftAtTheEndOfARowStaysAGhostAndTheNextRowIsJudgedOnItsO
     EXPECT_EQ(BuiltBricks(play), 1);
 }
 
+TEST(PixelWall, ASkippedPlaceRightBelowTheNextRowsFirstIsNotFoundAgain) {
+    // The flag's pole: rows 0 and 1 are one place each, in the same column. Lifted onto row 1,
+    // the brick hangs over the ghost left in row 0 before row 1's place exists.
+    BrickPlay play("brick-pixel", "Level3");
+    GMPixel* gm = play.pixel();
+    ASSERT_EQ(gm->levelRows()[0].LevelBricks.size(), 1u);
+    ASSERT_EQ(gm->levelRows()[1].LevelBricks.size(), 1u);
+    const int pole = gm->levelRows()[0].LevelBricks[0].Column;
+    ASSERT_EQ(gm->levelRows()[1].LevelBricks[0].Column, pole);
+    ASSERT_TRUE(play.RunUntil([&] { return play.LogCount("Next Row") == 1; }, 20.0f))
+        << play.LogText();
+    play.Frames(30);
+    EXPECT_EQ(gm->m_currentRow, 1);
+    ASSERT_NE(LevelBrickAt(play, 1, pole), nullptr) << "row 1 was never laid out";
+    ASSERT_NE(gm->currentLevelBrick(), nullptr);
+    EXPECT_EQ(gm->currentLevelBrick()->Row, 1);
+    int rowZeroPlaces = 0;
+    for (pa::SceneObject* c : Holder(play).children()) {
+        const Brick* b = c->GetComponent<Brick>();
+        if (b && b->isLevelBrick() && b->Row == 0) ++rowZeroPlaces;
+    }
+    EXPECT_EQ(rowZeroPlaces, 1) << "row 0 was laid out again";
+
+    play.TapButton(*play.ButtonFor(gm->currentLevelBrick()->Data.get()));
+    play.Frames(20);
+    EXPECT_EQ(gm->m_wrongPixelsCount, 0);
+    EXPECT_EQ(LevelBrickAt(play, 1, pole), nullptr);
+    EXPECT_NE(LevelBrickAt(play, 0, pole), nullptr) << "the skipped place was built over";
+    ASSERT_TRUE(play.WaitForPlace());
+    EXPECT_EQ(gm->currentLevelBrick()->Row, 2);
+}
+
 TEST(PixelWall, ADropBeforeTheHighlightIsJudgedAgainstThePlaceItLandsOn) {
     for (const bool right : {true, false}) {
         SCOPED_TRACE(right);
