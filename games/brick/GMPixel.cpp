@@ -255,10 +255,13 @@ void GMPixel::NextLevel() {
     auto& scenes = world().Service<pa::SceneManager>();
     Progress progress(world());
     const int level = progress.Level();
-    if (level + 1 > kLastFixedLevel)
+    const int following = scenes.activeBuildIndex() + 1;
+    // Past the build's last scene there is no following one: a random scene, as past level ten,
+    // rather than a dead button that adds a level at every press.
+    if (level + 1 > kLastFixedLevel || following >= scenes.sceneCount())
         scenes.LoadScene(world().random().Range(0, scenes.sceneCount()));
     else
-        scenes.LoadScene(scenes.activeBuildIndex() + 1);
+        scenes.LoadScene(following);
     progress.AddLevel(1);
 }
 

@@ -108,6 +108,23 @@ TEST(PixelWall, NextFollowsTheStoredLevelNotTheScene) {
     }
 }
 
+TEST(PixelWall, NextFromTheBuildsLastSceneOpensAScene) {
+    // The last scene of the build played with a level below ten (opened by name, say): there is
+    // no following scene, yet next must lead somewhere and add exactly one level.
+    BrickPlay play("brick-pixel", "Level10", 3);
+    auto& scenes = play.world().Service<pa::SceneManager>();
+    ASSERT_EQ(scenes.activeBuildIndex(), scenes.sceneCount() - 1);
+    GMPixel* before = play.pixel();
+    ASSERT_NE(before->nextButton(), nullptr);
+    before->nextButton()->onClick().Invoke();
+    EXPECT_TRUE(scenes.loadPending());
+    play.Frames(2);
+    EXPECT_EQ(play.StoredLevel(), 4);
+    EXPECT_EQ(play.LogCount("LoadScene"), 0) << play.LogText();
+    EXPECT_GE(scenes.activeBuildIndex(), 0);
+    EXPECT_LT(scenes.activeBuildIndex(), scenes.sceneCount());
+}
+
 TEST(PixelWall, ThePlaceLeftAtTheEndOfARowStaysAGhostAndTheNextRowIsJudgedOnItsOwn) {
     // The heart's bottom row has one place; waiting lets the brick drift past it.
     BrickPlay play("brick-pixel", "Level1");
