@@ -452,13 +452,7 @@ void GMPixel::BuildBrick() {
 }
 
 void GMPixel::Landing(pa::SceneObject& brick) {
-    if (m_cam) {
-        pa::Transform& rig = m_cam->transform();
-        pa::Tween::LocalMoveY(rig, rig.localPosition().y - kThudDepth, kThudSeconds)
-            .OnComplete(WhileAlive(*m_cam, [&rig] {
-                pa::Tween::LocalMoveY(rig, rig.localPosition().y + kThudDepth, kThudSeconds);
-            }));
-    }
+    Thud();
     if (IsObstacle(m_currentLevelBrick.get())) {
         world().log().Info("OBS!!");
         world().Destroy(brick);
@@ -478,6 +472,23 @@ void GMPixel::Landing(pa::SceneObject& brick) {
         m_currentColumn = m_currentColumn + 1;
     if (m_currentColumn == m_columns + 1 && !NextRowOrFinish()) return;
     BuildNextBrick();
+}
+
+void GMPixel::Thud() {
+    if (!m_cam) return;
+    pa::Transform& rig = m_cam->transform();
+    // A landing during the last thud dips from the same resting height: stepping from wherever
+    // the camera is would sink it a little at every quick drop.
+    if (m_thud.IsActive())
+        m_thud.Kill();
+    else
+        m_thudRestY = rig.localPosition().y;
+    const float rest = m_thudRestY;
+    const pa::Ref<CamController> cam = m_cam;
+    m_thud = pa::Tween::LocalMoveY(rig, rest - kThudDepth, kThudSeconds)
+                 .OnComplete(WhileAlive(*this, [this, cam, rest] {
+                     if (cam) m_thud = pa::Tween::LocalMoveY(cam->transform(), rest, kThudSeconds);
+                 }));
 }
 
 bool GMPixel::NextRowOrFinish() {

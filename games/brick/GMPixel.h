@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/tween/Tween.h"
 #include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
 
@@ -106,6 +107,8 @@ public:
 private:
     void StartRow(int row);
     void Landing(pa::SceneObject& brick);
+    /// Dips the camera rig and lifts it back to where it rests.
+    void Thud();
     void Finish();
     /// Starts the next row, or finishes the wall after the last one; false when it finished.
     bool NextRowOrFinish();
@@ -162,6 +165,9 @@ private:
     bool m_canFindLowerBrick = false;
     // The current row's places exist (the row sequence has created them).
     bool m_rowCreated = false;
+    // The landing thud running now, and the rig's local y it returns to.
+    pa::Tween m_thud;
+    float m_thudRestY = 0.0f;
 };
 
 } // namespace Brick

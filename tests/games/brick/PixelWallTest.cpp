@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "games/brick/BricksHolder.h"
 #include "games/brick/BuildBtn.h"
+#include "games/brick/CamController.h"
 #include "games/brick/GMPixel.h"
 #include "tests/games/brick/BrickPlay.h"
 
@@ -218,6 +219,27 @@ TEST(PixelWall, AColourChosenWhileTheNextBrickSpawnsOnlyRecolours) {
     EXPECT_EQ(gm->currentBrick()->GetComponent<Brick>()->Data.get(), other->data());
     EXPECT_EQ(BuiltBricks(play), 1);
     EXPECT_TRUE(gm->m_canPickBrick);
+}
+
+TEST(PixelWall, QuickDropsDoNotSinkTheCamera) {
+    // Each landing dips the camera and lifts it back; a drop made while the last dip is still
+    // running must not leave the camera lower than it was.
+    BrickPlay play("brick-pixel", "Level2");
+    ASSERT_TRUE(play.WaitForPlace());
+    const pa::Transform& rig = play.world().FindFirst<CamController>()->transform();
+    const float rest = rig.localPosition().y;
+    GMPixel* gm = play.pixel();
+    for (int drops = 0; drops < 12;) {
+        if (gm->m_canPickBrick && gm->currentLevelBrick()) {
+            play.TapButton(*play.ButtonFor(gm->currentLevelBrick()->Data.get()));
+            ++drops;
+        } else {
+            play.Frame();
+        }
+    }
+    play.Frames(30);
+    EXPECT_EQ(BuiltBricks(play), 12);
+    EXPECT_NEAR(rig.localPosition().y, rest, 1e-4f);
 }
 
 TEST(PixelWall, AButtonWithoutAKindIsIgnored) {
