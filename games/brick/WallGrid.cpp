@@ -106,6 +106,13 @@ pa::SceneObject& ArchiveWall(pa::World& world, pa::SceneObject& holder, pa::Scen
                              const pa::Vec3& localPosition) {
     pa::SceneObject& copy =
         world.Instantiate(holder, side.transform().position(), kNoRotation, &side);
+    // The copy mirrors the holder's children in order; one already destroyed this frame (a brick
+    // dropped on a rock) would otherwise stay on the wall for good.
+    const std::vector<pa::SceneObject*> originals(holder.children());
+    const std::vector<pa::SceneObject*> copies(copy.children());
+    for (std::size_t i = 0; i < originals.size() && i < copies.size(); ++i) {
+        if (originals[i]->destroyPending()) world.DestroyImmediate(*copies[i]);
+    }
     copy.transform().SetLocalPosition(localPosition);
     copy.transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
     for (pa::SceneObject* c : std::vector<pa::SceneObject*>(holder.children()))

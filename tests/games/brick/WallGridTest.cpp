@@ -121,5 +121,23 @@ TEST_F(WallGrid, ArchivingCopiesEverythingUnderTheHolderOntoTheSideAndEmptiesIt)
     EXPECT_EQ(copy.childCount(), 2);
 }
 
+TEST_F(WallGrid, ArchivingLeavesOutABrickAlreadyOnItsWayOut) {
+    // A brick dropped on a rock vanishes in the same step that may finish the wall.
+    pa::SceneObject& side = w->CreateObject("Side");
+    pa::SceneObject& built =
+        CloneOnGrid(w.world(), red.data.prefab, holder, {0.0f, 0.0f, 0.0f}, kPlayerBrickPrefix);
+    pa::SceneObject& vanishing =
+        CloneOnGrid(w.world(), red.data.prefab, holder, {1.0f, 0.0f, 0.0f}, kPlayerBrickPrefix);
+    const std::string builtName = built.name();
+    const std::string vanishingName = vanishing.name();
+    w->Destroy(vanishing);
+
+    pa::SceneObject& copy = ArchiveWall(w.world(), holder, side, {0.0f, 0.0f, 0.0f});
+    w.Frame();
+    ASSERT_EQ(copy.childCount(), 1);
+    EXPECT_NE(copy.FindChild(builtName), nullptr);
+    EXPECT_EQ(copy.FindChild(vanishingName), nullptr);
+}
+
 } // namespace
 } // namespace Brick
