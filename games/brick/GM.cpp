@@ -263,6 +263,10 @@ void GM::Update() {
         return;
     }
     world().log().Info("Next Row");
+    // The place slid past belongs to the row below: a drop before the new row's first place is
+    // found must not be judged (or destroy it) as if the brick were still over it.
+    if (Brick* passed = m_currentLevelBrick.get()) SwitchOutline(passed->object(), false);
+    m_currentLevelBrick = nullptr;
     ++m_currentRow;
     m_currentColumn = 0;
     brick->transform().SetLocalPosition(

@@ -141,6 +141,23 @@ TEST(ClassicWall, RowsPassedWithoutADropStayEmptyAndTheLastOneEndsTheWall) {
     ASSERT_TRUE(play.RunUntil([&] { return play.LogCount("Full Finish") == 1; }, 10.0f));
 }
 
+TEST(ClassicWall, ADropJustAfterSlidingPastARockAtARowsEndLandsOnTheNewRow) {
+    // House 3: row 1 ends with a rock. The brick slides past every place of rows 0 and 1; a
+    // drop right after it reaches row 2 builds there, not "on the rock" of the row below.
+    BrickPlay play("brick-classic", "House3");
+    GM* gm = play.classic();
+    ASSERT_TRUE(
+        gm->levelBricks()[static_cast<std::size_t>(2 * gm->columns() - 1)].BrickData->IsObs);
+    ASSERT_TRUE(play.RunUntil([&] { return play.LogCount("Next Row") == 2; }, 30.0f));
+    ASSERT_EQ(gm->m_currentRow, 2);
+    play.PressKey(pa::Key::Space);
+    play.Frames(20);
+    EXPECT_EQ(play.LogCount("OBS!!"), 0);
+    EXPECT_EQ(CountBricks(Holder(play), false), 2) << "the dropped brick and the next one";
+    EXPECT_EQ(gm->m_currentRow, 2);
+    EXPECT_EQ(gm->m_currentColumn, 1);
+}
+
 TEST(ClassicWall, ThePreparedRowSlidesAtAThirdOfTheSpeedUntilADropOrOneSecondLater) {
     BrickPlay play("brick-classic");
     GM* gm = play.classic();
