@@ -233,10 +233,21 @@ void Player::OnTriggerEnter(const pa::Contact& contact) {
         }
         return;
     }
-    if (contact.otherLayer == kRemovalLayer) {
-        Remove();
-        if (Alive(m_currentEnemy)) m_currentEnemy->CancelAttacking(this);
-    }
+    if (contact.otherLayer == kRemovalLayer) LeaveThroughZone();
+}
+
+void Player::OnTriggerStay(const pa::Contact& contact) {
+    // A zone takes every fighter in it. One made in it while inactive (a chain cleared under the
+    // push log) ignored its entry; it would be carried out through the log, or released inside
+    // it where the push ray cannot see the log, and walk on to the other board untouched.
+    if (!contact.otherObject || object().destroyPending()) return;
+    if (contact.otherLayer == kRemovalLayer && !contact.otherObject->GetComponent<Board>())
+        LeaveThroughZone();
+}
+
+void Player::LeaveThroughZone() {
+    Remove();
+    if (Alive(m_currentEnemy)) m_currentEnemy->CancelAttacking(this);
 }
 
 } // namespace Mathc3

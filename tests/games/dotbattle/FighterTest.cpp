@@ -257,4 +257,26 @@ TEST(Fighters, TheComputersPushersDriveTheLogBack) {
     EXPECT_NEAR(roots[0]->transform().position().z, -0.1f, 0.01f);
 }
 
+TEST(Fighters, AFighterMadeUnderThePushLogIsCrushedNotLetThrough) {
+    // A chain cleared where the log now lies: its fighters are made inside the log's crusher
+    // while inactive, so they ignore its entry, and once released the push ray, which starts
+    // inside the log, does not see it.
+    Arena a;
+    nlohmann::json log = {
+        {"template", "templates/dotbattle/PushLog.json"}, {"id", "log"}, {"position", {0, 0, 2}}};
+    Spawn(a.tw.world(), nlohmann::json::array({log}));
+    const pa::Ref<Player> under(
+        a.Fighter("Fighter.json", {-0.6f, 0, 2.3f}, false, Dot::TYPE::Green, false));
+    under->IsPushActive = true;
+    float lowestZ = under->transform().position().z;
+    a.tw.RunFor(Board::kLaunchSeconds);
+    if (under) under->MoveForward(true);
+    for (int i = 0; i < 180 && under; ++i) {
+        a.tw.Frame();
+        if (under) lowestZ = std::min(lowestZ, under->transform().position().z);
+    }
+    EXPECT_FALSE(under) << "walked through the log to z = " << lowestZ;
+    EXPECT_GT(lowestZ, 0.5f) << "never comes out on the player's side of the log";
+}
+
 } // namespace
