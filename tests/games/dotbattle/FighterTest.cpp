@@ -105,6 +105,27 @@ TEST(Fighters, AFighterWithAFullListOfAttackersIsWalkedPast) {
     EXPECT_EQ(e->Attackers.size(), 1u);
 }
 
+TEST(Fighters, AnAttackerThatDiedElsewhereFreesItsPlace) {
+    // The boss takes six attackers; fighters killed by the boss's escort, or gone into a board,
+    // must not keep their places, or the boss can no longer be attacked by anyone.
+    Arena a;
+    const pa::Ref<Player> first(a.Fighter("Fighter.json", {0, 0, 0}, true));
+    const pa::Ref<Player> e(a.Fighter("Fighter.json", {0, 0, 0.7f}, false));
+    a.tw.Frame();
+    a.tw.Frame();
+    ASSERT_EQ(first->currentEnemy(), e.get());
+    ASSERT_EQ(e->Attackers.size(), 1u);
+    a.tw->Destroy(first->object()); // killed by another enemy
+    a.tw.Frame();
+    ASSERT_FALSE(first);
+    const pa::Ref<Player> next(a.Fighter("Fighter.json", {1.2f, 0, -1.0f}, true));
+    ASSERT_TRUE(a.tw.RunUntil([&] { return next->currentEnemy() != nullptr; }, 1.0f))
+        << "walked past an enemy whose only attacker is gone";
+    EXPECT_EQ(next->currentEnemy(), e.get());
+    ASSERT_EQ(e->Attackers.size(), 1u);
+    EXPECT_EQ(e->Attackers[0].get(), next.get());
+}
+
 TEST(Fighters, ATargetBeyondAttackRangeIsChased) {
     Arena a;
     Player* p = a.Fighter("Fighter.json", {0, 0, 0}, true);
