@@ -165,6 +165,9 @@ void Player::EnemyDetection() {
         if (m_currentEnemy) break;
         Player* other = hit.object ? hit.object->GetComponent<Player>() : nullptr;
         if (!other || other == this || other->m_isPlayer == m_isPlayer) continue;
+        // An attacker killed by someone else, or gone into a board, no longer holds a place: kept,
+        // six of them would leave the boss out of everyone's reach for the rest of the match.
+        std::erase_if(other->Attackers, [](const pa::Ref<Player>& a) { return !Alive(a); });
         if (static_cast<int>(other->Attackers.size()) >= other->AttackersCount) continue;
         if (!other->m_isActive || other->object().destroyPending()) continue;
         m_currentEnemy = other;
@@ -233,10 +236,21 @@ void Player::OnTriggerEnter(const pa::Contact& contact) {
         }
         return;
     }
-    if (contact.otherLayer == kRemovalLayer) {
-        Remove();
-        if (Alive(m_currentEnemy)) m_currentEnemy->CancelAttacking(this);
-    }
+    if (contact.otherLayer == kRemovalLayer) LeaveThroughZone();
+}
+
+void Player::OnTriggerStay(const pa::Contact& contact) {
+    // A zone takes every fighter in it. One made in it while inactive (a chain cleared under the
+    // push log) ignored its entry; it would be carried out through the log, or released inside
+    // it where the push ray cannot see the log, and walk on to the other board untouched.
+    if (!contact.otherObject || object().destroyPending()) return;
+    if (contact.otherLayer == kRemovalLayer && !contact.otherObject->GetComponent<Board>())
+        LeaveThroughZone();
+}
+
+void Player::LeaveThroughZone() {
+    Remove();
+    if (Alive(m_currentEnemy)) m_currentEnemy->CancelAttacking(this);
 }
 
 } // namespace Mathc3

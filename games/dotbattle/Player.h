@@ -76,6 +76,8 @@ public:
     void Update() override;
     /// Damage on entering a board; removal on entering a removal zone.
     void OnTriggerEnter(const pa::Contact& contact) override;
+    /// Removal inside a removal zone whose entry came while the fighter was inactive.
+    void OnTriggerStay(const pa::Contact& contact) override;
 
     /// Gives the fighter the colour of a dot.
     void SetMesh(Dot::TYPE type);
@@ -128,6 +130,7 @@ private:
     void PushDetection();
     void FaceAhead();
     void Remove();
+    void LeaveThroughZone();
     static bool Alive(const pa::Ref<Player>& fighter);
 
     TYPE m_type = TYPE::Normal;

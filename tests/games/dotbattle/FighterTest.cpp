@@ -105,6 +105,27 @@ TEST(Fighters, AFighterWithAFullListOfAttackersIsWalkedPast) {
     EXPECT_EQ(e->Attackers.size(), 1u);
 }
 
+TEST(Fighters, AnAttackerThatDiedElsewhereFreesItsPlace) {
+    // The boss takes six attackers; fighters killed by the boss's escort, or gone into a board,
+    // must not keep their places, or the boss can no longer be attacked by anyone.
+    Arena a;
+    const pa::Ref<Player> first(a.Fighter("Fighter.json", {0, 0, 0}, true));
+    const pa::Ref<Player> e(a.Fighter("Fighter.json", {0, 0, 0.7f}, false));
+    a.tw.Frame();
+    a.tw.Frame();
+    ASSERT_EQ(first->currentEnemy(), e.get());
+    ASSERT_EQ(e->Attackers.size(), 1u);
+    a.tw->Destroy(first->object()); // killed by another enemy
+    a.tw.Frame();
+    ASSERT_FALSE(first);
+    const pa::Ref<Player> next(a.Fighter("Fighter.json", {1.2f, 0, -1.0f}, true));
+    ASSERT_TRUE(a.tw.RunUntil([&] { return next->currentEnemy() != nullptr; }, 1.0f))
+        << "walked past an enemy whose only attacker is gone";
+    EXPECT_EQ(next->currentEnemy(), e.get());
+    ASSERT_EQ(e->Attackers.size(), 1u);
+    EXPECT_EQ(e->Attackers[0].get(), next.get());
+}
+
 TEST(Fighters, ATargetBeyondAttackRangeIsChased) {
     Arena a;
     Player* p = a.Fighter("Fighter.json", {0, 0, 0}, true);
@@ -255,6 +276,28 @@ TEST(Fighters, TheComputersPushersDriveTheLogBack) {
     ASSERT_TRUE(a.tw.RunUntil([&] { return b->enemyPushCount() == 1; }, 4.0f));
     a.tw.RunFor(4.0f);
     EXPECT_NEAR(roots[0]->transform().position().z, -0.1f, 0.01f);
+}
+
+TEST(Fighters, AFighterMadeUnderThePushLogIsCrushedNotLetThrough) {
+    // A chain cleared where the log now lies: its fighters are made inside the log's crusher
+    // while inactive, so they ignore its entry, and once released the push ray, which starts
+    // inside the log, does not see it.
+    Arena a;
+    nlohmann::json log = {
+        {"template", "templates/dotbattle/PushLog.json"}, {"id", "log"}, {"position", {0, 0, 2}}};
+    Spawn(a.tw.world(), nlohmann::json::array({log}));
+    const pa::Ref<Player> under(
+        a.Fighter("Fighter.json", {-0.6f, 0, 2.3f}, false, Dot::TYPE::Green, false));
+    under->IsPushActive = true;
+    float lowestZ = under->transform().position().z;
+    a.tw.RunFor(Board::kLaunchSeconds);
+    if (under) under->MoveForward(true);
+    for (int i = 0; i < 180 && under; ++i) {
+        a.tw.Frame();
+        if (under) lowestZ = std::min(lowestZ, under->transform().position().z);
+    }
+    EXPECT_FALSE(under) << "walked through the log to z = " << lowestZ;
+    EXPECT_GT(lowestZ, 0.5f) << "never comes out on the player's side of the log";
 }
 
 } // namespace
