@@ -1,16 +1,21 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace pa::app {
 
 namespace {
+// A run of this many seconds at 60 frames a second still counts its frames in an int; beyond it
+// (or at "inf") the frame count would overflow and the run would end at once or never.
+constexpr float kMaxSeconds = 1.0e7f;
+
 bool ParseFloat(const std::string& s, float& out) {
     try {
         std::size_t used = 0;
         out = std::stof(s, &used);
-        return used == s.size() && out >= 0.0f;
+        return used == s.size() && std::isfinite(out) && out >= 0.0f && out <= kMaxSeconds;
     } catch (...) {
         return false;
     }
@@ -60,7 +65,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (!value(v)) return std::nullopt;
             float f = 0.0f;
             if (!ParseFloat(v, f)) {
-                error = "option " + a + " takes a number of seconds, got \"" + v + "\"";
+                error =
+                    "option " + a + " takes a number of seconds (0 to 10000000), got \"" + v + "\"";
                 return std::nullopt;
             }
             (a == "--seconds" ? o.seconds : o.at) = f;
