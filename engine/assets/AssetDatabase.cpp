@@ -56,6 +56,11 @@ json AssetDatabase::ReadJson(const std::string& path) const {
         if (const auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
         throw LoadError(path + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
                         what);
+    } catch (const json::exception& e) {
+        // Not a syntax error but a value the parser cannot hold, such as a number beyond double.
+        std::string what = e.what();
+        if (const auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        throw LoadError(path + ": " + what);
     }
 }
 

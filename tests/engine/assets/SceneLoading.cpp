@@ -195,6 +195,8 @@ TEST_F(BrokenFiles, EveryErrorNamesTheFileThePlaceAndTheProblem) {
         {R"({"objects": [{"template": "templates/Crate.json", "overrides": [{"path": "Nope"}]}]})",
          "/objects/0/overrides/0: the template has no child \"Nope\""},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0: unknown key \"colour\""},
+        {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+         "scenes/Bad.json: number overflow parsing '1e400'"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "layer": 40}]}]})",
          "/objects/0/children/0/layer: a layer is 0 to 31"},
     };
