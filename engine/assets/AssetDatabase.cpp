@@ -73,6 +73,7 @@ Template& AssetDatabase::LoadTemplate(const std::string& path) {
     if (m_loading.count(*norm))
         throw LoadError(*norm + ": the template contains an instance of itself");
     m_loading.insert(*norm);
+    const std::size_t mark = m_loadOrder.size();
     ObjectReader reader(world(), *this, *norm);
     SceneObject* root = nullptr;
     try {
@@ -80,12 +81,16 @@ Template& AssetDatabase::LoadTemplate(const std::string& path) {
         root = &reader.Create(desc, nullptr, world().DormantScene(), "");
         // Registered before its fields are read, so a template may name itself.
         m_templates[*norm] = std::make_unique<Template>(*norm, *root);
+        m_loadOrder.push_back({true, *norm});
         reader.ReadFields();
     } catch (...) {
         m_loading.erase(*norm);
-        m_templates.erase(*norm);
-        for (SceneObject* r : reader.roots())
-            world().DestroyImmediate(*r);
+        const bool registered = m_templates.count(*norm) != 0;
+        ForgetSince(mark); // a registered template's prototype is the reader's root
+        if (!registered) {
+            for (SceneObject* r : reader.roots())
+                world().DestroyImmediate(*r);
+        }
         throw;
     }
     m_loading.erase(*norm);
@@ -117,7 +122,9 @@ Asset& AssetDatabase::LoadAsset(const std::string& path, const TypeInfo& expecte
     std::unique_ptr<Asset> asset = type->createAsset();
     AssetAccess::Stamp(*asset, *norm, type);
     Asset& ref = *asset;
+    const std::size_t mark = m_loadOrder.size();
     m_assets[*norm] = std::move(asset);
+    m_loadOrder.push_back({false, *norm});
     try {
         if (desc.contains("fields")) {
             ReadContext::Scope s(ctx, "fields");
@@ -125,13 +132,28 @@ Asset& AssetDatabase::LoadAsset(const std::string& path, const TypeInfo& expecte
         }
         ref.OnLoaded();
     } catch (const LoadError&) {
-        m_assets.erase(*norm);
+        ForgetSince(mark);
         throw;
     } catch (const std::exception& e) {
-        m_assets.erase(*norm);
+        ForgetSince(mark);
         throw LoadError(*norm + ": " + e.what());
     }
     return ref;
+}
+
+void AssetDatabase::ForgetSince(std::size_t mark) {
+    while (m_loadOrder.size() > mark) {
+        const Loaded last = std::move(m_loadOrder.back());
+        m_loadOrder.pop_back();
+        if (!last.isTemplate) {
+            m_assets.erase(last.path);
+            continue;
+        }
+        if (auto it = m_templates.find(last.path); it != m_templates.end()) {
+            if (SceneObject* root = it->second->root()) world().DestroyImmediate(*root);
+            m_templates.erase(it);
+        }
+    }
 }
 
 void AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace pa {
 
@@ -53,10 +54,19 @@ public:
     std::size_t loadedCount() const { return m_templates.size() + m_assets.size(); }
 
 private:
+    struct Loaded {
+        bool isTemplate;
+        std::string path;
+    };
+    /// Drops everything loaded since m_loadOrder held mark entries. A load that fails takes with
+    /// it what it loaded meanwhile: those may hold pointers to the failed file's object.
+    void ForgetSince(std::size_t mark);
+
     std::filesystem::path m_root;
     std::unordered_map<std::string, std::unique_ptr<Template>> m_templates;
     std::unordered_map<std::string, std::unique_ptr<Asset>> m_assets;
     std::set<std::string> m_loading;
+    std::vector<Loaded> m_loadOrder; // templates and assets in the order they were registered
 };
 
 } // namespace pa

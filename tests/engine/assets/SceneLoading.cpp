@@ -14,13 +14,14 @@ namespace {
 struct Kind : Asset {
     Color colour{1.0f};
     int points = 0;
+    AssetRef<Kind> next;
     bool loaded = false;
     void OnLoaded() override {
         if (points < 0) throw LoadError(path() + ": points cannot be negative");
         loaded = true;
     }
     static void Describe(TypeBuilder<Kind>& t) {
-        t.Field("colour", &Kind::colour).Field("points", &Kind::points);
+        t.Field("colour", &Kind::colour).Field("points", &Kind::points).Field("next", &Kind::next);
     }
 };
 
@@ -212,6 +213,33 @@ TEST_F(BrokenFiles, EveryErrorNamesTheFileThePlaceAndTheProblem) {
         "scenes/Bad.json",
         R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"kind": "data/Neg.json"}}]}]})");
     EXPECT_NE(LoadError("scenes/Bad.json").find("points cannot be negative"), std::string::npos);
+}
+
+TEST_F(BrokenFiles, AFailedLoadTakesWithItTheFilesThatPointBackAtIt) {
+    // Each pair names each other; the first of each fails after its partner loaded. The partner
+    // must not stay cached holding a pointer to the failed one.
+    Write("data/A.json",
+          R"({"type": "Fixture.Kind", "fields": {"next": "data/B.json", "points": -1}})");
+    Write("data/B.json", R"({"type": "Fixture.Kind", "fields": {"next": "data/A.json"}})");
+    Write("templates/T.json", R"({"name": "T", "components": [
+        {"type": "Fixture.Probe", "fields": {"self": "templates/U.json"}},
+        {"type": "Fixture.Probe", "fields": {"label": 1}}]})");
+    Write("templates/U.json", R"({"name": "U", "components": [
+        {"type": "Fixture.Probe", "fields": {"self": "templates/T.json"}}]})");
+    auto& assets = w->Service<AssetDatabase>();
+    const TypeInfo& kind = TypeRegistry::Global().Of<Kind>();
+    EXPECT_THROW(assets.LoadAsset("data/A.json", kind), pa::LoadError);
+    EXPECT_THROW(assets.LoadAsset("data/B.json", kind), pa::LoadError);
+    EXPECT_THROW(assets.LoadTemplate("templates/T.json"), pa::LoadError);
+    EXPECT_THROW(assets.LoadTemplate("templates/U.json"), pa::LoadError);
+    EXPECT_EQ(assets.loadedCount(), 0u);
+    EXPECT_TRUE(w->DormantScene().roots().empty()) << "no prototype of a failed load is left";
+
+    // Once the broken file is mended, both load and point at each other.
+    Write("data/A.json", R"({"type": "Fixture.Kind", "fields": {"next": "data/B.json"}})");
+    Kind& b = static_cast<Kind&>(assets.LoadAsset("data/B.json", kind));
+    ASSERT_TRUE(b.next);
+    EXPECT_EQ(b.next->next.get(), &b);
 }
 
 TEST_F(BrokenFiles, ABrokenSceneAtRunTimeIsLoggedAndTheProgramGoesOn) {
