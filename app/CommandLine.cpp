@@ -122,7 +122,8 @@ Usage:
   arcade --game ID                    start a game's build at its first scene
   arcade --headless --game ID --seconds S [options]
                                       run a build without a window for S seconds of game time
-                                      at a fixed 1/60 s frame, then exit 0
+                                      at a fixed 1/60 s frame, then exit 0 (1 if a scene
+                                      failed to load)
   arcade validate                     load every build, scene, template and asset under assets/
                                       and list each error; exit 1 if there is one
 

@@ -130,9 +130,16 @@ int RunHeadless(const Options& options) {
     }
     const int frames =
         static_cast<int>(std::lround(options.seconds.value_or(0.0f) / kHeadlessFrame));
+    // A scene that fails to load mid-run leaves the run going (as in a window) but fails it.
+    auto& scenes = w.Service<SceneManager>();
+    bool loadFailed = false;
     for (int i = 0; i < frames; ++i) {
         if (bot) bot->BeforeFrame(w);
         w.Step(kHeadlessFrame);
+        if (!scenes.lastError().empty() && !loadFailed) {
+            loadFailed = true;
+            std::fprintf(stderr, "arcade: scene load failed: %s\n", scenes.lastError().c_str());
+        }
     }
     if (!options.dump.empty()) {
         std::ofstream out(options.dump);
@@ -142,7 +149,7 @@ int RunHeadless(const Options& options) {
         }
         out << DumpWorld(w).dump(2) << "\n";
     }
-    return 0;
+    return loadFailed ? 1 : 0;
 }
 
 } // namespace pa::app

@@ -1,6 +1,8 @@
 // The command line, the headless runner and the program-level store.
 #include "app/CommandLine.h"
 #include "app/Session.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/WorldDump.h"
 #include "engine/storage/PreferenceStore.h"
 
@@ -86,6 +88,39 @@ TEST(Session, SameSeedSameRunAndBadBuildsAreUsageErrors) {
     EXPECT_FALSE(Session::Open(bad, error, code));
     EXPECT_EQ(code, 2);
     EXPECT_NE(error.find("has no scene \"Nowhere\""), std::string::npos);
+}
+
+// Asks for the next scene of the build as soon as it starts.
+struct OpensNextScene : Component {
+    void Start() override { world().Service<SceneManager>().LoadScene(1); }
+    static void Describe(TypeBuilder<OpensNextScene>&) {}
+};
+
+TEST(Session, AHeadlessRunWhoseSceneFailsToLoadDoesNotExitZero) {
+    TypeRegistry::Global().AddComponent<OpensNextScene>("Test.OpensNextScene");
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pa-run-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "builds");
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "builds/pair.json") << R"({"scenes": ["scenes/A.json", "scenes/B.json"]})";
+    std::ofstream(dir / "scenes/A.json")
+        << R"({"objects": [{"name": "Go", "components": [{"type": "Test.OpensNextScene"}]}]})";
+    std::ofstream(dir / "scenes/B.json") << R"({"objects": [{"name": "B",)";
+    Options o;
+    o.headless = true;
+    o.game = "pair";
+    o.seconds = 0.1f;
+    o.assets = dir.string();
+    testing::internal::CaptureStderr();
+    const int code = RunHeadless(o);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(said.find("scenes/B.json:1:"), std::string::npos) << said;
+
+    std::ofstream(dir / "scenes/B.json", std::ios::trunc) << R"({"objects": []})";
+    EXPECT_EQ(RunHeadless(o), 0);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Session, ProgressPersistsAcrossTwoWorldsOnOneStoreFile) {
