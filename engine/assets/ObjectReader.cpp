@@ -69,7 +69,7 @@ SceneObject& ObjectReader::Create(const json& desc, SceneObject* parent, Scene& 
         if (!parent) m_roots.push_back(created);
     }
     SceneObject& o = *created;
-    Remember(o, desc);
+    Remember(o, desc, path);
     ApplyPlacement(o, desc, path);
     if (desc.contains("components")) AddComponents(o, desc["components"], path);
     if (desc.contains("children")) {
@@ -142,7 +142,8 @@ SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject*
     return o;
 }
 
-void ObjectReader::ApplyPlacement(SceneObject& o, const json& desc, const std::vector<std::string>& where) {
+void ObjectReader::ApplyPlacement(SceneObject& o, const json& desc,
+                                  const std::vector<std::string>& where) {
     ReadContext ctx;
     ctx.file = m_file;
     std::vector<std::unique_ptr<ReadContext::Scope>> scopes;
@@ -227,12 +228,14 @@ void ObjectReader::QueueComponentFields(SceneObject& o, const json& byType,
     }
 }
 
-void ObjectReader::Remember(SceneObject& o, const json& desc) {
+void ObjectReader::Remember(SceneObject& o, const json& desc,
+                            const std::vector<std::string>& where) {
     if (desc.contains("id")) {
-        if (!desc["id"].is_string()) throw LoadError(m_file + ": \"id\" must be a string");
+        std::vector<std::string> w = where;
+        w.push_back("id");
+        if (!desc["id"].is_string()) Fail(w, "\"id\" must be a string");
         const std::string id = desc["id"].get<std::string>();
-        if (!m_ids.emplace(id, &o).second)
-            throw LoadError(m_file + ": the id \"" + id + "\" is used twice");
+        if (!m_ids.emplace(id, &o).second) Fail(w, "the id \"" + id + "\" is used twice");
     }
     m_names[o.name()].push_back(&o);
 }

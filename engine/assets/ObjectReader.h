@@ -39,11 +39,13 @@ private:
     };
     SceneObject& CreateTemplateInstance(const nlohmann::json& desc, SceneObject* parent,
                                         Scene& scene, std::vector<std::string>& where);
-    void ApplyPlacement(SceneObject& o, const nlohmann::json& desc, const std::vector<std::string>& where);
+    void ApplyPlacement(SceneObject& o, const nlohmann::json& desc,
+                        const std::vector<std::string>& where);
     void QueueComponentFields(SceneObject& o, const nlohmann::json& byType,
                               std::vector<std::string> where);
     void AddComponents(SceneObject& o, const nlohmann::json& list, std::vector<std::string>& where);
-    void Remember(SceneObject& o, const nlohmann::json& desc);
+    void Remember(SceneObject& o, const nlohmann::json& desc,
+                  const std::vector<std::string>& where);
     SceneObject* FindById(const std::string& id) const;
     [[noreturn]] void Fail(const std::vector<std::string>& where, const std::string& problem) const;
 
