@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace pa {
@@ -12,6 +13,10 @@ namespace pa {
 using nlohmann::json;
 
 namespace {
+// Deeper trees are not level design but a broken or hostile file; reading one costs memory and
+// time that grow with the square of its depth.
+constexpr std::ptrdiff_t kMaxDepth = 256;
+
 const char* const kObjectKeys[] = {"name",     "id",       "layer",  "active",
                                    "position", "rotation", "scale",  "components",
                                    "children", "template", "fields", "overrides"};
@@ -75,6 +80,8 @@ SceneObject& ObjectReader::Create(const json& desc, SceneObject* parent, Scene& 
     if (desc.contains("children")) {
         const json& kids = desc["children"];
         if (!kids.is_array()) Fail(path, "\"children\" must be a list");
+        if (std::count(path.begin(), path.end(), "children") >= kMaxDepth)
+            Fail(path, "\"children\" nest deeper than " + std::to_string(kMaxDepth) + " levels");
         std::string base;
         for (const auto& p : path)
             base += "/" + p;

@@ -212,6 +212,16 @@ TEST_F(BrokenFiles, EveryErrorNamesTheFileThePlaceAndTheProblem) {
     }
     EXPECT_TRUE(w->FindAll<Probe>(true).empty()) << "a failed load leaves nothing behind";
 
+    // A tree of 257 levels below its root is refused instead of eating memory for minutes.
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i <= 257; ++i)
+        deep += R"({"name": "N", "children": [)";
+    for (int i = 0; i <= 257; ++i)
+        deep += "]}";
+    Write("scenes/Bad.json", deep + "]}");
+    EXPECT_NE(LoadError("scenes/Bad.json").find("\"children\" nest deeper than 256 levels"),
+              std::string::npos);
+
     Write("data/Neg.json", R"({"type": "Fixture.Kind", "fields": {"points": -1}})");
     Write(
         "scenes/Bad.json",
