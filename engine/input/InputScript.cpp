@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -157,10 +158,15 @@ InputEvent ReadEvent(LineReader& r) {
 } // namespace
 
 InputScript InputScript::Load(const std::string& path) {
+    // A folder opens like a file and reads as nothing, which would pass for an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw InputScriptError(path + ": cannot open: it is a folder, not a script");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw InputScriptError(path + ": cannot open: " + std::strerror(errno));
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) throw InputScriptError(path + ": cannot read: " + std::strerror(errno));
     return Parse(text.str(), path);
 }
 

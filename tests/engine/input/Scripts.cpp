@@ -127,6 +127,14 @@ TEST(InputScriptTest, LoadsFilesAndWritesWhatItReadsBack) {
             }
         },
         InputScriptError);
+    // A folder is not an empty script.
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    try {
+        InputScript::Load(folder);
+        ADD_FAILURE() << "no error";
+    } catch (const InputScriptError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(folder + ": cannot open", 0), 0u) << e.what();
+    }
     InputScript s;
     s.AddAtFrame(2, Event(Kind::KeyDown, 0, 0, 0, Key::Backspace));
     s.AddAtFrame(2, Event(Kind::MouseDown, 0.1f, 959.75f, 0, Key::Unknown, 2));
