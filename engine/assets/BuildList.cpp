@@ -59,8 +59,15 @@ BuildList BuildList::Load(AssetDatabase& assets, const std::string& id) {
             e.path = list[i].get<std::string>();
         } else if (list[i].is_object() && list[i].contains("path") && list[i]["path"].is_string()) {
             e.path = list[i]["path"].get<std::string>();
-            if (list[i].contains("name") && list[i]["name"].is_string())
+            for (auto it = list[i].begin(); it != list[i].end(); ++it) {
+                if (it.key() != "name" && it.key() != "path")
+                    ctx.Fail("unknown key \"" + it.key() + "\" in a scene entry");
+            }
+            if (list[i].contains("name")) {
+                ReadContext::Scope n(ctx, "name");
+                if (!list[i]["name"].is_string()) ctx.Fail("expected a string");
                 e.name = list[i]["name"].get<std::string>();
+            }
         } else {
             ctx.Fail("a scene is a path or {\"name\", \"path\"}");
         }

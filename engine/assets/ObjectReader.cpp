@@ -138,8 +138,10 @@ SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject*
                     Fail(w, "unknown key \"" + it.key() + "\" in an override");
             }
             ApplyPlacement(*target, ov, w);
-            if (ov.contains("name") && ov["name"].is_string())
+            if (ov.contains("name")) {
+                if (!ov["name"].is_string()) Fail(w, "\"name\" must be a string");
                 target->SetName(ov["name"].get<std::string>());
+            }
             if (ov.contains("fields")) {
                 w.push_back("fields");
                 QueueComponentFields(*target, ov["fields"], w);

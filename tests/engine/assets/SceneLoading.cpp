@@ -196,6 +196,8 @@ TEST_F(BrokenFiles, EveryErrorNamesTheFileThePlaceAndTheProblem) {
         {R"({"objects": [{"template": "templates/Crate.json", "overrides": [{"path": "Nope"}]}]})",
          "/objects/0/overrides/0: the template has no child \"Nope\""},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0: unknown key \"colour\""},
+        {R"({"objects": [{"template": "templates/Crate.json", "overrides": [{"path": "Lid", "name": 3}]}]})",
+         "/objects/0/overrides/0: \"name\" must be a string"},
         {R"({"objects": [{"name": "A"}, {"name": "B", "id": 5}]})",
          "scenes/Bad.json: /objects/1/id: \"id\" must be a string"},
         {R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "children": [{"id": "x"}]}]})",
@@ -227,6 +229,33 @@ TEST_F(BrokenFiles, EveryErrorNamesTheFileThePlaceAndTheProblem) {
         "scenes/Bad.json",
         R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"kind": "data/Neg.json"}}]}]})");
     EXPECT_NE(LoadError("scenes/Bad.json").find("points cannot be negative"), std::string::npos);
+}
+
+TEST_F(BrokenFiles, BuildListErrorsNameTheFileAndThePlace) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"scenes": []})", "builds/bad.json: /: a build list needs a non-empty list"},
+        {R"({"scenes": ["scenes/First.json"], "colour": 1})", "/: unknown key \"colour\""},
+        {R"({"scenes": [{"name": 2, "path": "scenes/First.json"}]})",
+         "builds/bad.json: /scenes/0/name: expected a string"},
+        {R"({"scenes": [{"path": "scenes/First.json", "nmae": "Intro"}]})",
+         "builds/bad.json: /scenes/0: unknown key \"nmae\" in a scene entry"},
+        {R"({"scenes": ["scenes/First.json", {"name": "First", "path": "scenes/Second.json"}]})",
+         "/scenes/1: the scene name \"First\" is used twice"},
+    };
+    for (const Case& c : cases) {
+        Write("builds/bad.json", c.text);
+        std::string message = "no error";
+        try {
+            BuildList::Load(w->Service<AssetDatabase>(), "bad");
+        } catch (const pa::LoadError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(c.expected), std::string::npos) << "got: " << message;
+    }
 }
 
 TEST_F(BrokenFiles, AFailedLoadTakesWithItTheFilesThatPointBackAtIt) {
