@@ -20,6 +20,7 @@
 #include "engine/storage/PreferenceStore.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -202,12 +203,21 @@ int RunScreenshot(const Options& options) {
     }
     World& w = session->world();
     std::unique_ptr<Bot> bot = o.bot ? MakeBot(o.game) : nullptr;
-    const int frames = static_cast<int>(std::lround(o.at.value_or(0.0f) * 60.0f));
-    for (int i = 0; i < frames; ++i) {
-        if (bot) bot->BeforeFrame(w);
-        w.Step(1.0f / 60.0f);
+    if (o.bot && !bot) {
+        std::fprintf(stderr, "arcade: game \"%s\" has no bot\n", o.game.c_str());
+        return 2;
     }
-    if (frames == 0) w.Step(1.0f / 60.0f);
+    // A scene that failed to load on the way would be pictured as an empty world.
+    auto& scenes = w.Service<SceneManager>();
+    const int frames = static_cast<int>(std::lround(o.at.value_or(0.0f) * 60.0f));
+    for (int i = 0; i < std::max(frames, 1); ++i) {
+        if (bot && i < frames) bot->BeforeFrame(w);
+        w.Step(1.0f / 60.0f);
+        if (!scenes.lastError().empty()) {
+            std::fprintf(stderr, "arcade: scene load failed: %s\n", scenes.lastError().c_str());
+            return 1;
+        }
+    }
     if (!RenderToPng(w, o.width, o.height, o.screenshot)) {
         for (const auto& line : w.log().lines())
             std::fprintf(stderr, "%s\n", line.text.c_str());

@@ -1,6 +1,7 @@
 // The command line, the headless runner and the program-level store.
 #include "app/CommandLine.h"
 #include "app/Session.h"
+#include "app/WindowedProgram.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/WorldDump.h"
@@ -96,7 +97,7 @@ struct OpensNextScene : Component {
     static void Describe(TypeBuilder<OpensNextScene>&) {}
 };
 
-TEST(Session, AHeadlessRunWhoseSceneFailsToLoadDoesNotExitZero) {
+TEST(Session, ARunWhoseSceneFailsToLoadDoesNotExitZero) {
     TypeRegistry::Global().AddComponent<OpensNextScene>("Test.OpensNextScene");
     const auto dir =
         std::filesystem::temp_directory_path() / ("pa-run-" + std::to_string(::getpid()));
@@ -117,6 +118,21 @@ TEST(Session, AHeadlessRunWhoseSceneFailsToLoadDoesNotExitZero) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);
     EXPECT_NE(said.find("scenes/B.json:1:"), std::string::npos) << said;
+
+    // A screenshot of the run fails the same way, before anything is drawn or written.
+    Options shot = o;
+    shot.headless = false;
+    shot.screenshot = (dir / "shot.png").string();
+    shot.at = 0.1f;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunScreenshot(shot), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("scenes/B.json:1:"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(shot.screenshot));
+    // So does a bot asked of a game that has none, as in a headless run.
+    shot.bot = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunScreenshot(shot), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("has no bot"), std::string::npos);
 
     std::ofstream(dir / "scenes/B.json", std::ios::trunc) << R"({"objects": []})";
     EXPECT_EQ(RunHeadless(o), 0);
