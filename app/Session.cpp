@@ -148,6 +148,11 @@ int RunHeadless(const Options& options) {
             return 1;
         }
         out << DumpWorld(w).dump(2) << "\n";
+        out.flush();
+        if (!out) {
+            std::fprintf(stderr, "arcade: cannot write %s\n", options.dump.c_str());
+            return 1;
+        }
     }
     return loadFailed ? 1 : 0;
 }

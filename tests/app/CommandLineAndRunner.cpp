@@ -139,6 +139,19 @@ TEST(Session, ARunWhoseSceneFailsToLoadDoesNotExitZero) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Session, ADumpThatCannotBeWrittenFailsTheRun) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    Options o;
+    o.headless = true;
+    o.game = "sandbox";
+    o.seconds = 0.05f;
+    o.dump = "/dev/full"; // opens, but every write fails as on a full disk
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunHeadless(o), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write /dev/full"),
+              std::string::npos);
+}
+
 TEST(Session, ProgressPersistsAcrossTwoWorldsOnOneStoreFile) {
     const auto file =
         std::filesystem::temp_directory_path() / ("pa-prefs-" + std::to_string(::getpid()) + ".db");
