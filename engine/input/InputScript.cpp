@@ -297,6 +297,7 @@ void InputScript::Save(const std::string& path) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw InputScriptError(path + ": cannot open for writing: " + std::strerror(errno));
     out << Write();
+    out.close(); // a full disk shows only when the buffer reaches the file
     if (!out) throw InputScriptError(path + ": cannot write");
 }
 

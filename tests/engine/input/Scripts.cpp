@@ -152,6 +152,9 @@ TEST(InputScriptTest, LoadsFilesAndWritesWhatItReadsBack) {
         EXPECT_EQ(back.entries()[i].when.frame, s.entries()[i].when.frame);
         EXPECT_EQ(back.entries()[i].when.seconds, s.entries()[i].when.seconds);
     }
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_THROW(s.Save("/dev/full"), InputScriptError) << "a full disk is not a saved script";
+    }
     const std::string bad = TempPath("bad.txt");
     { std::ofstream(bad) << "frame 1 quit\nframe 2 key down Nope\n"; }
     try {
