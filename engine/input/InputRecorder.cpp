@@ -22,8 +22,13 @@ void InputRecorder::Open(const std::string& path) {
     m_file = std::fopen(path.c_str(), "w");
     if (!m_file)
         throw InputScriptError(path + ": cannot open for writing: " + std::strerror(errno));
+    m_path = path;
     std::fputs(m_script.Write().c_str(), m_file);
-    std::fflush(m_file);
+    if (std::fflush(m_file) != 0 || std::ferror(m_file)) {
+        const std::string reason = std::strerror(errno);
+        Close();
+        throw InputScriptError(path + ": cannot write: " + reason);
+    }
 }
 
 void InputRecorder::Close() {
@@ -43,7 +48,12 @@ void InputRecorder::Record(const InputEvent& event) {
 }
 
 void InputRecorder::OnEndOfFrame() {
-    if (m_file) std::fflush(m_file);
+    if (!m_file) return;
+    if (std::fflush(m_file) != 0 || std::ferror(m_file)) {
+        world().log().Error(m_path + ": cannot write the recording: " + std::strerror(errno) +
+                            "; the file stops here");
+        Close();
+    }
 }
 
 } // namespace pa

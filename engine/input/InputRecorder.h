@@ -17,7 +17,8 @@ public:
     explicit InputRecorder(World& world);
     ~InputRecorder() override;
 
-    /// Starts writing to path (truncating it); throws InputScriptError when it cannot be opened.
+    /// Starts writing to path (truncating it); throws InputScriptError when it cannot be opened
+    /// or written. A write that fails later is logged and ends the file (not the recording).
     void Open(const std::string& path);
     /// Flushes and closes the file (the recording in memory stays).
     void Close();
@@ -32,6 +33,7 @@ private:
 
     InputScript m_script;
     std::FILE* m_file = nullptr;
+    std::string m_path;
 };
 
 } // namespace pa

@@ -207,6 +207,10 @@ TEST(InputScriptTest, TheRecorderWritesTheFedEventsWithTheirFrames) {
     EXPECT_EQ(fromFile.entries()[2].when.frame, 4);
     EXPECT_EQ(recorder.script().Write(), fromFile.Write());
     EXPECT_THROW(recorder.Open("/nonexistent/dir/out.txt"), InputScriptError);
+    // A recording that cannot be written is said, not silently lost.
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_THROW(recorder.Open("/dev/full"), InputScriptError);
+    }
 }
 
 } // namespace
