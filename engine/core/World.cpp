@@ -558,7 +558,14 @@ SceneObject& World::Clone(const SceneObject& source, SceneObject* parent, const 
             mirror(*ch, &o);
         return o;
     };
-    SceneObject& root = mirror(source, parent);
+    // The root joins parent only once the copy is complete: parent may lie inside source's tree
+    // (a clone under its own original), and the copy must not walk into itself.
+    SceneObject& root = mirror(source, nullptr);
+    if (parent) {
+        DetachFromParent(root);
+        root.m_parent = parent;
+        parent->m_children.push_back(&root);
+    }
     for (auto [src, dst] : pairs) {
         dst->type()->CopyFields(static_cast<void*>(dst), static_cast<const void*>(src), ctx);
     }
