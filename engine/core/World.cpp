@@ -249,6 +249,12 @@ SceneObject& World::NewObject(std::string name, SceneObject* parent, Scene* scen
     o->m_handle = m_handles.Acquire(o);
     o->m_unborn = unborn;
     o->m_parent = parent;
+    // A child made under an object being destroyed goes with it and never starts: it gets no
+    // hooks, so nothing it would register outlives it.
+    if (parent && parent->m_dying) {
+        o->m_dying = true;
+        o->m_destroyPending = true;
+    }
     o->m_activeInHierarchy =
         scene->kind() != Scene::Kind::Dormant && (!parent || parent->m_activeInHierarchy);
     (parent ? parent->m_children : scene->m_roots).push_back(o);
@@ -272,7 +278,7 @@ void World::Register(Component& c) {
 
 void World::AttachHooks(Component& c) {
     SceneObject& o = c.object();
-    if (!o.activeInHierarchy()) return;
+    if (o.m_dying || !o.activeInHierarchy()) return;
     const Ref<Component> alive(&c);
     if (!c.m_awoken) {
         c.m_awoken = true;
@@ -310,7 +316,7 @@ void World::RefreshActive(SceneObject& o, bool parentActive) {
     if (active == o.m_activeInHierarchy) return;
     o.m_activeInHierarchy = active;
     const Ref<SceneObject> self(&o);
-    if (!o.m_unborn) {
+    if (!o.m_unborn && !o.m_dying) {
         std::vector<Ref<Component>> comps;
         for (auto& c : o.m_components)
             comps.emplace_back(c.get());
@@ -374,6 +380,11 @@ void World::ReparentObject(SceneObject& o, SceneObject* parent) {
         };
         move(o);
     }
+    // Moved under an object being destroyed: it goes with it, wound down like the rest.
+    if (parent && parent->m_dying && !o.m_dying) {
+        MarkPending(o);
+        WindDown(o);
+    }
     RefreshActive(o, parent ? parent->m_activeInHierarchy : true);
 }
 
@@ -419,7 +430,10 @@ void World::DestroyImmediate(Component& component) {
     if (component.m_object->m_dying) return;
     const Ref<Component> alive(&component);
     DisableHooks(component);
-    if (alive && component.m_awoken) PA_GUARDED(component, "OnDestroy", component.OnDestroy());
+    if (alive && component.m_awoken && !component.m_destroyed) {
+        component.m_destroyed = true;
+        PA_GUARDED(component, "OnDestroy", component.OnDestroy());
+    }
     if (!alive) return;
     SceneObject& o = component.object();
     KillComponent(component);
@@ -448,7 +462,16 @@ void World::DestroyTree(SceneObject& root) {
     if (root.m_dying) return;
     const Ref<SceneObject> alive(&root);
     MarkPending(root);
-    // OnDisable for everything that is enabled, then OnDestroy, parents before children.
+    WindDown(root);
+    if (!alive) return;
+    DetachFromParent(root);
+    FreeObject(root);
+}
+
+void World::WindDown(SceneObject& root) {
+    // OnDisable for everything that is enabled, then OnDestroy, parents before children. A
+    // component whose OnDestroy already ran (its tree was wound down from a hook of a
+    // descendant) is not told again.
     std::vector<Ref<Component>> comps;
     std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
         for (auto& c : o.m_components)
@@ -468,11 +491,10 @@ void World::DestroyTree(SceneObject& root) {
     }
     for (const Ref<Component>& r : comps) {
         Component* c = r.get();
-        if (c && c->m_awoken) PA_GUARDED(*c, "OnDestroy", c->OnDestroy());
+        if (!c || !c->m_awoken || c->m_destroyed) continue;
+        c->m_destroyed = true;
+        PA_GUARDED(*c, "OnDestroy", c->OnDestroy());
     }
-    if (!alive) return;
-    DetachFromParent(root);
-    FreeObject(root);
 }
 
 void World::KillComponent(Component& c) {

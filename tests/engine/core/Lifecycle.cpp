@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -159,6 +160,64 @@ TEST_F(LifecycleTest, TimedDestroyWaitsItsDelay) {
     EXPECT_TRUE(r);
     w.RunFor(0.1f);
     EXPECT_FALSE(r);
+}
+
+// Runs an action from its OnDestroy.
+class OnDestroyAction : public Component {
+public:
+    std::function<void(OnDestroyAction&)> action;
+    void OnDestroy() override {
+        // A copy: the action may free this component.
+        if (auto run = action) run(*this);
+    }
+};
+
+TEST_F(LifecycleTest, HooksOfADyingTreeMayDestroyCreateAndMoveObjects) {
+    // The child's OnDestroy destroys its parent at once: every OnDestroy still runs once.
+    {
+        auto& parent = w->CreateObject("parent");
+        parent.AddComponent<Recorder>().tag = "parent";
+        auto& child = w->CreateObject("child", &parent);
+        child.AddComponent<Recorder>().tag = "child";
+        child.AddComponent<OnDestroyAction>().action = [&](OnDestroyAction& self) {
+            w->DestroyImmediate(*self.object().parent());
+        };
+        Ref<SceneObject> rp = parent.ref();
+        trace.clear();
+        w->DestroyImmediate(child);
+        EXPECT_FALSE(rp);
+        EXPECT_EQ(trace, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy",
+                                                   "parent.OnDisable", "parent.OnDestroy"}));
+    }
+    // An object made under the dying one goes with it without ever starting.
+    {
+        auto& dying = w->CreateObject("dying");
+        Ref<SceneObject> made;
+        dying.AddComponent<OnDestroyAction>().action = [&](OnDestroyAction& self) {
+            SceneObject& late = w->CreateObject("late", &self.object());
+            late.AddComponent<Recorder>().tag = "late";
+            made = late.ref();
+        };
+        trace.clear();
+        w->DestroyImmediate(dying);
+        EXPECT_TRUE(made == nullptr);
+        EXPECT_TRUE(trace.empty()) << "no hook may run for a component that is freed at once";
+    }
+    // An object moved under the dying one is wound down and goes with it.
+    {
+        auto& dying = w->CreateObject("dying");
+        auto& mover = w->CreateObject("mover");
+        mover.AddComponent<Recorder>().tag = "mover";
+        Ref<SceneObject> moved = mover.ref();
+        dying.AddComponent<OnDestroyAction>().action = [&](OnDestroyAction& self) {
+            mover.transform().SetParent(&self.object());
+        };
+        trace.clear();
+        w->DestroyImmediate(dying);
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(trace, (std::vector<std::string>{"mover.OnDisable", "mover.OnDestroy"}));
+    }
+    w.Frames(2);
 }
 
 TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesUnloadingTheScene) {
