@@ -368,6 +368,8 @@ void World::Awaken(SceneObject& root) {
 }
 
 void World::ReparentObject(SceneObject& o, SceneObject* parent) {
+    // An object being destroyed stays in its tree: moved out of it, it would never be freed.
+    if (o.m_dying) return;
     DetachFromParent(o);
     o.m_parent = parent;
     Scene* scene = parent ? parent->m_scene : o.m_scene;

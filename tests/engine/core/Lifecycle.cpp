@@ -217,6 +217,18 @@ TEST_F(LifecycleTest, HooksOfADyingTreeMayDestroyCreateAndMoveObjects) {
         EXPECT_FALSE(moved);
         EXPECT_EQ(trace, (std::vector<std::string>{"mover.OnDisable", "mover.OnDestroy"}));
     }
+    // A child moved out of the dying tree stays in it and goes too (else it would linger,
+    // half destroyed, and no unload could ever remove it).
+    {
+        auto& dying = w->CreateObject("dying");
+        auto& child = w->CreateObject("child", &dying);
+        Ref<SceneObject> kept = child.ref();
+        dying.AddComponent<OnDestroyAction>().action = [&](OnDestroyAction&) {
+            child.transform().SetParent(nullptr);
+        };
+        w->DestroyImmediate(dying);
+        EXPECT_FALSE(kept);
+    }
     w.Frames(2);
 }
 
