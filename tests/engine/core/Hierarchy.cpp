@@ -44,6 +44,18 @@ TEST(Math, EulerRoundTripsAndAxesFollowTheConventions) {
     }
     ExpectNear(QuatToEuler(EulerToQuat({-15, 0, 0})), {345, 0, 0});
     ExpectNear(EulerToQuat({0, 0, 90}) * kRight, {0, 1, 0});
+    ExpectNear(AngleAxis(90, {0, 5, 0}) * kForward, {1, 0, 0});
+}
+
+TEST(Transform, RotateAroundWithoutAnAxisLeavesThePlacementAsItWas) {
+    test::TestWorld w;
+    Transform& t = w->CreateObject("t").transform();
+    t.SetPosition({1, 2, 3});
+    t.SetEulerAngles({0, 30, 0});
+    const Quat before = t.rotation();
+    t.RotateAround({0, 0, 0}, Vec3(0.0f), 45.0f);
+    ExpectNear(t.position(), {1, 2, 3});
+    EXPECT_NEAR(std::abs(glm::dot(t.rotation(), before)), 1.0f, 1e-6f) << "no NaN, no turn";
 }
 
 TEST(Transform, WorldAndLocalPlacementThroughParents) {
