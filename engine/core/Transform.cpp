@@ -90,6 +90,7 @@ void Transform::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     const Quat rot = rotation();
     const Vec3 scale = lossyScale();
     self.world().ReparentObject(self, parent);
+    if (self.parent() != parent) return; // refused: an object being destroyed was involved
     if (keepWorldPlacement) {
         SetPosition(pos);
         SetRotation(rot);

@@ -368,8 +368,9 @@ void World::Awaken(SceneObject& root) {
 }
 
 void World::ReparentObject(SceneObject& o, SceneObject* parent) {
-    // An object being destroyed stays in its tree: moved out of it, it would never be freed.
-    if (o.m_dying) return;
+    // An object being destroyed stays in its tree (moved out, it would never be freed), and no
+    // object joins such a tree (it would be freed with it while still enabled).
+    if (o.m_dying || (parent && parent->m_dying)) return;
     DetachFromParent(o);
     o.m_parent = parent;
     Scene* scene = parent ? parent->m_scene : o.m_scene;
@@ -381,11 +382,6 @@ void World::ReparentObject(SceneObject& o, SceneObject* parent) {
                 move(*c);
         };
         move(o);
-    }
-    // Moved under an object being destroyed: it goes with it, wound down like the rest.
-    if (parent && parent->m_dying && !o.m_dying) {
-        MarkPending(o);
-        WindDown(o);
     }
     RefreshActive(o, parent ? parent->m_activeInHierarchy : true);
 }

@@ -203,9 +203,11 @@ TEST_F(LifecycleTest, HooksOfADyingTreeMayDestroyCreateAndMoveObjects) {
         EXPECT_TRUE(made == nullptr);
         EXPECT_TRUE(trace.empty()) << "no hook may run for a component that is freed at once";
     }
-    // An object moved under the dying one is wound down and goes with it.
+    // An object cannot be moved under the dying one: it stays where it was, alive and enabled
+    // (else it would be freed with the tree while still enabled).
     {
         auto& dying = w->CreateObject("dying");
+        dying.transform().SetLocalScale(Vec3(2.0f));
         auto& mover = w->CreateObject("mover");
         mover.AddComponent<Recorder>().tag = "mover";
         Ref<SceneObject> moved = mover.ref();
@@ -214,8 +216,14 @@ TEST_F(LifecycleTest, HooksOfADyingTreeMayDestroyCreateAndMoveObjects) {
         };
         trace.clear();
         w->DestroyImmediate(dying);
-        EXPECT_FALSE(moved);
-        EXPECT_EQ(trace, (std::vector<std::string>{"mover.OnDisable", "mover.OnDestroy"}));
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(mover.parent(), nullptr);
+        EXPECT_EQ(mover.transform().localScale(), Vec3(1.0f));
+        EXPECT_TRUE(trace.empty());
+        w.Frame();
+        EXPECT_EQ(trace,
+                  (std::vector<std::string>{"mover.Start", "mover.Update", "mover.LateUpdate"}));
+        w->DestroyImmediate(mover);
     }
     // A child moved out of the dying tree stays in it and goes too (else it would linger,
     // half destroyed, and no unload could ever remove it).
