@@ -99,6 +99,7 @@ private:
     bool m_enabledCalled = false; // OnEnable ran and OnDisable has not yet
     bool m_started = false;
     bool m_startQueued = false;
+    bool m_destroyed = false;     // OnDestroy ran
     std::size_t m_worldIndex = 0; // position in the world's component list
 };
 

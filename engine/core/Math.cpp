@@ -42,7 +42,10 @@ Vec3 QuatToEuler(const Quat& qIn) {
 }
 
 Quat AngleAxis(float angleDegrees, const Vec3& axis) {
-    return glm::angleAxis(glm::radians(angleDegrees), glm::normalize(axis));
+    // No axis, no turn: normalising a zero vector would give NaN and spread it to the transform.
+    const float length = glm::length(axis);
+    if (!(length > 1e-12f)) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return glm::angleAxis(glm::radians(angleDegrees), axis / length);
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {

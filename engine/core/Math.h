@@ -27,7 +27,7 @@ Quat EulerToQuat(const Vec3& degrees);
 /// Euler angles in degrees, each in [0, 360), of a rotation (the inverse of EulerToQuat).
 Vec3 QuatToEuler(const Quat& q);
 
-/// Rotation of angleDegrees about axis.
+/// Rotation of angleDegrees about axis (any length; no rotation when it has none).
 Quat AngleAxis(float angleDegrees, const Vec3& axis);
 
 /// Rotation that turns +z to look along forward with +y kept as close to up as possible.

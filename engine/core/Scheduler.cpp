@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pa {
 
@@ -24,11 +25,20 @@ struct Scheduler::Entry {
     bool done = false;
 };
 
+namespace {
+// Destroys a routine frame together with a child it handed over but that was never adopted (the
+// routine was stopped while running and then awaited the child).
+void DestroyFrame(Routine::Handle h) {
+    if (Routine::Handle child = std::exchange(h.promise().child, {})) child.destroy();
+    h.destroy();
+}
+} // namespace
+
 Scheduler::Scheduler(World& world) : m_world(world) {}
 
 Scheduler::~Scheduler() {
     for (auto& e : m_entries) {
-        if (e->h) e->h.destroy();
+        if (e->h) DestroyFrame(e->h);
     }
 }
 
@@ -143,7 +153,7 @@ void Scheduler::Finish(Entry& e) {
     if (e.h) {
         Routine::Handle h = e.h;
         e.h = {};
-        h.destroy();
+        DestroyFrame(h);
     }
     if (Entry* child = Find(e.childId); child && !child->done) {
         child->parentId = 0;

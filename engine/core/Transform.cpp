@@ -5,11 +5,16 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace pa {
 
 namespace {
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 Mat4 LocalMatrix(const Vec3& p, const Quat& r, const Vec3& s) {
     Mat4 m = glm::mat4_cast(r);
     m[0] *= s.x;
@@ -18,6 +23,18 @@ Mat4 LocalMatrix(const Vec3& p, const Quat& r, const Vec3& s) {
     m[3] = Vec4(p, 1.0f);
     return m;
 }
+
+// A world point in the space of t. When t squashes an axis to nothing (a scale of 0, as at the
+// start of a grow-in tween) its matrix has no inverse; that axis then gives 0 instead of NaN.
+Vec3 ToLocal(const Transform& t, const Vec3& world) {
+    const Vec3 exact = Vec3(t.worldToLocal() * Vec4(world, 1.0f));
+    if (Finite(exact)) return exact;
+    const Vec3 d = glm::inverse(t.rotation()) * (world - t.position());
+    const Vec3 s = t.lossyScale();
+    auto axis = [](float v, float scale) { return std::fabs(scale) > 1e-8f ? v / scale : 0.0f; };
+    return {axis(d.x, s.x), axis(d.y, s.y), axis(d.z, s.z)};
+}
+
 } // namespace
 
 Mat4 Transform::localToWorld() const {
@@ -38,7 +55,7 @@ void Transform::Changed() {
 
 void Transform::SetPosition(const Vec3& pos) {
     const SceneObject* p = m_owner.parent();
-    m_localPosition = p ? Vec3(p->transform().worldToLocal() * Vec4(pos, 1.0f)) : pos;
+    m_localPosition = p ? ToLocal(p->transform(), pos) : pos;
     Changed();
 }
 
@@ -63,7 +80,7 @@ Vec3 Transform::TransformPoint(const Vec3& pt) const {
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& pt) const {
-    return Vec3(worldToLocal() * Vec4(pt, 1.0f));
+    return ToLocal(*this, pt);
 }
 
 void Transform::Rotate(const Vec3& eulerDegrees) {
@@ -90,6 +107,7 @@ void Transform::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     const Quat rot = rotation();
     const Vec3 scale = lossyScale();
     self.world().ReparentObject(self, parent);
+    if (self.parent() != parent) return; // refused: an object being destroyed was involved
     if (keepWorldPlacement) {
         SetPosition(pos);
         SetRotation(rot);

@@ -249,6 +249,12 @@ SceneObject& World::NewObject(std::string name, SceneObject* parent, Scene* scen
     o->m_handle = m_handles.Acquire(o);
     o->m_unborn = unborn;
     o->m_parent = parent;
+    // A child made under an object being destroyed goes with it and never starts: it gets no
+    // hooks, so nothing it would register outlives it.
+    if (parent && parent->m_dying) {
+        o->m_dying = true;
+        o->m_destroyPending = true;
+    }
     o->m_activeInHierarchy =
         scene->kind() != Scene::Kind::Dormant && (!parent || parent->m_activeInHierarchy);
     (parent ? parent->m_children : scene->m_roots).push_back(o);
@@ -272,7 +278,7 @@ void World::Register(Component& c) {
 
 void World::AttachHooks(Component& c) {
     SceneObject& o = c.object();
-    if (!o.activeInHierarchy()) return;
+    if (o.m_dying || !o.activeInHierarchy()) return;
     const Ref<Component> alive(&c);
     if (!c.m_awoken) {
         c.m_awoken = true;
@@ -310,7 +316,7 @@ void World::RefreshActive(SceneObject& o, bool parentActive) {
     if (active == o.m_activeInHierarchy) return;
     o.m_activeInHierarchy = active;
     const Ref<SceneObject> self(&o);
-    if (!o.m_unborn) {
+    if (!o.m_unborn && !o.m_dying) {
         std::vector<Ref<Component>> comps;
         for (auto& c : o.m_components)
             comps.emplace_back(c.get());
@@ -362,6 +368,9 @@ void World::Awaken(SceneObject& root) {
 }
 
 void World::ReparentObject(SceneObject& o, SceneObject* parent) {
+    // An object being destroyed stays in its tree (moved out, it would never be freed), and no
+    // object joins such a tree (it would be freed with it while still enabled).
+    if (o.m_dying || (parent && parent->m_dying)) return;
     DetachFromParent(o);
     o.m_parent = parent;
     Scene* scene = parent ? parent->m_scene : o.m_scene;
@@ -419,7 +428,10 @@ void World::DestroyImmediate(Component& component) {
     if (component.m_object->m_dying) return;
     const Ref<Component> alive(&component);
     DisableHooks(component);
-    if (alive && component.m_awoken) PA_GUARDED(component, "OnDestroy", component.OnDestroy());
+    if (alive && component.m_awoken && !component.m_destroyed) {
+        component.m_destroyed = true;
+        PA_GUARDED(component, "OnDestroy", component.OnDestroy());
+    }
     if (!alive) return;
     SceneObject& o = component.object();
     KillComponent(component);
@@ -448,7 +460,16 @@ void World::DestroyTree(SceneObject& root) {
     if (root.m_dying) return;
     const Ref<SceneObject> alive(&root);
     MarkPending(root);
-    // OnDisable for everything that is enabled, then OnDestroy, parents before children.
+    WindDown(root);
+    if (!alive) return;
+    DetachFromParent(root);
+    FreeObject(root);
+}
+
+void World::WindDown(SceneObject& root) {
+    // OnDisable for everything that is enabled, then OnDestroy, parents before children. A
+    // component whose OnDestroy already ran (its tree was wound down from a hook of a
+    // descendant) is not told again.
     std::vector<Ref<Component>> comps;
     std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
         for (auto& c : o.m_components)
@@ -468,11 +489,10 @@ void World::DestroyTree(SceneObject& root) {
     }
     for (const Ref<Component>& r : comps) {
         Component* c = r.get();
-        if (c && c->m_awoken) PA_GUARDED(*c, "OnDestroy", c->OnDestroy());
+        if (!c || !c->m_awoken || c->m_destroyed) continue;
+        c->m_destroyed = true;
+        PA_GUARDED(*c, "OnDestroy", c->OnDestroy());
     }
-    if (!alive) return;
-    DetachFromParent(root);
-    FreeObject(root);
 }
 
 void World::KillComponent(Component& c) {
@@ -558,7 +578,14 @@ SceneObject& World::Clone(const SceneObject& source, SceneObject* parent, const 
             mirror(*ch, &o);
         return o;
     };
-    SceneObject& root = mirror(source, parent);
+    // The root joins parent only once the copy is complete: parent may lie inside source's tree
+    // (a clone under its own original), and the copy must not walk into itself.
+    SceneObject& root = mirror(source, nullptr);
+    if (parent) {
+        DetachFromParent(root);
+        root.m_parent = parent;
+        parent->m_children.push_back(&root);
+    }
     for (auto [src, dst] : pairs) {
         dst->type()->CopyFields(static_cast<void*>(dst), static_cast<const void*>(src), ctx);
     }

@@ -139,6 +139,7 @@ private:
     void FreeObject(SceneObject& o);
     void KillComponent(Component& c);
     void DestroyTree(SceneObject& o);
+    void WindDown(SceneObject& root);
     void MarkPending(SceneObject& o);
     void DetachFromParent(SceneObject& o);
     void FlushDestroyQueue();

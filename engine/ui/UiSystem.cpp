@@ -124,7 +124,8 @@ bool UiSystem::HandlePointer(const UiPointer& p) {
         if (Selectable* s = m_pressed.get())
             Dispatch(*s, "drag", [&](Selectable& t) { t.PointerDrag(p); });
     }
-    if (m_pressOnUi && (p.released || !p.down)) EndPress(p, p.released);
+    // A release seen while the pointer is down again belonged to the press ended above.
+    if (m_pressOnUi && !p.down) EndPress(p, p.released);
     return m_claimed;
 }
 

@@ -44,6 +44,18 @@ TEST(Math, EulerRoundTripsAndAxesFollowTheConventions) {
     }
     ExpectNear(QuatToEuler(EulerToQuat({-15, 0, 0})), {345, 0, 0});
     ExpectNear(EulerToQuat({0, 0, 90}) * kRight, {0, 1, 0});
+    ExpectNear(AngleAxis(90, {0, 5, 0}) * kForward, {1, 0, 0});
+}
+
+TEST(Transform, RotateAroundWithoutAnAxisLeavesThePlacementAsItWas) {
+    test::TestWorld w;
+    Transform& t = w->CreateObject("t").transform();
+    t.SetPosition({1, 2, 3});
+    t.SetEulerAngles({0, 30, 0});
+    const Quat before = t.rotation();
+    t.RotateAround({0, 0, 0}, Vec3(0.0f), 45.0f);
+    ExpectNear(t.position(), {1, 2, 3});
+    EXPECT_NEAR(std::abs(glm::dot(t.rotation(), before)), 1.0f, 1e-6f) << "no NaN, no turn";
 }
 
 TEST(Transform, WorldAndLocalPlacementThroughParents) {
@@ -73,6 +85,34 @@ TEST(Transform, WorldAndLocalPlacementThroughParents) {
     o.transform().Rotate({90, 0, 0});
     ExpectNear(o.transform().forward(), {0, -1, 0});
     ExpectNear(o.transform().right(), {0, 0, -1});
+}
+
+TEST(Transform, PlacingUnderAParentScaledToNothingStaysFinite) {
+    struct Case {
+        Vec3 parentScale;
+        Vec3 expectedWorld; // where the child lands when asked for (3, 5, 0)
+    };
+    const Case cases[] = {
+        {Vec3(0.0f), {1, 0, 0}},   // every axis squashed: the child sits on the parent
+        {{1, 0, 1}, {3, 0, 0}},    // only y squashed: x and z are reached
+        {{2, 0.5f, 1}, {3, 5, 0}}, // no axis squashed: exact as before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.parentScale.x << "," << c.parentScale.y);
+        test::TestWorld w;
+        auto& parent = w->CreateObject("parent");
+        parent.transform().SetPosition({1, 0, 0});
+        parent.transform().SetLocalScale(c.parentScale);
+        auto& child = w->CreateObject("child", &parent);
+        child.transform().SetPosition({3, 5, 0});
+        ExpectNear(child.transform().position(), c.expectedWorld);
+        auto& moved = w->CreateObject("moved");
+        moved.transform().SetPosition({3, 5, 0});
+        moved.transform().SetParent(&parent);
+        ExpectNear(moved.transform().position(), c.expectedWorld);
+        const Vec3 local = parent.transform().InverseTransformPoint({3, 5, 0});
+        EXPECT_TRUE(std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z));
+    }
 }
 
 TEST(Hierarchy, ChildrenIndicesAndCycles) {

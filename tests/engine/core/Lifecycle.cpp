@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -159,6 +160,84 @@ TEST_F(LifecycleTest, TimedDestroyWaitsItsDelay) {
     EXPECT_TRUE(r);
     w.RunFor(0.1f);
     EXPECT_FALSE(r);
+}
+
+// Runs an action from its OnDestroy.
+class OnDestroyAction : public Component {
+public:
+    std::function<void(OnDestroyAction&)> action;
+    void OnDestroy() override {
+        // A copy: the action may free this component.
+        if (auto run = action) run(*this);
+    }
+};
+
+TEST_F(LifecycleTest, HooksOfADyingTreeMayDestroyCreateAndMoveObjects) {
+    // The child's OnDestroy destroys its parent at once: every OnDestroy still runs once.
+    {
+        auto& parent = w->CreateObject("parent");
+        parent.AddComponent<Recorder>().tag = "parent";
+        auto& child = w->CreateObject("child", &parent);
+        child.AddComponent<Recorder>().tag = "child";
+        child.AddComponent<OnDestroyAction>().action = [&](OnDestroyAction& self) {
+            w->DestroyImmediate(*self.object().parent());
+        };
+        Ref<SceneObject> rp = parent.ref();
+        trace.clear();
+        w->DestroyImmediate(child);
+        EXPECT_FALSE(rp);
+        EXPECT_EQ(trace, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy",
+                                                   "parent.OnDisable", "parent.OnDestroy"}));
+    }
+    // An object made under the dying one goes with it without ever starting.
+    {
+        auto& dying = w->CreateObject("dying");
+        Ref<SceneObject> made;
+        dying.AddComponent<OnDestroyAction>().action = [&](OnDestroyAction& self) {
+            SceneObject& late = w->CreateObject("late", &self.object());
+            late.AddComponent<Recorder>().tag = "late";
+            made = late.ref();
+        };
+        trace.clear();
+        w->DestroyImmediate(dying);
+        EXPECT_TRUE(made == nullptr);
+        EXPECT_TRUE(trace.empty()) << "no hook may run for a component that is freed at once";
+    }
+    // An object cannot be moved under the dying one: it stays where it was, alive and enabled
+    // (else it would be freed with the tree while still enabled).
+    {
+        auto& dying = w->CreateObject("dying");
+        dying.transform().SetLocalScale(Vec3(2.0f));
+        auto& mover = w->CreateObject("mover");
+        mover.AddComponent<Recorder>().tag = "mover";
+        Ref<SceneObject> moved = mover.ref();
+        dying.AddComponent<OnDestroyAction>().action = [&](OnDestroyAction& self) {
+            mover.transform().SetParent(&self.object());
+        };
+        trace.clear();
+        w->DestroyImmediate(dying);
+        ASSERT_TRUE(moved);
+        EXPECT_EQ(mover.parent(), nullptr);
+        EXPECT_EQ(mover.transform().localScale(), Vec3(1.0f));
+        EXPECT_TRUE(trace.empty());
+        w.Frame();
+        EXPECT_EQ(trace,
+                  (std::vector<std::string>{"mover.Start", "mover.Update", "mover.LateUpdate"}));
+        w->DestroyImmediate(mover);
+    }
+    // A child moved out of the dying tree stays in it and goes too (else it would linger,
+    // half destroyed, and no unload could ever remove it).
+    {
+        auto& dying = w->CreateObject("dying");
+        auto& child = w->CreateObject("child", &dying);
+        Ref<SceneObject> kept = child.ref();
+        dying.AddComponent<OnDestroyAction>().action = [&](OnDestroyAction&) {
+            child.transform().SetParent(nullptr);
+        };
+        w->DestroyImmediate(dying);
+        EXPECT_FALSE(kept);
+    }
+    w.Frames(2);
 }
 
 TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesUnloadingTheScene) {

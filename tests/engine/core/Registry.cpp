@@ -156,6 +156,31 @@ TEST_F(Fixture, CloneCopiesFieldsAndRemapsReferencesInsideTheTree) {
     EXPECT_EQ(clone.transform().position(), Vec3(5, 0, 0));
 }
 
+TEST_F(Fixture, CloneUnderItsOwnTreeCopiesTheTreeAsItWasBefore) {
+    SceneObject& child = w->CreateObject("child", &a);
+    child.AddComponent<Holder>();
+    h.target = child.ref();
+    a.transform().SetLocalPosition({1, 0, 0});
+
+    // Under the original itself, then under one of its own children.
+    SceneObject& underSelf = w->Instantiate(a, &a);
+    ASSERT_EQ(a.childCount(), 2);
+    EXPECT_EQ(a.child(1), &underSelf);
+    ASSERT_EQ(underSelf.childCount(), 1) << "the clone must not contain a copy of itself";
+    EXPECT_EQ(underSelf.child(0)->childCount(), 0);
+    EXPECT_EQ(underSelf.GetComponent<Holder>()->target.get(), underSelf.child(0));
+    EXPECT_EQ(underSelf.transform().localPosition(), Vec3(1, 0, 0));
+
+    SceneObject& underChild = w->Instantiate(a, &child);
+    EXPECT_EQ(underChild.parent(), &child);
+    EXPECT_EQ(underChild.childCount(), 2) << "child and the first clone, as they were";
+    EXPECT_EQ(underChild.child(0)->childCount(), 0);
+    EXPECT_EQ(underChild.child(1)->childCount(), 1);
+    EXPECT_EQ(underChild.GetComponent<Holder>()->target.get(), underChild.child(0));
+    EXPECT_TRUE(underChild.activeInHierarchy());
+    w.Frame();
+}
+
 TEST_F(Fixture, InheritedFieldsMethodsAndTheDump) {
     auto& d = w->CreateObject("d").AddComponent<Derived>();
     const TypeInfo& t = TypeRegistry::Global().Of<Derived>();

@@ -94,6 +94,36 @@ TEST(Routines, ChildRoutinesAndStopping) {
     EXPECT_EQ(w->scheduler().runningCount(), 0u);
 }
 
+// Counts live copies, so a test sees whether a routine frame holding one was freed.
+struct FrameProbe {
+    static inline int alive = 0;
+    FrameProbe() { ++alive; }
+    FrameProbe(const FrameProbe&) { ++alive; }
+    ~FrameProbe() { --alive; }
+};
+
+class SelfStopper : public Component {
+public:
+    Routine Child(FrameProbe) { co_await NextFrame(); }
+    Routine DeactivateThenAwait() {
+        co_await NextFrame();
+        object().SetActive(false); // stops this very routine while it runs
+        co_await Child(FrameProbe{});
+    }
+};
+
+TEST(Routines, StoppedWhileRunningFreesTheChildItThenAwaits) {
+    {
+        test::TestWorld w;
+        auto& s = w->CreateObject("s").AddComponent<SelfStopper>();
+        s.StartRoutine(s.DeactivateThenAwait());
+        w.Frames(3);
+        EXPECT_EQ(w->scheduler().runningCount(), 0u);
+        EXPECT_EQ(FrameProbe::alive, 0) << "the awaited child's frame was never freed";
+    }
+    EXPECT_EQ(FrameProbe::alive, 0);
+}
+
 TEST(Routines, EndWithTheirObject) {
     test::TestWorld w;
     auto& r = w->CreateObject("r").AddComponent<Runner>();

@@ -218,6 +218,27 @@ TEST_F(ContactTest, CallbacksMayDestroyEitherSideAtOnceOrLater) {
     }
 }
 
+// Leaves debris with a collider under its own object as that object is destroyed.
+class DebrisOnDestroy : public Component {
+public:
+    void OnDestroy() override { MakeBox(world(), "Debris", {0, 0, 0}, Vec3(1.0f), &object()); }
+};
+
+TEST_F(ContactTest, AColliderMadeUnderADyingObjectIsNeverSimulated) {
+    SceneObject& zone = MakeBox(w.world(), "Zone", {0, 0, 0}, Vec3(4.0f));
+    zone.GetComponent<Collider>()->SetTrigger(true);
+    auto& destroyer = zone.AddComponent<Destroyer>();
+    destroyer.what = Destroyer::What::SelfNow;
+    zone.AddComponent<DebrisOnDestroy>();
+    SceneObject& ball = MakeBall(w.world(), "Ball", {0, 0, 0});
+    ball.AddComponent<Rigidbody>().SetKinematic(true);
+    auto& ballLog = ball.AddComponent<ContactLog>();
+    w.RunFor(0.2f); // the zone goes in its first contact; the physics goes on without its debris
+    RaycastHit hit;
+    EXPECT_FALSE(w->Service<Physics>().Raycast({0, 0, -5}, {0, 0, 1}, hit, 4.0f));
+    EXPECT_EQ(ballLog.WithoutStays(), Lines{}) << "the zone went before the ball heard it";
+}
+
 TEST_F(ContactTest, ADisabledPartnerEndsTheContactWithAnExit) {
     SceneObject& zone = MakeBox(w.world(), "Zone", {0, 0, 0}, Vec3(4.0f));
     zone.GetComponent<Collider>()->SetTrigger(true);

@@ -56,6 +56,20 @@ TEST_F(Buttons, ClickIsPressAndReleaseOverTheSameButton) {
     }
 }
 
+TEST_F(Buttons, APressRightAfterAReleaseInOneFrameIsHeldUntilItsOwnRelease) {
+    Press(onA);
+    Step({Up(onA), Down(onA)});
+    EXPECT_EQ(clicksA, 1) << "only the first press has been released";
+    EXPECT_TRUE(a.isPressed()) << "the new press is still held";
+    EXPECT_TRUE(ui.pointerClaimed());
+    Hold(onA);
+    EXPECT_EQ(clicksA, 1);
+    EXPECT_TRUE(a.isPressed());
+    Release(onA);
+    EXPECT_EQ(clicksA, 2);
+    EXPECT_FALSE(a.isPressed());
+}
+
 TEST_F(Buttons, DisabledButtonsDoNotClickAndShowTheirState) {
     Graphic& image = *a.targetGraphic();
     Press(onA);
