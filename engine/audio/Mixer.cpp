@@ -179,7 +179,18 @@ void Mixer::SetVolume(VoiceId voice, float volume) {
 
 void Mixer::SetChannelVolume(Channel channel, float volume) {
     std::lock_guard lock(m_mutex);
-    m_channels[static_cast<std::size_t>(channel)].Set(Clamp01(volume));
+    Ramp& ramp = m_channels[static_cast<std::size_t>(channel)];
+    ramp.Set(Clamp01(volume));
+    // The ramp only smooths a change over sound already heard; with nothing of this channel
+    // rendered yet (a stored switch applied at start-up) the new volume holds from the first frame.
+    const bool heard = std::any_of(m_voices.begin(), m_voices.end(), [channel](const Voice& v) {
+        return v.channel == channel && v.rendered &&
+               (v.state == State::Playing || v.state == State::Stopping);
+    });
+    if (!heard) {
+        ramp.current = ramp.target;
+        ramp.step = 0.0f;
+    }
 }
 
 float Mixer::ChannelVolume(Channel channel) const {

@@ -48,8 +48,15 @@ void PushInstance(std::vector<float>& out, const Mat4& model, const Color& color
                   const Vec4& extra) {
     const float* m = glm::value_ptr(model);
     out.insert(out.end(), m, m + 16);
-    // Normals follow the inverse transpose, so squashed shapes keep them upright.
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    // Normals follow the inverse transpose, so squashed shapes keep them upright. A shape scaled
+    // to nothing on one axis has none; its cofactor matrix (the inverse transpose times the
+    // determinant) still turns the face that is left the right way, where the inverse is NaN.
+    const glm::mat3 linear(model);
+    const glm::mat3 normal =
+        glm::determinant(linear) != 0.0f
+            ? glm::transpose(glm::inverse(linear))
+            : glm::mat3(glm::cross(linear[1], linear[2]), glm::cross(linear[2], linear[0]),
+                        glm::cross(linear[0], linear[1]));
     for (int c = 0; c < 3; ++c)
         out.insert(out.end(), {normal[c].x, normal[c].y, normal[c].z, 0.0f});
     out.insert(out.end(), {color.r, color.g, color.b, color.a, extra.x, extra.y, extra.z, extra.w});

@@ -117,6 +117,7 @@ void Animator::Play(std::string_view state) {
 void Animator::Enter(int state) {
     m_state = state;
     m_time = 0.0f;
+    m_lastTime = 0.0;
 }
 
 std::string_view Animator::currentState() const {
@@ -161,7 +162,12 @@ bool Animator::TakeTransition() {
         if (t.hasExitTime) {
             bool everyCycle = current.loop && t.exitTime < 1.0f;
             double reached = everyCycle ? cycles - std::floor(cycles) : cycles;
-            if (reached + 1e-6 < t.exitTime) continue;
+            // A loop short against the frame can wrap past its exit time between two looks;
+            // having passed it during the last advance counts as reaching it.
+            const double last = m_lastTime / current.length;
+            const bool passed =
+                everyCycle && std::floor(cycles - t.exitTime) > std::floor(last - t.exitTime);
+            if (reached + 1e-6 < t.exitTime && !passed) continue;
         }
         // From any state, only a trigger restarts the state already playing.
         if (t.from < 0 && t.to == m_state && !usesTrigger) continue;
@@ -230,6 +236,7 @@ void Animator::Advance(float dt) {
     const double from = m_time;
     double to = m_time + static_cast<double>(dt) * m_speed * state.speed;
     if (!state.loop) to = std::min(to, static_cast<double>(state.length));
+    m_lastTime = from;
     m_time = to;
     if (to > from) FireEvents(state, from, to);
 }

@@ -76,6 +76,7 @@ private:
     bool m_bindFailed = false;
     int m_state = -1;
     double m_time = 0.0;
+    double m_lastTime = 0.0;    // m_time before the last advance
     std::vector<bool> m_values; // per parameter: trigger set / boolean value
     std::vector<std::string> m_warned;
 };

@@ -152,6 +152,18 @@ TEST(MixerTest, ChannelVolumeZeroSilencesExactlyThatChannel) {
     EXPECT_FALSE(mixer.IsPlaying(voice)); // silent one-shots still end on time
 }
 
+TEST(MixerTest, AChannelMutedBeforeAnythingSoundsIsSilentFromTheFirstFrame) {
+    // The stored switch applied at start-up, before the first buffer: no fade-out to hear.
+    const ClipPtr sound = Clip(std::vector<float>(4000, 0.25f));
+    for (Channel muted : {Channel::Sound, Channel::Music}) {
+        Rig mixerRig;
+        Mixer& mixer = mixerRig.mixer;
+        mixer.SetChannelVolume(muted, 0.0f);
+        mixer.Play(*sound, {.loop = true, .channel = muted});
+        EXPECT_TRUE(AllZero(Render(mixer, 512))) << (muted == Channel::Music ? "music" : "sound");
+    }
+}
+
 TEST(MixerTest, VolumesScaleAndOutOfRangeValuesAreClamped) {
     const ClipPtr clip = Clip(std::vector<float>(2000, 0.5f));
     struct Case {

@@ -271,6 +271,33 @@ TEST_F(RendererTest, FogFadesFarSurfacesIntoTheFogColour) {
     EXPECT_GT(far.b, 245) << Show(far);
 }
 
+TEST_F(RendererTest, AShapeSquashedFlatIsLitLikeAFlatOne) {
+    // A scale tween passing through 0 on one axis: the face left is still lit, not NaN-dark.
+    SceneObject& eye = w->CreateObject("camera");
+    eye.transform().SetPosition({0, 10, -0.01f});
+    eye.transform().LookAt({0, 0, 0});
+    eye.AddComponent<Camera>();
+    w->Service<Input>().SetScreenSize(160, 120);
+    SceneObject& sun = w->CreateObject("sun");
+    sun.transform().SetEulerAngles({60, 20, 0});
+    sun.AddComponent<Light>();
+    Material white;
+    Add("flat", MeshShape::Plane, white, {-2, 0, 0}, {0.3f, 1, 0.3f});
+    Add("squashed", MeshShape::Plane, white, {2, 0, 0}, {0.3f, 0, 0.3f});
+    std::string path = ::testing::TempDir() + "pa-render/squashed.png";
+    ASSERT_TRUE(RenderToPng(w.world(), 160, 120, path)) << w.LogText();
+    Bitmap shot;
+    std::string error;
+    ASSERT_TRUE(Bitmap::Load(path, shot, error));
+    const RenderView view = RenderView::FromWorld(w.world());
+    Rgb flat = At(shot, view.WorldToPixel({-2, 0, 0}, 160, 120));
+    Rgb squashed = At(shot, view.WorldToPixel({2, 0, 0}, 160, 120));
+    EXPECT_GT(flat.r, 150) << Show(flat);
+    EXPECT_NEAR(squashed.r, flat.r, 2) << Show(squashed) << " vs " << Show(flat);
+    EXPECT_NEAR(squashed.g, flat.g, 2) << Show(squashed) << " vs " << Show(flat);
+    EXPECT_NEAR(squashed.b, flat.b, 2) << Show(squashed) << " vs " << Show(flat);
+}
+
 TEST_F(RendererTest, AMissingTextureIsReportedOnceAndDrawnWhite) {
     Material painted;
     painted.SetTexture("textures/no-such-picture.png");

@@ -171,6 +171,18 @@ TEST_F(AnimatorFixture, AnEventWithoutReceiverIsReported) {
     EXPECT_EQ(w->log().Count("event \"Wave\" of state \"Wave\" has no receiver"), 1) << w.LogText();
 }
 
+TEST_F(AnimatorFixture, AnExitTimeALoopWrapsPastBetweenFramesIsTaken) {
+    // At 60 frames a second a 0.1 s loop is seen at phases 0, 1/6, ... 5/6: never at 0.95.
+    AnimatorController spin;
+    spin.AddState({"Spin", PoseKind::Idle, 0.1f, true, 1.0f, {}});
+    spin.AddState({"Done", PoseKind::Idle, 1.0f, true, 1.0f, {}});
+    spin.AddTransition({"Spin", "Done", {}, true, 0.95f});
+    animator->SetController(&spin);
+    w.RunFor(0.5f);
+    EXPECT_EQ(animator->currentState(), "Done");
+    EXPECT_LT(animator->stateTime(), 0.45f) << "it left in the first cycle, not a later one";
+}
+
 TEST(AnimatorController, BrokenControllersSayWhatIsWrong) {
     struct Case {
         const char* what;
