@@ -8,6 +8,8 @@
 
 namespace pa {
 
+class World;
+
 /// A list of callbacks raised together: static (a class-level member) or held by one object.
 /// Subscribers are called in subscription order; a raise works on a snapshot of the list, so
 /// subscribing during a raise takes effect from the next raise, and a subscriber removed during a
@@ -29,6 +31,8 @@ public:
     template <class C> Id Subscribe(C* obj, void (C::*method)(Args...)) {
         Id id = Subscribe(obj, [obj, method](Args... a) { (obj->*method)(a...); });
         m_subs.back()->method = MethodKey(method);
+        // A component belongs to one world; RaiseIn keeps another world's raises from it.
+        if constexpr (requires(C * c) { c->world(); }) m_subs.back()->world = &obj->world();
         return id;
     }
     /// Removes the callback with id.
@@ -58,12 +62,24 @@ public:
         }
     }
 
+    /// As Raise, but only for the subscribers of world's components (and those of no world): a
+    /// class-level event is shared by every world alive, and one world's report must not reach
+    /// the components of another.
+    void RaiseIn(const World& world, Args... args) {
+        if (m_subs.empty()) return;
+        auto snapshot = m_subs;
+        for (const auto& s : snapshot) {
+            if (!s->removed && (!s->world || s->world == &world)) s->fn(args...);
+        }
+    }
+
 private:
     struct Sub {
         const void* owner = nullptr;
         Id id = 0;
         std::vector<unsigned char> method;
         std::function<void(Args...)> fn;
+        const World* world = nullptr;
         bool removed = false;
     };
     template <class M> static std::vector<unsigned char> MethodKey(M method) {

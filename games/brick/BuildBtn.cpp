@@ -15,7 +15,7 @@ void BuildBtn::OnPointerDown() {
             if (dipped) pa::Tween::LocalMoveY(dipped->transform(), 0.0f, kDipSeconds);
         });
     }
-    OnBuildBtnClicked.Raise(m_data.get());
+    OnBuildBtnClicked.RaiseIn(world(), m_data.get());
 }
 
 } // namespace Brick

@@ -134,7 +134,7 @@ void Board::Update() {
         FollowPointer();
     } else if (world().Service<pa::Input>().pointerReleased()) {
         // A press that drew nothing still ends: cells it passed over may report again.
-        OnCancelDrawing.Raise();
+        OnCancelDrawing.RaiseIn(world());
     }
     if (m_isPushActive && m_pushObj) MovePushObject();
 }
@@ -195,7 +195,7 @@ void Board::OnPlayBtnClicked() {
 }
 
 void Board::OnBossKilled() {
-    if (!m_isAI) SendBoardDestroyed.Raise();
+    if (!m_isAI) SendBoardDestroyed.RaiseIn(world());
 }
 
 void Board::OnBoardDestroyed() {

@@ -102,12 +102,12 @@ void Board::MovePushObject() {
 void Board::Damage(Player& player) {
     if (player.Type() == Player::TYPE::Boss) {
         m_health = 0;
-        SendBoardDestroyed.Raise();
+        SendBoardDestroyed.RaiseIn(world());
     } else {
         m_health -= 1;
         if (m_health <= 0) {
             m_health = 0;
-            SendBoardDestroyed.Raise();
+            SendBoardDestroyed.RaiseIn(world());
         }
     }
     PunchHealthText();

@@ -85,7 +85,7 @@ void DotHolder::OnPointerDrag() {
 void DotHolder::Report(bool& flag, Board::TouchState state) {
     if (flag) return;
     flag = true;
-    OnDotHolderTouched.Raise(this, state);
+    OnDotHolderTouched.RaiseIn(world(), this, state);
 }
 
 void DotHolder::OnCancelDrawing() {

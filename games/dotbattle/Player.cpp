@@ -192,7 +192,7 @@ void Player::PushDetection() {
     if (m_isPushing) return;
     m_isPushing = true;
     if (m_anim) m_anim->SetBool("Push", true);
-    OnPlayerPushing.Raise(this);
+    OnPlayerPushing.RaiseIn(world(), this);
 }
 
 void Player::Damage() {
@@ -202,7 +202,7 @@ void Player::Damage() {
     target.m_health -= m_attackDamage;
     if (target.m_health > 0) return;
 
-    if (target.m_type == TYPE::Boss) OnBossKilled.Raise();
+    if (target.m_type == TYPE::Boss) OnBossKilled.RaiseIn(world());
     if (m_dieFX) {
         pa::SceneObject& fx =
             world().Instantiate(m_dieFX, target.transform().position(), kNoRotation);

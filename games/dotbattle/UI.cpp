@@ -69,8 +69,10 @@ void UI::Start() {
             if (self) self->OnPlay();
         });
     }
-    if (m_continueBtn) m_continueBtn->onClick().AddListener([] { OnContinueBtnClicked.Raise(); });
-    if (m_tryAgainBtn) m_tryAgainBtn->onClick().AddListener([] { OnTryAgainBtnClicked.Raise(); });
+    if (m_continueBtn)
+        m_continueBtn->onClick().AddListener([&w = world()] { OnContinueBtnClicked.RaiseIn(w); });
+    if (m_tryAgainBtn)
+        m_tryAgainBtn->onClick().AddListener([&w = world()] { OnTryAgainBtnClicked.RaiseIn(w); });
     if (m_releaseGiantText)
         PulseScale(m_releaseGiantText->object(), kHintPulseScale, kHintPulseSeconds);
     if (m_levelText) {
@@ -88,7 +90,7 @@ void UI::OnPlay() {
     SetShown(m_levelText.get(), false);
     SetShown(m_coinText.get(), false);
     SetShown(m_playBtn.get(), false);
-    OnPlayBtnClicked.Raise();
+    OnPlayBtnClicked.RaiseIn(world());
 }
 
 void UI::ShowResult(bool status) {

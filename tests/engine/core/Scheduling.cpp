@@ -201,6 +201,31 @@ TEST(Events, RaiseCallsASnapshotInSubscriptionOrder) {
     EXPECT_EQ(ev.subscriberCount(), 1u);
 }
 
+class Reporter : public Component {
+public:
+    inline static Event<int> OnReport;
+    std::vector<int> heard;
+    void OnEnable() override { OnReport.Subscribe(this, &Reporter::Heard); }
+    void OnDisable() override { OnReport.Unsubscribe(this, &Reporter::Heard); }
+    void Heard(int v) { heard.push_back(v); }
+};
+
+TEST(Events, AClassLevelEventRaisedInOneWorldReachesOnlyThatWorldsComponents) {
+    test::TestWorld one, two;
+    auto& here = one->CreateObject("here").AddComponent<Reporter>();
+    auto& there = two->CreateObject("there").AddComponent<Reporter>();
+    std::vector<int> order;
+    Listener plain{&order, 1}; // no world of its own: hears every raise
+    Reporter::OnReport.Subscribe(&plain, &Listener::On);
+    Reporter::OnReport.RaiseIn(one.world(), 1);
+    Reporter::OnReport.RaiseIn(two.world(), 2);
+    Reporter::OnReport.Raise(3);
+    EXPECT_EQ(here.heard, (std::vector<int>{1, 3}));
+    EXPECT_EQ(there.heard, (std::vector<int>{2, 3}));
+    EXPECT_EQ(order, (std::vector<int>{101, 102, 103}));
+    Reporter::OnReport.UnsubscribeAll(&plain);
+}
+
 TEST(RandomSource, SeededRangesAndBounds) {
     Random a(42), b(42), c(7);
     bool differs = false;

@@ -317,6 +317,34 @@ TEST(PixelWall, TappingAPlaceBuildsItOnlyInClickToBuildMode) {
     }
 }
 
+// Two pixel walls in two worlds at once (tests do this, and the program does while it switches
+// builds): a tap on a colour button or a place in one never builds in the other.
+TEST(PixelWall, TapsInAnotherWorldBuildNothingHere) {
+    for (const bool clickMode : {false, true}) {
+        SCOPED_TRACE(clickMode);
+        BrickPlay here("brick-pixel", "Level2");
+        BrickPlay there("brick-pixel", "Level2");
+        for (BrickPlay* p : {&here, &there}) {
+            if (clickMode) SetField(*p->pixel(), R"({"m_ActiveClickToBuild": true})");
+            ASSERT_TRUE(p->RunUntil([&] { return LevelBrickAt(*p, 0, 3) != nullptr; }, 1.0f));
+            ASSERT_TRUE(p->WaitForPlace());
+            p->Frames(40);
+        }
+        if (clickMode) {
+            there.Tap(there.ScreenOf(LevelBrickAt(there, 0, 3)->object().transform().position()));
+        } else {
+            const Brick* place = there.pixel()->currentLevelBrick();
+            ASSERT_TRUE(place && place->Data);
+            there.TapButton(*there.ButtonFor(place->Data.get()));
+        }
+        there.Frames(30);
+        here.Frames(30);
+        EXPECT_EQ(BuiltBricks(there), 1);
+        EXPECT_EQ(BuiltBricks(here), 0);
+        EXPECT_NE(LevelBrickAt(here, 0, 3), nullptr);
+    }
+}
+
 TEST(PixelWall, SixWrongPixelsRateOneStarAndOfferOnlyTheReload) {
     BrickPlay play("brick-pixel");
     ASSERT_TRUE(play.BuildPixelLevel(6)) << play.LogText();
