@@ -24,7 +24,8 @@ struct Options {
     std::string screenshot;  // PNG file
     std::optional<float> at; // game time of the screenshot
     std::string assets;      // assets folder
-    bool appendLog = false;     // set by the program for builds opened after the first
+    bool appendLog = false;  // set by the program for builds opened after the first
+    std::string memoryStore; // set by the program: in-memory store its builds share
     int width = 540;
     int height = 960;
 };

@@ -51,7 +51,15 @@ std::unique_ptr<Session> Session::Open(const Options& options, std::string& erro
     // player's own progress.
     const bool memoryOnly =
         options.prefs == ":memory:" || (options.headless && options.prefs.empty());
-    if (!memoryOnly) {
+    if (memoryOnly && !options.memoryStore.empty()) {
+        try {
+            w.Service<PreferenceStore>().OpenSharedInMemory(options.memoryStore);
+        } catch (const std::exception& e) {
+            error = e.what();
+            exitCode = 2;
+            return nullptr;
+        }
+    } else if (!memoryOnly) {
         try {
             w.Service<PreferenceStore>().OpenFile(options.prefs.empty()
                                                       ? Preferences::DefaultPath()

@@ -1,6 +1,7 @@
 #include "app/WindowedProgram.h"
 
 #include "app/Bot.h"
+#include "app/BuildOptions.h"
 #include "app/Session.h"
 #include "app/editor/ObjectEditor.h"
 #include "app/hub/AppRequests.h"
@@ -18,12 +19,14 @@
 #include "engine/render/RenderToPng.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/Preferences.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace pa::app {
 
@@ -64,15 +67,7 @@ struct Running {
 
 std::unique_ptr<Running> Start(const Options& base, const std::string& build, bool first,
                                Window& window, std::string& error, int& code) {
-    Options o = base;
-    o.game = build;
-    if (!first) {
-        // Scene, script and recording belong to the build the program was started with.
-        o.scene.clear();
-        o.input.clear();
-        o.record.clear();
-        o.appendLog = true;
-    }
+    const Options o = OptionsForBuild(base, build, first);
     auto run = std::make_unique<Running>();
     run->build = build;
     run->session = Session::Open(o, error, code);
@@ -118,6 +113,15 @@ int RunWindowed(const Options& options) {
     ObjectEditor inspector;
     EventPump pump;
 
+    // Progress kept in memory lives while one of its connections is open: this one spans the run.
+    std::optional<Preferences> memoryStore;
+    try {
+        if (options.prefs == ":memory:")
+            memoryStore = Preferences::OpenSharedInMemory(kWindowMemoryStore);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "arcade: %s\n", e.what());
+        return 1;
+    }
     const std::string first = options.game.empty() ? kHubBuild : options.game;
     int code = 0;
     auto run = Start(options, first, true, *window, error, code);

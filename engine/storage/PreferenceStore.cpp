@@ -18,6 +18,10 @@ void PreferenceStore::OpenFile(const std::filesystem::path& path) {
     m_prefs = std::make_unique<Preferences>(Preferences::OpenFile(path, ToLog(world())));
 }
 
+void PreferenceStore::OpenSharedInMemory(std::string_view name) {
+    m_prefs = std::make_unique<Preferences>(Preferences::OpenSharedInMemory(name, ToLog(world())));
+}
+
 AnalyticsService::AnalyticsService(World& world)
     : WorldService(world), m_analytics(std::make_unique<Analytics>(ToLog(world))) {}
 

@@ -17,6 +17,9 @@ public:
 
     /// Switches to the store file at path (warnings go to the world's log); throws StorageError.
     void OpenFile(const std::filesystem::path& path);
+    /// Switches to the in-memory store called name, shared with every world that opens the same
+    /// name while it lives; throws StorageError.
+    void OpenSharedInMemory(std::string_view name);
     /// The store itself.
     Preferences& prefs() { return *m_prefs; }
 

@@ -435,6 +435,36 @@ Preferences Preferences::OpenInMemory(WarningCallback onWarning) {
     return Preferences(std::move(impl));
 }
 
+Preferences Preferences::OpenSharedInMemory(std::string_view name, WarningCallback onWarning) {
+    if (name.empty() || name.find_first_of("/?#%") != std::string_view::npos)
+        throw StorageError("preferences: a shared store needs a plain name, not '" +
+                           std::string(name) + "'");
+    // The memdb file system shares a database among the connections that name it with a leading
+    // slash, and frees it with the last of them.
+    const std::string uri = "file:/" + std::string(name) + "?vfs=memdb";
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(
+        uri.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    DbHandle db(raw);
+    if (rc != SQLITE_OK) {
+        const std::string message = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        throw StorageError("preferences (in memory, '" + std::string(name) +
+                           "'): cannot open: " + message);
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    Connection connection({}, std::move(db));
+    try {
+        if (connection.Inspect()) connection.CreateSchema();
+    } catch (const NotAStore& bad) {
+        throw StorageError("preferences (in memory, '" + std::string(name) + "'): " + bad.reason);
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->m_onWarning = std::move(onWarning);
+    impl->m_db = connection.Release();
+    return Preferences(std::move(impl));
+}
+
 std::filesystem::path Preferences::DefaultPath() {
     const auto absoluteFolder = [](const char* name) -> std::optional<std::filesystem::path> {
         const char* value = std::getenv(name);

@@ -26,6 +26,11 @@ public:
     /// Opens a private, empty store that lives in memory and vanishes with this object.
     static Preferences OpenInMemory(WarningCallback onWarning = {});
 
+    /// Opens the in-memory store called name that every connection of this process opening the
+    /// same name shares; it starts empty and vanishes when its last connection closes. Lets the
+    /// worlds of one run share progress that is never written to disk. Throws StorageError.
+    static Preferences OpenSharedInMemory(std::string_view name, WarningCallback onWarning = {});
+
     /// The per-user default location: $XDG_DATA_HOME/pocket-arcade/preferences.db, or
     /// $HOME/.local/share/pocket-arcade/preferences.db when XDG_DATA_HOME is unset, empty or
     /// relative. Throws StorageError when neither variable gives an absolute folder.

@@ -215,6 +215,23 @@ TEST(Preferences, TwoStoresOpenOnOneFileSeeEachOthersWrites) {
     EXPECT_EQ(b.GetInt("Coins", 0), 1000);
 }
 
+TEST(Preferences, ASharedStoreInMemoryLivesWhileOneOfItsConnectionsIsOpen) {
+    {
+        std::optional<Preferences> a = Preferences::OpenSharedInMemory("pa-test-shared");
+        Preferences other = Preferences::OpenSharedInMemory("pa-test-other");
+        a->SetInt("Level", 4);
+        EXPECT_EQ(other.GetInt("Level", 1), 1) << "another name is another store";
+        Preferences b = Preferences::OpenSharedInMemory("pa-test-shared");
+        EXPECT_EQ(b.GetInt("Level", 1), 4);
+        a.reset();
+        EXPECT_EQ(b.AddInt("Level", 1, 1), 5) << "the store outlives the connection that made it";
+        EXPECT_TRUE(b.Path().empty());
+    }
+    EXPECT_EQ(Preferences::OpenSharedInMemory("pa-test-shared").GetInt("Level", 1), 1);
+    for (const char* bad : {"", "a/b", "x?vfs=unix"})
+        EXPECT_THROW(Preferences::OpenSharedInMemory(bad), StorageError) << bad;
+}
+
 TEST(Preferences, ConcurrentThreadsLoseNoIncrement) {
     TempDir dir;
     const auto path = dir / "prefs.db";
