@@ -31,7 +31,14 @@ void Log::ToStderr() {
 }
 
 bool Log::ToFile(const std::string& path, bool append) {
-    std::FILE* f = std::fopen(path.c_str(), append ? "a" : "w");
+    // Truncate first, then write in append mode either way: another log appending to the same
+    // file (the next world of the program) must never have its lines written over.
+    if (!append) {
+        std::FILE* t = std::fopen(path.c_str(), "w");
+        if (!t) return false;
+        std::fclose(t);
+    }
+    std::FILE* f = std::fopen(path.c_str(), "a");
     if (!f) return false;
     CloseFile();
     m_sink = f;
