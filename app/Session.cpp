@@ -51,43 +51,22 @@ std::unique_ptr<Session> Session::Open(const Options& options, std::string& erro
     // player's own progress.
     const bool memoryOnly =
         options.prefs == ":memory:" || (options.headless && options.prefs.empty());
-    if (memoryOnly && !options.memoryStore.empty()) {
-        try {
+    // A store, script or recording that cannot be opened is a usage error of the command line.
+    try {
+        if (memoryOnly && !options.memoryStore.empty())
             w.Service<PreferenceStore>().OpenSharedInMemory(options.memoryStore);
-        } catch (const std::exception& e) {
-            error = e.what();
-            exitCode = 2;
-            return nullptr;
-        }
-    } else if (!memoryOnly) {
-        try {
+        else if (!memoryOnly)
             w.Service<PreferenceStore>().OpenFile(options.prefs.empty()
                                                       ? Preferences::DefaultPath()
                                                       : std::filesystem::path(options.prefs));
-        } catch (const std::exception& e) {
-            error = e.what();
-            exitCode = 2;
-            return nullptr;
-        }
-    }
-    w.Service<Input>().SetScreenSize(options.width, options.height);
-    if (!options.input.empty()) {
-        try {
+        w.Service<Input>().SetScreenSize(options.width, options.height);
+        if (!options.input.empty())
             w.Service<InputScriptPlayer>().Play(InputScript::Load(options.input));
-        } catch (const std::exception& e) {
-            error = e.what();
-            exitCode = 2;
-            return nullptr;
-        }
-    }
-    if (!options.record.empty()) {
-        try {
-            w.Service<InputRecorder>().Open(options.record);
-        } catch (const std::exception& e) {
-            error = e.what();
-            exitCode = 2;
-            return nullptr;
-        }
+        if (!options.record.empty()) w.Service<InputRecorder>().Open(options.record);
+    } catch (const std::exception& e) {
+        error = e.what();
+        exitCode = 2;
+        return nullptr;
     }
     if (!options.game.empty()) {
         try {
