@@ -54,26 +54,23 @@ public:
     std::size_t subscriberCount() const { return m_subs.size(); }
 
     /// Calls every subscriber in order; nothing happens without subscribers.
-    void Raise(Args... args) {
-        if (m_subs.empty()) return;
-        auto snapshot = m_subs;
-        for (const auto& s : snapshot) {
-            if (!s->removed) s->fn(args...);
-        }
-    }
+    void Raise(Args... args) { RaiseFor(nullptr, args...); }
 
     /// As Raise, but only for the subscribers of world's components (and those of no world): a
     /// class-level event is shared by every world alive, and one world's report must not reach
     /// the components of another.
-    void RaiseIn(const World& world, Args... args) {
+    void RaiseIn(const World& world, Args... args) { RaiseFor(&world, args...); }
+
+private:
+    // Calls the live subscribers of a snapshot; with only set, just those of that world or none.
+    void RaiseFor(const World* only, Args... args) {
         if (m_subs.empty()) return;
         auto snapshot = m_subs;
         for (const auto& s : snapshot) {
-            if (!s->removed && (!s->world || s->world == &world)) s->fn(args...);
+            if (!s->removed && (!only || !s->world || s->world == only)) s->fn(args...);
         }
     }
 
-private:
     struct Sub {
         const void* owner = nullptr;
         Id id = 0;

@@ -247,23 +247,27 @@ std::optional<std::string> ForeignHeader(const std::filesystem::path& path) {
     return "no SQLite header";
 }
 
-DbHandle OpenHandle(const std::filesystem::path& path) {
-    const std::string name = path.empty() ? std::string(":memory:") : path.string();
+// Opens name (a path, ":memory:", or a URI with SQLITE_OPEN_URI in extraFlags) for reading and
+// writing; what names the store in errors.
+DbHandle OpenDb(const std::string& name, int extraFlags, const std::string& what) {
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(
+        name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | extraFlags, nullptr);
     DbHandle db(raw);
     if (rc != SQLITE_OK) {
         const std::string message = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-        throw StorageError("preferences " + Describe(path) + ": cannot open: " + message);
+        throw StorageError("preferences " + what + ": cannot open: " + message);
     }
-    if (sqlite3_db_readonly(db.get(), "main") == 1) {
-        throw StorageError("preferences " + Describe(path) +
+    if (sqlite3_db_readonly(db.get(), "main") == 1)
+        throw StorageError("preferences " + what +
                            ": cannot open for writing: no write permission");
-    }
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     return db;
+}
+
+DbHandle OpenHandle(const std::filesystem::path& path) {
+    return OpenDb(path.empty() ? std::string(":memory:") : path.string(), 0, Describe(path));
 }
 
 // Moves the unreadable file, and any journal beside it, to one free "<name>.corrupt-<time>"
@@ -442,22 +446,12 @@ Preferences Preferences::OpenSharedInMemory(std::string_view name, WarningCallba
     // The memdb file system shares a database among the connections that name it with a leading
     // slash, and frees it with the last of them.
     const std::string uri = "file:/" + std::string(name) + "?vfs=memdb";
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(
-        uri.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
-    DbHandle db(raw);
-    if (rc != SQLITE_OK) {
-        const std::string message = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-        throw StorageError("preferences (in memory, '" + std::string(name) +
-                           "'): cannot open: " + message);
-    }
-    sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    Connection connection({}, std::move(db));
+    const std::string what = "(in memory, '" + std::string(name) + "')";
+    Connection connection({}, OpenDb(uri, SQLITE_OPEN_URI, what));
     try {
         if (connection.Inspect()) connection.CreateSchema();
     } catch (const NotAStore& bad) {
-        throw StorageError("preferences (in memory, '" + std::string(name) + "'): " + bad.reason);
+        throw StorageError("preferences " + what + ": " + bad.reason);
     }
     auto impl = std::make_unique<Impl>();
     impl->m_onWarning = std::move(onWarning);

@@ -25,7 +25,7 @@ pa::Vec3 Board::LinePoint(const DotHolder& holder) const {
 }
 
 void Board::OnDotHolderTouched(DotHolder* dotHolder, TouchState touchState) {
-    if (m_isGameEnd || m_isAI || !dotHolder || &dotHolder->world() != &world()) return;
+    if (m_isGameEnd || m_isAI || !dotHolder) return;
     if (touchState == TouchState::Drag) OnDrag(*dotHolder);
     if (touchState == TouchState::Enter) OnEnter(*dotHolder);
 }

@@ -115,7 +115,7 @@ void Board::Damage(Player& player) {
 }
 
 void Board::OnPlayerPushing(Player* player) {
-    if (m_isAI || !player || &player->world() != &world()) return;
+    if (m_isAI || !player) return;
     if (player->IsPlayer())
         m_playerPushCount += PushPoints(*player);
     else
