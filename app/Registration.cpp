@@ -1,17 +1,12 @@
 #include "app/Registration.h"
 
-#include "app/bots/BrickBot.h"
-#include "app/bots/DotBattleBot.h"
+#include "app/GameModules.h"
 #include "app/hub/Hub.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/input/InputTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/visual/VisualTypes.h"
-#include "games/brick/BrickTypes.h"
-#include "games/dotbattle/Registration.h"
-#include "games/sandbox/Lifetime.h"
-#include "games/shell/ShellTypes.h"
 
 namespace pa::app {
 
@@ -25,12 +20,9 @@ void RegisterAllTypes() {
     RegisterVisualTypes();
     RegisterAudioTypes();
     RegisterHubTypes();
-    Sandbox::RegisterTypes();
-    RegisterShellTypes();
-    Brick::RegisterTypes();
-    Mathc3::RegisterTypes();
-    RegisterBot("brick", [] { return std::make_unique<BrickBot>(); });
-    RegisterBot("dotbattle", [] { return std::make_unique<DotBattleBot>(); });
+    for (const games::GameModule& module : GameModules()) {
+        if (module.registerTypes) module.registerTypes();
+    }
 }
 
 } // namespace pa::app

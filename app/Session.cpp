@@ -1,6 +1,6 @@
 #include "app/Session.h"
 
-#include "app/Bot.h"
+#include "app/GameModules.h"
 #include "app/Registration.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"

@@ -1,7 +1,7 @@
 #include "app/WindowedProgram.h"
 
-#include "app/Bot.h"
 #include "app/BuildOptions.h"
+#include "app/GameModules.h"
 #include "app/Session.h"
 #include "app/editor/ObjectEditor.h"
 #include "app/hub/AppRequests.h"

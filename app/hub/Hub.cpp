@@ -4,11 +4,12 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildList.h"
 #include "engine/core/World.h"
-#include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "games/common/Hud.h"
+#include "games/common/Progress.h"
 
 namespace pa::app {
 
@@ -114,14 +115,14 @@ void Hub::Start() {
 }
 
 void Hub::Update() {
-    auto& store = world().Service<PreferenceStore>();
-    const int level = store.GetInt("Level", 1);
-    const int coins = store.GetInt("Coins", 0);
+    const Progress progress(world());
+    const int level = progress.Level();
+    const int coins = progress.Coins();
     if (level == m_shownLevel && coins == m_shownCoins) return;
     m_shownLevel = level;
     m_shownCoins = coins;
     if (SceneObject* stats = m_stats.get())
-        stats->GetComponent<Text>()->SetText("Level " + std::to_string(level) + "      " +
+        stats->GetComponent<Text>()->SetText(games::LevelLabel(level) + "      " +
                                              std::to_string(coins) + " coins");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "games/brick/Alive.h"
 #include "games/brick/GM.h"
+#include "games/common/Hud.h"
 
 namespace Brick {
 
@@ -47,8 +48,7 @@ void ClassicResult::NextHouse() {
 }
 
 void ClassicResult::BuildAgain() {
-    auto& scenes = world().Service<pa::SceneManager>();
-    scenes.LoadScene(scenes.activeBuildIndex());
+    pa::games::ReloadActiveScene(world());
 }
 
 } // namespace Brick

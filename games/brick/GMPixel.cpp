@@ -13,7 +13,8 @@
 #include "games/brick/BuildBtn.h"
 #include "games/brick/CamController.h"
 #include "games/brick/WallGrid.h"
-#include "games/shell/Progress.h"
+#include "games/common/Hud.h"
+#include "games/common/Progress.h"
 
 namespace Brick {
 
@@ -61,13 +62,7 @@ bool IsObstacle(const Brick* b) {
     return b && b->Data && b->Data->IsObs;
 }
 
-void Show(const pa::Ref<pa::SceneObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-template <class C> void ShowObjectOf(const pa::Ref<C>& c, bool on) {
-    if (c) c->object().SetActive(on);
-}
+using pa::games::SetShown;
 } // namespace
 
 void GMPixel::LevelBrick::Describe(pa::TypeBuilder<LevelBrick>& t) {
@@ -247,7 +242,7 @@ void GMPixel::Start() {
         reload->onClick().RemoveAllListeners();
         reload->onClick().AddListener(WhileAlive(*this, [this] { ReloadLevel(); }));
     }
-    if (m_levelText) m_levelText->SetText("Level " + std::to_string(Progress(world()).Level()));
+    if (m_levelText) m_levelText->SetText(pa::games::LevelLabel(Progress(world()).Level()));
     Invoke("HighLightFirstBrick", kHighlightDelay);
 }
 
@@ -266,8 +261,7 @@ void GMPixel::NextLevel() {
 }
 
 void GMPixel::ReloadLevel() {
-    auto& scenes = world().Service<pa::SceneManager>();
-    scenes.LoadScene(scenes.activeBuildIndex());
+    pa::games::ReloadActiveScene(world());
 }
 
 void GMPixel::SetupRowColumnToLevelBricks() {
@@ -435,8 +429,8 @@ void GMPixel::BuildBrick() {
     Brick* b = brick->GetComponent<Brick>();
     if (b) b->ToggleTransparent(false);
     if (m_cam) m_cam->SetTarget(nullptr);
-    Show(m_levelBG, false);
-    ShowObjectOf(m_reloadLevelBtn, true);
+    SetShown(m_levelBG, false);
+    SetShown(m_reloadLevelBtn, true);
 
     if (!b || b->Data != m_currentLevelKind) ++m_wrongPixelsCount;
     if (!m_ActiveClickToBuild) {
@@ -568,15 +562,15 @@ void GMPixel::GameOver() {
 }
 
 void GMPixel::ShowResult() {
-    Show(m_levelBG, true);
-    ShowObjectOf(m_reloadLevelBtn, false);
-    Show(m_buildBtnParent, false);
+    SetShown(m_levelBG, true);
+    SetShown(m_reloadLevelBtn, false);
+    SetShown(m_buildBtnParent, false);
 
     const int stars = StarsFor(m_wrongPixelsCount);
     const pa::Ref<pa::SceneObject>& display = stars == 3   ? m_3StarsObj
                                               : stars == 2 ? m_2StarsObj
                                                            : m_1StarsObj;
-    if (stars >= 2) Show(m_confFX, true);
+    if (stars >= 2) SetShown(m_confFX, true);
     if (display) {
         display->SetActive(true);
         if (const int n = display->childCount(); n > 0)

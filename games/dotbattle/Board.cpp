@@ -6,9 +6,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
-#include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/LineRenderer.h"
+#include "games/common/Hud.h"
+#include "games/common/Progress.h"
 #include "games/dotbattle/Dot.h"
 #include "games/dotbattle/DotHolder.h"
 #include "games/dotbattle/Player.h"
@@ -211,14 +212,13 @@ void Board::GameOver() {
 }
 
 void Board::OnContinueBtnClicked() {
-    const int level = world().Service<pa::PreferenceStore>().GetInt("Level", 1);
+    const int level = Progress(world()).Level();
     world().Service<pa::SceneManager>().LoadScene(
         level % kBossLevelEvery == 0 ? kEveryFifthBuildIndex : kNormalBuildIndex);
 }
 
 void Board::OnTryAgainBtnClicked() {
-    auto& scenes = world().Service<pa::SceneManager>();
-    scenes.LoadScene(scenes.activeBuildIndex());
+    pa::games::ReloadActiveScene(world());
 }
 
 void Board::ShowReleaseGiantText(bool status) {

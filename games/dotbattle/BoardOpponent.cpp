@@ -1,7 +1,7 @@
 // The computer's side: its difficulty, its turns and the chains it clears.
 #include "engine/core/World.h"
-#include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Text.h"
+#include "games/common/Progress.h"
 #include "games/dotbattle/Board.h"
 #include "games/dotbattle/DotHolder.h"
 
@@ -15,7 +15,7 @@ constexpr int kLongestDraw = 3;
 
 void Board::ChooseDifficulty() {
     m_diff = m_difficulty[0];
-    const int level = world().Service<pa::PreferenceStore>().GetInt("Level", 1);
+    const int level = Progress(world()).Level();
     m_diff = m_difficulty[DifficultyIndexForLevel(level, world().random())];
     if (m_difText) m_difText->SetText(m_diff.Name);
 }

@@ -2,12 +2,12 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "engine/storage/PreferenceStore.h"
 #include "engine/visual/Animator.h"
 #include "engine/visual/Material.h"
 #include "engine/visual/Outline.h"
 #include "engine/visual/ParticleEffect.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
+#include "games/common/Progress.h"
 #include "games/dotbattle/BarFill.h"
 #include "games/dotbattle/Board.h"
 
@@ -66,7 +66,7 @@ void Player::Start() {
         m_health = world().random().Range(kBossMinHealth, kBossMaxHealth + 1);
         m_isActive = false;
     }
-    const int level = world().Service<pa::PreferenceStore>().GetInt("Level", 1);
+    const int level = Progress(world()).Level();
     if (level % kBossLevelEvery == 0) m_range = kBossLevelRange;
     m_totalHealth = m_health;
 

@@ -1,12 +1,13 @@
 #include "games/dotbattle/UI.h"
 
 #include "engine/core/World.h"
-#include "engine/storage/PreferenceStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "games/common/Hud.h"
+#include "games/common/Progress.h"
 
 #include <string>
 
@@ -24,9 +25,7 @@ constexpr float kHintPulseSeconds = 0.2f;
 constexpr float kLevelSlideSeconds = 1.0f;
 constexpr int kForever = -1;
 
-void SetShown(pa::Component* c, bool shown) {
-    if (c) c->object().SetActive(shown);
-}
+using pa::games::SetShown;
 
 // Grows to scale and back, forever.
 void PulseScale(pa::SceneObject& object, float scale, float seconds) {
@@ -62,7 +61,7 @@ void UI::Describe(pa::TypeBuilder<UI>& t) {
 }
 
 void UI::Start() {
-    auto& prefs = world().Service<pa::PreferenceStore>();
+    const Progress progress(world());
     if (m_playBtn) {
         PulseScale(m_playBtn->object(), kPlayPulseScale, kPlayPulseSeconds);
         m_playBtn->onClick().AddListener([self = pa::Ref<UI>(this)] {
@@ -78,37 +77,37 @@ void UI::Start() {
     if (m_levelText) {
         if (auto* rect = m_levelText->object().GetComponent<pa::RectTransform>())
             SlideDown(*rect, kLevelSlide, kLevelSlideSeconds);
-        m_levelText->SetText("Level " + std::to_string(prefs.GetInt("Level", 1)));
+        m_levelText->SetText(pa::games::LevelLabel(progress.Level()));
     }
-    if (m_coinText) m_coinText->SetText(std::to_string(prefs.GetInt("Coins", 0)));
+    if (m_coinText) m_coinText->SetText(std::to_string(progress.Coins()));
     if (m_loseCoinText) m_loseCoinText->SetText("+" + std::to_string(kLoseCoins));
     if (m_winCoinText) m_winCoinText->SetText("+" + std::to_string(kWinCoins));
 }
 
 void UI::OnPlay() {
-    SetShown(m_mainDimImage.get(), false);
-    SetShown(m_levelText.get(), false);
-    SetShown(m_coinText.get(), false);
-    SetShown(m_playBtn.get(), false);
+    SetShown(m_mainDimImage, false);
+    SetShown(m_levelText, false);
+    SetShown(m_coinText, false);
+    SetShown(m_playBtn, false);
     OnPlayBtnClicked.RaiseIn(world());
 }
 
 void UI::ShowResult(bool status) {
-    SetShown(m_levelText.get(), true);
-    SetShown(m_coinText.get(), true);
-    auto& prefs = world().Service<pa::PreferenceStore>();
+    SetShown(m_levelText, true);
+    SetShown(m_coinText, true);
+    Progress progress(world());
     if (status) {
-        if (m_winPanel) m_winPanel->SetActive(true);
-        prefs.AddInt("Coins", kWinCoins, 0);
-        prefs.AddInt("Level", 1, 1);
+        SetShown(m_winPanel, true);
+        progress.AddCoins(kWinCoins);
+        progress.AddLevel(1);
     } else {
-        if (m_losePanel) m_losePanel->SetActive(true);
-        prefs.AddInt("Coins", kLoseCoins, 0);
+        SetShown(m_losePanel, true);
+        progress.AddCoins(kLoseCoins);
     }
 }
 
 void UI::ShowReleaseGiantText(bool status) {
-    SetShown(m_releaseGiantText.get(), status);
+    SetShown(m_releaseGiantText, status);
 }
 
 } // namespace Mathc3

@@ -2,7 +2,7 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/core/World.h"
-#include "games/shell/Progress.h"
+#include "games/common/Progress.h"
 
 #include <algorithm>
 #include <string>

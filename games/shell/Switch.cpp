@@ -2,7 +2,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
-#include "games/shell/Progress.h"
+#include "games/common/Progress.h"
 #include "games/shell/ReadOnlyAttribute.h"
 
 namespace {

@@ -1,6 +1,5 @@
 // The registered bot plays both walls headless, through input alone, level after level.
-#include "app/Bot.h"
-
+#include "app/GameModules.h"
 #include "engine/assets/SceneManager.h"
 #include "games/brick/GMPixel.h"
 #include "tests/games/brick/BrickPlay.h"

@@ -1,6 +1,6 @@
 #include "tests/games/dotbattle/DotBattleKit.h"
 
-#include "app/Bot.h"
+#include "app/GameModules.h"
 #include "app/Registration.h"
 #include "app/Session.h"
 #include "engine/assets/AssetDatabase.h"

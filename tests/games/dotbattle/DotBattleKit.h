@@ -17,9 +17,11 @@ namespace pa {
 class PreferenceStore;
 class SceneManager;
 namespace app {
-class Bot;
 class Session;
 } // namespace app
+namespace games {
+class Bot;
+} // namespace games
 } // namespace pa
 
 namespace Mathc3 {
@@ -112,7 +114,7 @@ public:
 
 private:
     std::unique_ptr<pa::app::Session> m_session;
-    std::unique_ptr<pa::app::Bot> m_bot;
+    std::unique_ptr<pa::games::Bot> m_bot;
 };
 
 } // namespace dotbattle_test

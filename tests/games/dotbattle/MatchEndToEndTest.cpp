@@ -1,7 +1,7 @@
 // Whole matches on the shipped scenes, opened the way the program opens them and played through
 // input alone: the bot wins against the easy computer, an idle player loses, and the result
 // buttons open the right scenes with the progress saved.
-#include "app/Bot.h"
+#include "app/GameModules.h"
 #include "app/Session.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/World.h"

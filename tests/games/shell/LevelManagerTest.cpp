@@ -5,7 +5,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/storage/PreferenceStore.h"
-#include "games/shell/Progress.h"
+#include "games/common/Progress.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "games/shell/Progress.h"
+#include "games/common/Progress.h"
 #include "games/shell/ReadOnlyAttribute.h"
 #include "tests/engine/storage/TempDir.h"
 #include "tests/support/TestWorld.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Bot.h"
 #include "engine/core/Math.h"
+#include "games/common/Bot.h"
 
 #include <deque>
 #include <vector>
@@ -16,12 +16,12 @@ class Board;
 class DotHolder;
 } // namespace Mathc3
 
-namespace pa::app {
+namespace Mathc3 {
 
 /// Plays the player's side of a dot battle with the mouse alone: taps Play, draws the chains it
 /// finds on the player's grid (short ones, which make the most fighters), and after the result
 /// taps Continue or Try again.
-class DotBattleBot : public Bot {
+class DotBattleBot : public pa::games::Bot {
 public:
     /// Longest chain the bot draws; four dots make four fighters, five would make one.
     static constexpr int kChainLength = 4;
@@ -29,22 +29,22 @@ public:
     static constexpr float kResultPause = 1.5f;
 
     /// Taps Play, draws the chains it finds, and presses the result panel's button.
-    void BeforeFrame(World& world) override;
+    void BeforeFrame(pa::World& world) override;
 
 private:
     struct Step {
-        Vec2 at;
+        pa::Vec2 at;
         enum class Kind { Move, Down, Up } kind;
     };
-    void Tap(const Vec2& at);
-    void Draw(World& world, const std::vector<Mathc3::DotHolder*>& chain);
-    std::vector<Mathc3::DotHolder*> FindChain(const Mathc3::Board& board) const;
-    void Extend(std::vector<Mathc3::DotHolder*>& path, std::vector<Mathc3::DotHolder*>& best) const;
-    static bool Settled(const Mathc3::DotHolder& cell);
+    void Tap(const pa::Vec2& at);
+    void Draw(pa::World& world, const std::vector<DotHolder*>& chain);
+    std::vector<DotHolder*> FindChain(const Board& board) const;
+    void Extend(std::vector<DotHolder*>& path, std::vector<DotHolder*>& best) const;
+    static bool Settled(const DotHolder& cell);
 
     std::deque<Step> m_steps;
     float m_resultSince = -1.0f;
     float m_nextLook = 0.0f;
 };
 
-} // namespace pa::app
+} // namespace Mathc3

@@ -1,4 +1,4 @@
-#include "app/bots/BrickBot.h"
+#include "games/brick/bot/BrickBot.h"
 
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
@@ -9,52 +9,53 @@
 #include "games/brick/GM.h"
 #include "games/brick/GMPixel.h"
 
-namespace pa::app {
+namespace Brick {
 
 namespace {
-void Feed(World& world, InputEvent::Kind kind, Vec2 at = Vec2(0.0f), Key key = Key::Unknown) {
-    InputEvent e;
+void Feed(pa::World& world, pa::InputEvent::Kind kind, pa::Vec2 at = pa::Vec2(0.0f),
+          pa::Key key = pa::Key::Unknown) {
+    pa::InputEvent e;
     e.kind = kind;
     e.key = key;
     e.x = at.x;
     e.y = at.y;
-    world.Service<Input>().Feed(e);
+    world.Service<pa::Input>().Feed(e);
 }
 
-bool Shown(const Button* b) {
+bool Shown(const pa::Button* b) {
     return b && b->object().activeInHierarchy() && b->IsInteractive();
 }
 } // namespace
 
-void BrickBot::Tap(World& world, Vec2 at) {
-    Feed(world, InputEvent::Kind::MouseMove, at);
-    Feed(world, InputEvent::Kind::MouseDown, at);
+void BrickBot::Tap(pa::World& world, pa::Vec2 at) {
+    Feed(world, pa::InputEvent::Kind::MouseMove, at);
+    Feed(world, pa::InputEvent::Kind::MouseDown, at);
     m_mouseDown = true;
 }
 
-void BrickBot::PressSpace(World& world) {
-    Feed(world, InputEvent::Kind::KeyDown, {}, Key::Space);
+void BrickBot::PressSpace(pa::World& world) {
+    Feed(world, pa::InputEvent::Kind::KeyDown, {}, pa::Key::Space);
     m_spaceDown = true;
 }
 
-bool BrickBot::TapButton(World& world, Button* button) {
+bool BrickBot::TapButton(pa::World& world, pa::Button* button) {
     if (!Shown(button)) return false;
-    auto* rect = button->object().GetComponent<RectTransform>();
+    auto* rect = button->object().GetComponent<pa::RectTransform>();
     if (!rect) return false;
     Tap(world, rect->ScreenRect().center());
     m_wait = kReactionFrames;
     return true;
 }
 
-void BrickBot::BeforeFrame(World& world) {
+void BrickBot::BeforeFrame(pa::World& world) {
     // Every press is released in the following frame.
     if (m_mouseDown) {
-        Feed(world, InputEvent::Kind::MouseUp, world.Service<Input>().mousePosition());
+        Feed(world, pa::InputEvent::Kind::MouseUp, world.Service<pa::Input>().mousePosition());
         m_mouseDown = false;
         return;
     }
     if (m_spaceDown) {
-        Feed(world, InputEvent::Kind::KeyUp, {}, Key::Space);
+        Feed(world, pa::InputEvent::Kind::KeyUp, {}, pa::Key::Space);
         m_spaceDown = false;
         return;
     }
@@ -62,28 +63,28 @@ void BrickBot::BeforeFrame(World& world) {
         --m_wait;
         return;
     }
-    if (world.FindFirst<Brick::GMPixel>())
+    if (world.FindFirst<GMPixel>())
         PlayPixel(world);
-    else if (world.FindFirst<Brick::GM>())
+    else if (world.FindFirst<GM>())
         PlayClassic(world);
 }
 
-void BrickBot::PlayPixel(World& world) {
-    Brick::GMPixel* gm = world.FindFirst<Brick::GMPixel>();
+void BrickBot::PlayPixel(pa::World& world) {
+    GMPixel* gm = world.FindFirst<GMPixel>();
     if (gm != m_level) {
         m_level = gm;
         m_wrongSoFar = 0;
     }
     if (TapButton(world, gm->nextButton()) || TapButton(world, gm->reloadButton())) return;
     if (gm->m_isGameFinished || !gm->m_canPickBrick) return;
-    const Brick::Brick* place = gm->currentLevelBrick();
+    const Brick* place = gm->currentLevelBrick();
     if (!place || !place->Data) return;
     const bool wrong = m_wrongSoFar < m_wrongPixels;
-    for (Brick::BuildBtn* button : world.FindAll<Brick::BuildBtn>()) {
+    for (BuildBtn* button : world.FindAll<BuildBtn>()) {
         if (!button->data() || (button->data() == place->Data.get()) == wrong) continue;
-        const Camera* camera = Camera::Main(world);
+        const pa::Camera* camera = pa::Camera::Main(world);
         if (!camera) return;
-        const Vec3 at = camera->WorldToScreenPoint(button->object().transform().position());
+        const pa::Vec3 at = camera->WorldToScreenPoint(button->object().transform().position());
         Tap(world, {at.x, at.y});
         if (wrong) ++m_wrongSoFar;
         m_wait = kReactionFrames;
@@ -91,17 +92,17 @@ void BrickBot::PlayPixel(World& world) {
     }
 }
 
-void BrickBot::PlayClassic(World& world) {
-    Brick::GM* gm = world.FindFirst<Brick::GM>();
-    for (Button* b : world.FindAll<Button>()) {
+void BrickBot::PlayClassic(pa::World& world) {
+    GM* gm = world.FindFirst<GM>();
+    for (pa::Button* b : world.FindAll<pa::Button>()) {
         if (b->object().name() == "Next" && TapButton(world, b)) return;
     }
     if (gm->m_isGameFinished || !gm->m_canPickBrick || !gm->m_cameraCanMove) return;
-    const Brick::Brick* place = gm->currentLevelBrick();
+    const Brick* place = gm->currentLevelBrick();
     if (!place || !place->Data || place->Data->IsObs || !gm->m_isMoveToNext) return;
     // Mostly Space; every third drop is a tap in the middle of the screen.
     if (++m_drops % 3 == 0) {
-        const Input& input = world.Service<Input>();
+        const pa::Input& input = world.Service<pa::Input>();
         Tap(world, {input.screenWidth() * 0.5f, input.screenHeight() * 0.45f});
     } else {
         PressSpace(world);
@@ -109,4 +110,4 @@ void BrickBot::PlayClassic(World& world) {
     m_wait = kDropReactionFrames;
 }
 
-} // namespace pa::app
+} // namespace Brick

@@ -1,6 +1,6 @@
 // The Progress store: its five keys and defaults, persistence across worlds on one store file, and
 // increments that read the stored value rather than a copy.
-#include "games/shell/Progress.h"
+#include "games/common/Progress.h"
 
 #include "engine/storage/PreferenceStore.h"
 #include "tests/engine/storage/TempDir.h"

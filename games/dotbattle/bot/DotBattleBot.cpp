@@ -1,4 +1,4 @@
-#include "app/bots/DotBattleBot.h"
+#include "games/dotbattle/bot/DotBattleBot.h"
 
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace pa::app {
+namespace Mathc3 {
 
 namespace {
 constexpr int kFramesPerCell = 5;
@@ -20,35 +20,35 @@ constexpr float kLookEvery = 0.25f;
 constexpr float kPauseAfterChain = 0.9f;
 constexpr float kSettledDistance = 0.05f;
 
-Vec2 CentreOf(const Component* c) {
-    const auto* rect = c ? c->object().GetComponent<RectTransform>() : nullptr;
-    return rect ? rect->ScreenRect().center() : Vec2(0.0f);
+pa::Vec2 CentreOf(const pa::Component* c) {
+    const auto* rect = c ? c->object().GetComponent<pa::RectTransform>() : nullptr;
+    return rect ? rect->ScreenRect().center() : pa::Vec2(0.0f);
 }
 
-bool Shown(const SceneObject* o) {
+bool Shown(const pa::SceneObject* o) {
     return o && o->activeInHierarchy();
 }
 } // namespace
 
-void DotBattleBot::Tap(const Vec2& at) {
+void DotBattleBot::Tap(const pa::Vec2& at) {
     m_steps.push_back({at, Step::Kind::Move});
     m_steps.push_back({at, Step::Kind::Down});
     m_steps.push_back({at, Step::Kind::Up});
 }
 
-void DotBattleBot::Draw(World& world, const std::vector<Mathc3::DotHolder*>& chain) {
-    const Camera* camera = Camera::Main(world);
+void DotBattleBot::Draw(pa::World& world, const std::vector<DotHolder*>& chain) {
+    const pa::Camera* camera = pa::Camera::Main(world);
     if (!camera || chain.empty()) return;
-    auto screen = [&](const Mathc3::DotHolder* h) {
-        const Vec3 s = camera->WorldToScreenPoint(h->transform().position());
-        return Vec2(s.x, s.y);
+    auto screen = [&](const DotHolder* h) {
+        const pa::Vec3 s = camera->WorldToScreenPoint(h->transform().position());
+        return pa::Vec2(s.x, s.y);
     };
-    Vec2 at = screen(chain.front());
+    pa::Vec2 at = screen(chain.front());
     m_steps.push_back({at, Step::Kind::Move});
     m_steps.push_back({at, Step::Kind::Down});
     m_steps.push_back({at, Step::Kind::Move});
     for (std::size_t i = 1; i < chain.size(); ++i) {
-        const Vec2 to = screen(chain[i]);
+        const pa::Vec2 to = screen(chain[i]);
         for (int k = 1; k <= kFramesPerCell; ++k)
             m_steps.push_back({at + (to - at) * (float(k) / kFramesPerCell), Step::Kind::Move});
         at = to;
@@ -56,22 +56,21 @@ void DotBattleBot::Draw(World& world, const std::vector<Mathc3::DotHolder*>& cha
     m_steps.push_back({at, Step::Kind::Up});
 }
 
-bool DotBattleBot::Settled(const Mathc3::DotHolder& cell) {
-    const Mathc3::Dot* dot = cell.GetDot();
+bool DotBattleBot::Settled(const DotHolder& cell) {
+    const Dot* dot = cell.GetDot();
     return dot && !dot->object().destroyPending() &&
            glm::distance(dot->transform().position(), cell.transform().position()) <
                kSettledDistance;
 }
 
-void DotBattleBot::Extend(std::vector<Mathc3::DotHolder*>& path,
-                          std::vector<Mathc3::DotHolder*>& best) const {
+void DotBattleBot::Extend(std::vector<DotHolder*>& path, std::vector<DotHolder*>& best) const {
     if (path.size() > best.size()) best = path;
     if (static_cast<int>(best.size()) >= kChainLength) return;
-    const Mathc3::DotHolder* last = path.back();
-    for (const Ref<Mathc3::DotHolder>* link :
+    const DotHolder* last = path.back();
+    for (const pa::Ref<DotHolder>* link :
          {&last->m_upDot, &last->m_rightDot, &last->m_downDot, &last->m_leftDot,
           &last->m_upRightDot, &last->m_upLeftDot, &last->m_downRightDot, &last->m_downleftDot}) {
-        Mathc3::DotHolder* next = link->get();
+        DotHolder* next = link->get();
         if (!next || !Settled(*next) || next->GetDot()->Type != last->GetDot()->Type) continue;
         if (std::find(path.begin(), path.end(), next) != path.end()) continue;
         path.push_back(next);
@@ -81,13 +80,13 @@ void DotBattleBot::Extend(std::vector<Mathc3::DotHolder*>& path,
     }
 }
 
-std::vector<Mathc3::DotHolder*> DotBattleBot::FindChain(const Mathc3::Board& board) const {
-    std::vector<Mathc3::DotHolder*> best;
+std::vector<DotHolder*> DotBattleBot::FindChain(const Board& board) const {
+    std::vector<DotHolder*> best;
     for (int c = 0; c < board.columns(); ++c) {
         for (int r = 0; r < board.rows(); ++r) {
-            Mathc3::DotHolder* start = board.Cell(c, r);
+            DotHolder* start = board.Cell(c, r);
             if (!start || !Settled(*start)) continue;
-            std::vector<Mathc3::DotHolder*> path{start}, found;
+            std::vector<DotHolder*> path{start}, found;
             Extend(path, found);
             if (found.size() > best.size()) best = found;
             if (static_cast<int>(best.size()) >= kChainLength) return best;
@@ -96,25 +95,25 @@ std::vector<Mathc3::DotHolder*> DotBattleBot::FindChain(const Mathc3::Board& boa
     return best;
 }
 
-void DotBattleBot::BeforeFrame(World& world) {
-    auto& input = world.Service<Input>();
+void DotBattleBot::BeforeFrame(pa::World& world) {
+    auto& input = world.Service<pa::Input>();
     if (!m_steps.empty()) {
         const Step s = m_steps.front();
         m_steps.pop_front();
-        InputEvent e;
+        pa::InputEvent e;
         e.x = s.at.x;
         e.y = s.at.y;
-        e.kind = s.kind == Step::Kind::Down ? InputEvent::Kind::MouseDown
-                 : s.kind == Step::Kind::Up ? InputEvent::Kind::MouseUp
-                                            : InputEvent::Kind::MouseMove;
+        e.kind = s.kind == Step::Kind::Down ? pa::InputEvent::Kind::MouseDown
+                 : s.kind == Step::Kind::Up ? pa::InputEvent::Kind::MouseUp
+                                            : pa::InputEvent::Kind::MouseMove;
         input.Feed(e);
         return;
     }
 
     const float now = world.time().time;
-    const Mathc3::UI* hud = world.FindFirst<Mathc3::UI>();
-    Mathc3::Board* board = nullptr;
-    for (Mathc3::Board* b : world.FindAll<Mathc3::Board>()) {
+    const UI* hud = world.FindFirst<UI>();
+    Board* board = nullptr;
+    for (Board* b : world.FindAll<Board>()) {
         if (!b->isAI()) board = b;
     }
     if (!hud || !board) return;
@@ -128,16 +127,16 @@ void DotBattleBot::BeforeFrame(World& world) {
         if (m_resultSince < 0.0f) m_resultSince = now;
         if (now - m_resultSince < kResultPause) return;
         m_resultSince = -1.0f;
-        Tap(CentreOf(won ? static_cast<const Component*>(hud->continueButton())
-                         : static_cast<const Component*>(hud->tryAgainButton())));
+        Tap(CentreOf(won ? static_cast<const pa::Component*>(hud->continueButton())
+                         : static_cast<const pa::Component*>(hud->tryAgainButton())));
         return;
     }
     if (board->isGameEnd() || now < m_nextLook) return;
     m_nextLook = now + kLookEvery;
     const auto chain = FindChain(*board);
-    if (static_cast<int>(chain.size()) < Mathc3::Board::kMinChain) return;
+    if (static_cast<int>(chain.size()) < Board::kMinChain) return;
     Draw(world, chain);
     m_nextLook = now + kPauseAfterChain + static_cast<float>(m_steps.size()) / 60.0f;
 }
 
-} // namespace pa::app
+} // namespace Mathc3

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+#include <string>
+
+namespace pa {
+class World;
+}
+
+namespace pa::games {
+
+/// The level line every game's HUD shows: "Level 3".
+std::string LevelLabel(int level);
+
+/// Shows or hides object; nothing happens when it is gone.
+void SetShown(const Ref<SceneObject>& object, bool shown);
+
+/// Shows or hides the object of component; nothing happens when it is gone.
+template <class C> void SetShown(const Ref<C>& component, bool shown) {
+    if (component) component->object().SetActive(shown);
+}
+
+/// Loads the active scene of the build again (a result panel's "try again").
+void ReloadActiveScene(World& world);
+
+} // namespace pa::games
