@@ -1,3 +1,4 @@
+#include "app/GameModules.h"
 #include "app/Registration.h"
 #include "app/Session.h"
 #include "engine/assets/AssetDatabase.h"
@@ -67,6 +68,11 @@ int Validate(const Options& options) {
         } catch (const std::exception& e) {
             report(e.what());
         }
+    }
+    // The game modules describe the shipped assets; another assets folder is checked for its files.
+    if (options.assets.empty()) {
+        for (const std::string& problem : ModuleListErrors(probe->Service<AssetDatabase>()))
+            report(problem);
     }
     int scenes = 0;
     for (const std::string& path : JsonFilesUnder(root, "scenes")) {
