@@ -7,7 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/Outline.h"
-#include "games/brick/Alive.h"
 #include "games/brick/Brick.h"
 #include "games/brick/BricksHolder.h"
 #include "games/brick/BuildBtn.h"
@@ -240,12 +239,12 @@ void GMPixel::Start() {
 
     if (m_nextBtn) {
         m_nextBtn->onClick().RemoveAllListeners();
-        m_nextBtn->onClick().AddListener(WhileAlive(*this, [this] { NextLevel(); }));
+        m_nextBtn->onClick().AddListener(*this, [this] { NextLevel(); });
     }
     for (const pa::Ref<pa::Button>& reload : {m_reloadBtn, m_reloadLevelBtn}) {
         if (!reload) continue;
         reload->onClick().RemoveAllListeners();
-        reload->onClick().AddListener(WhileAlive(*this, [this] { ReloadLevel(); }));
+        reload->onClick().AddListener(*this, [this] { ReloadLevel(); });
     }
     if (m_levelText) m_levelText->SetText("Level " + std::to_string(Progress(world()).Level()));
     Invoke("HighLightFirstBrick", kHighlightDelay);
@@ -340,7 +339,7 @@ void GMPixel::BuildNextBrick(bool /*deleteLastBrick*/) {
 
     pa::Ref<pa::SceneObject> spawned(&brick);
     pa::Tween::LocalMove(brick.transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds)
-        .OnComplete(WhileAlive(*this, [this, spawned] {
+        .OnComplete(*this, [this, spawned] {
             if (!spawned) return;
             if (IsObstacle(m_currentLevelBrick.get()))
                 pa::Tween::ShakeScale(spawned->transform(), kObstacleShakeStrength,
@@ -349,7 +348,7 @@ void GMPixel::BuildNextBrick(bool /*deleteLastBrick*/) {
                     .SetLoops(kObstacleShakeLoops);
             m_cameraCanMove = true;
             if (m_camMoveWithBrick && m_cam) m_cam->SetTarget(spawned.get());
-        }));
+        });
 }
 
 void GMPixel::Update() {
@@ -446,9 +445,9 @@ void GMPixel::BuildBrick() {
     if (b) b->ISTemp = false;
     const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
     pa::Ref<pa::SceneObject> dropped(brick);
-    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(WhileAlive(*this, [this, dropped] {
+    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(*this, [this, dropped] {
         if (dropped) Landing(*dropped);
-    }));
+    });
 }
 
 void GMPixel::Landing(pa::SceneObject& brick) {
@@ -486,9 +485,9 @@ void GMPixel::Thud() {
     const float rest = m_thudRestY;
     const pa::Ref<CamController> cam = m_cam;
     m_thud = pa::Tween::LocalMoveY(rig, rest - kThudDepth, kThudSeconds)
-                 .OnComplete(WhileAlive(*this, [this, cam, rest] {
+                 .OnComplete(*this, [this, cam, rest] {
                      if (cam) m_thud = pa::Tween::LocalMoveY(cam->transform(), rest, kThudSeconds);
-                 }));
+                 });
 }
 
 bool GMPixel::NextRowOrFinish() {
@@ -553,7 +552,7 @@ void GMPixel::GameOver() {
     ++m_houseIndex;
 
     pa::Tween::Rotate(Camera()->transform(), kCameraEuler, kCameraSeconds)
-        .OnComplete(WhileAlive(*this, [this] {
+        .OnComplete(*this, [this] {
             if (m_houseIndex < m_wallToBuildCount) {
                 if (m_houseRotator) {
                     pa::Transform& rotator = m_houseRotator->transform();
@@ -564,7 +563,7 @@ void GMPixel::GameOver() {
                 return;
             }
             ShowResult();
-        }));
+        });
 }
 
 void GMPixel::ShowResult() {
@@ -586,12 +585,10 @@ void GMPixel::ShowResult() {
     if (offered) {
         pa::SceneObject& button = offered->object();
         button.SetActive(true);
-        pa::Ref<pa::SceneObject> pulsed(&button);
         pa::Tween::Scale(button.transform(), button.transform().localScale() + pa::Vec3(kPulse),
                          kPulseSeconds)
-            .OnComplete([pulsed] {
-                if (!pulsed) return;
-                pa::Transform& t = pulsed->transform();
+            .OnComplete(button, [&button] {
+                pa::Transform& t = button.transform();
                 pa::Tween::Scale(t, t.localScale() - pa::Vec3(kPulse), kPulseSeconds);
             });
     }
