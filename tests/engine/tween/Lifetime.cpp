@@ -5,6 +5,7 @@
 #include "engine/tween/Tweener.h"
 #include "tests/support/TestWorld.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,51 @@ TEST_F(TweenLifetime, KillLeavesTheValueAndRunsNothing) {
     EXPECT_TRUE(log.empty());
     t.Kill(true); // already over: nothing
     EXPECT_TRUE(log.empty());
+}
+
+class Owner : public Component {};
+
+TEST_F(TweenLifetime, CallbacksWhoseOwnerWasDestroyedAreDroppedWhileTheTweensFinish) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& object, Owner& owner)> destroy;
+        std::vector<std::string> called; // by name, sorted
+    };
+    const Case cases[] = {
+        {"object at the end of the frame",
+         [&](SceneObject& o, Owner&) { w->Destroy(o); },
+         {"world"}},
+        {"object at once", [&](SceneObject& o, Owner&) { w->DestroyImmediate(o); }, {"world"}},
+        {"component at once",
+         [&](SceneObject&, Owner& c) { w->DestroyImmediate(c); },
+         {"appended", "inserted", "world"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        a.transform().SetLocalPosition(Vec3(0.0f));
+        SceneObject& ownerObject = w->CreateObject("owner");
+        const Ref<SceneObject> kept(ownerObject);
+        Owner& owner = ownerObject.AddComponent<Owner>();
+        // Owned by the component (the last case destroys only it) or by its object.
+        Tween::LocalMoveX(a.transform(), 1.0f, 0.5f).OnComplete(owner, Note("tween"));
+        Sequence::Create(w.world())
+            .InsertCallback(0.3f, ownerObject, Note("inserted"))
+            .Append(Tween::LocalMoveY(a.transform(), 2.0f, 0.5f).OnComplete(owner, Note("member")))
+            .AppendCallback(ownerObject, Note("appended"))
+            .OnComplete(owner, Note("sequence"));
+        Tween::LocalMoveZ(a.transform(), 3.0f, 0.5f).OnComplete(w.world(), Note("world"));
+        w.Frame();
+        c.destroy(ownerObject, owner);
+        w.RunFor(1.0f);
+        std::vector<std::string> called;
+        for (const std::string& line : log)
+            called.push_back(line.substr(0, line.find('@')));
+        std::sort(called.begin(), called.end());
+        EXPECT_EQ(called, c.called) << "only callbacks of living owners run";
+        EXPECT_EQ(a.transform().localPosition(), Vec3(1.0f, 2.0f, 3.0f)) << "the changes finish";
+        if (kept) w->DestroyImmediate(*kept);
+    }
 }
 
 TEST_F(TweenLifetime, KillCompletingJumpsToTheEndAndCompletesOnce) {

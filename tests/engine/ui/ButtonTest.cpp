@@ -151,6 +151,32 @@ TEST_F(Buttons, AListenerMayDestroyItsButtonAtOnce) {
     EXPECT_EQ(clicksB, 1);
 }
 
+TEST_F(Buttons, AListenerWhoseOwnerWasDestroyedIsDroppedUncalled) {
+    SceneObject& panel = w->CreateObject("panel");
+    Image& owner = panel.AddComponent<Image>();
+    std::vector<std::string> calls;
+    a.onClick().AddListener(owner, [&] { calls.push_back("component"); });
+    a.onClick().AddListener(panel, [&] { calls.push_back("object"); });
+    a.onClick().AddListener(b, [&] { calls.push_back("other button"); });
+    Tap(onA);
+    EXPECT_EQ(calls, (std::vector<std::string>{"component", "object", "other button"}));
+    EXPECT_EQ(a.onClick().listenerCount(), 4u);
+
+    calls.clear();
+    w->Destroy(owner); // at the end of the frame
+    w.Frame();
+    EXPECT_EQ(a.onClick().listenerCount(), 3u);
+    Tap(onA);
+    EXPECT_EQ(calls, (std::vector<std::string>{"object", "other button"}));
+    calls.clear();
+    w->DestroyImmediate(panel);
+    w->DestroyImmediate(b.object());
+    EXPECT_EQ(a.onClick().listenerCount(), 1u);
+    Tap(onA);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(clicksA, 3) << "the fixture's world-owned listener still runs";
+}
+
 TEST_F(Buttons, AFailingListenerIsLoggedAndTheFrameGoesOn) {
     a.onClick().AddListener(w.world(), [] { throw std::runtime_error("boom"); });
     Tap(onA);
