@@ -202,10 +202,9 @@ void GM::BuildNextBrick() {
     brick.transform().SetLocalPosition(p + pa::Vec3(0.0f, kSpawnHeight, 0.0f));
     m_currentBrick = &brick;
 
-    pa::Ref<pa::SceneObject> spawned(&brick);
+    // The rise dies with the brick it moves, so its end finds the brick alive.
     pa::Tween::LocalMove(brick.transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds)
-        .OnComplete(*this, [this, spawned] {
-            if (!spawned) return;
+        .OnComplete(*this, [this, spawned = &brick] {
             if (IsObstacle(m_currentLevelBrick.get())) {
                 pa::Tween::ShakeScale(spawned->transform(), kLockShakeStrength, kLockShakeSeconds,
                                       kLockShakeVibrato, kShakeRandomness, true)
@@ -216,7 +215,7 @@ void GM::BuildNextBrick() {
                 m_canPickBrick = true;
             }
             m_cameraCanMove = true;
-            if (m_cam) m_cam->SetTarget(spawned.get());
+            if (m_cam) m_cam->SetTarget(spawned);
         });
 }
 
@@ -282,10 +281,8 @@ void GM::BuildBrick() {
         world().Destroy(place->object());
 
     const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
-    pa::Ref<pa::SceneObject> dropped(brick);
-    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(*this, [this, dropped] {
-        if (dropped) Landing(*dropped);
-    });
+    // The drop dies with the brick it moves, so its end finds the brick alive.
+    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(*this, [this, brick] { Landing(*brick); });
 }
 
 void GM::Landing(pa::SceneObject& brick) {

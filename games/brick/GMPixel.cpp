@@ -337,17 +337,16 @@ void GMPixel::BuildNextBrick(bool /*deleteLastBrick*/) {
     }
     m_currentBrick = &brick;
 
-    pa::Ref<pa::SceneObject> spawned(&brick);
+    // The rise dies with the brick it moves, so its end finds the brick alive.
     pa::Tween::LocalMove(brick.transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds)
-        .OnComplete(*this, [this, spawned] {
-            if (!spawned) return;
+        .OnComplete(*this, [this, spawned = &brick] {
             if (IsObstacle(m_currentLevelBrick.get()))
                 pa::Tween::ShakeScale(spawned->transform(), kObstacleShakeStrength,
                                       kObstacleShakeSeconds, kObstacleShakeVibrato,
                                       kShakeRandomness, true)
                     .SetLoops(kObstacleShakeLoops);
             m_cameraCanMove = true;
-            if (m_camMoveWithBrick && m_cam) m_cam->SetTarget(spawned.get());
+            if (m_camMoveWithBrick && m_cam) m_cam->SetTarget(spawned);
         });
 }
 
@@ -444,10 +443,8 @@ void GMPixel::BuildBrick() {
 
     if (b) b->ISTemp = false;
     const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
-    pa::Ref<pa::SceneObject> dropped(brick);
-    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(*this, [this, dropped] {
-        if (dropped) Landing(*dropped);
-    });
+    // The drop dies with the brick it moves, so its end finds the brick alive.
+    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(*this, [this, brick] { Landing(*brick); });
 }
 
 void GMPixel::Landing(pa::SceneObject& brick) {
@@ -483,10 +480,10 @@ void GMPixel::Thud() {
     else
         m_thudRestY = rig.localPosition().y;
     const float rest = m_thudRestY;
-    const pa::Ref<CamController> cam = m_cam;
+    // The dip dies with the rig it moves, so its end finds the rig alive.
     m_thud = pa::Tween::LocalMoveY(rig, rest - kThudDepth, kThudSeconds)
-                 .OnComplete(*this, [this, cam, rest] {
-                     if (cam) m_thud = pa::Tween::LocalMoveY(cam->transform(), rest, kThudSeconds);
+                 .OnComplete(*this, [this, dipped = &rig, rest] {
+                     m_thud = pa::Tween::LocalMoveY(*dipped, rest, kThudSeconds);
                  });
 }
 
