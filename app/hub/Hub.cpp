@@ -93,7 +93,8 @@ void Hub::Start() {
         SceneObject& card =
             MakePanel(*root, "Card " + id, kTop, kTop, at, {kCardWidth, kCardHeight}, build.accent);
         auto& button = card.AddComponent<Button>();
-        button.onClick().AddListener([this, id] { world().Service<AppRequests>().OpenBuild(id); });
+        button.onClick().AddListener(*this,
+                                     [this, id] { world().Service<AppRequests>().OpenBuild(id); });
         MakeText(card, "Title", build.title, 52.0f, {0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.0f},
                  {-40.0f, -20.0f}, kWhite, true);
         MakeText(card, "Description", build.description, 28.0f, {0.0f, 0.0f}, {1.0f, 0.5f},
@@ -109,7 +110,7 @@ void Hub::Start() {
     SceneObject& quit = MakePanel(*root, "Quit", kBottom, kBottom, {0.0f, 110.0f}, {300.0f, 110.0f},
                                   {0.85f, 0.27f, 0.3f, 1.0f});
     quit.AddComponent<Button>().onClick().AddListener(
-        [this] { world().Service<AppRequests>().Quit(); });
+        *this, [this] { world().Service<AppRequests>().Quit(); });
     MakeText(quit, "Label", "Quit", 48.0f, {0, 0}, {1, 1}, {0, 0}, {0, 0}, kWhite, true);
     Update();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/CallbackOwner.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -8,75 +11,72 @@
 
 namespace pa {
 
-class World;
-
-/// A list of callbacks raised together: static (a class-level member) or held by one object.
-/// Subscribers are called in subscription order; a raise works on a snapshot of the list, so
-/// subscribing during a raise takes effect from the next raise, and a subscriber removed during a
-/// raise is not called afterwards.
+/// A list of callbacks raised together, held by one object (a class-level event keeps one such
+/// list per world, see ClassEvent). Subscribers are called in subscription order; a raise works on
+/// a snapshot of the list, so subscribing during a raise takes effect from the next raise, and a
+/// subscriber removed during a raise is not called afterwards. Every subscriber has an owner: once
+/// the owner is destroyed the subscriber is dropped without being called, so a forgotten
+/// unsubscribe never reaches a dead object.
 template <class... Args> class Event {
 public:
     using Id = std::uint64_t;
 
-    /// Adds a callback owned by owner (used to remove it); returns its id.
-    Id Subscribe(const void* owner, std::function<void(Args...)> fn) {
-        auto s = std::make_shared<Sub>();
-        s->owner = owner;
-        s->id = ++m_nextId;
-        s->fn = std::move(fn);
+    /// Adds fn, called while owner lives; returns its id.
+    Id Subscribe(CallbackOwner owner, std::function<void(Args...)> fn) {
+        DropDead();
+        auto s = std::make_shared<Sub>(Sub{owner, ++m_nextId, {}, std::move(fn)});
         m_subs.push_back(s);
         return s->id;
     }
-    /// Adds obj->method as a callback, removable by the same pair.
+    /// Adds obj->method (obj a component or scene object), removable by the same pair.
     template <class C> Id Subscribe(C* obj, void (C::*method)(Args...)) {
-        Id id = Subscribe(obj, [obj, method](Args... a) { (obj->*method)(a...); });
+        Id id = Subscribe(CallbackOwner(*obj), [obj, method](Args... a) { (obj->*method)(a...); });
         m_subs.back()->method = MethodKey(method);
-        // A component belongs to one world; RaiseIn keeps another world's raises from it.
-        if constexpr (requires(C * c) { c->world(); }) m_subs.back()->world = &obj->world();
         return id;
     }
     /// Removes the callback with id.
     void Unsubscribe(Id id) {
         Remove([id](const Sub& s) { return s.id == id; });
     }
-    /// Removes every callback of owner.
-    void UnsubscribeAll(const void* owner) {
-        Remove([owner](const Sub& s) { return s.owner == owner; });
-    }
     /// Removes the callback obj->method.
     template <class C> void Unsubscribe(C* obj, void (C::*method)(Args...)) {
+        const CallbackOwner owner(*obj);
         const auto key = MethodKey(method);
-        Remove([&](const Sub& s) { return s.owner == obj && s.method == key; });
+        Remove([&](const Sub& s) { return s.owner == owner && s.method == key; });
     }
-    /// True when at least one callback is subscribed.
-    bool HasSubscribers() const { return !m_subs.empty(); }
-    /// Number of subscribed callbacks.
-    std::size_t subscriberCount() const { return m_subs.size(); }
+    /// Removes every callback of owner.
+    void UnsubscribeAll(const CallbackOwner& owner) {
+        Remove([&](const Sub& s) { return s.owner == owner; });
+    }
+    /// Removes every callback.
+    void Clear() {
+        Remove([](const Sub&) { return true; });
+    }
+    /// True when at least one callback with a live owner is subscribed.
+    bool HasSubscribers() const { return subscriberCount() > 0; }
+    /// Number of subscribed callbacks whose owner lives.
+    std::size_t subscriberCount() const {
+        return static_cast<std::size_t>(std::count_if(
+            m_subs.begin(), m_subs.end(), [](const auto& s) { return s->owner.alive(); }));
+    }
 
     /// Calls every subscriber in order; nothing happens without subscribers.
-    void Raise(Args... args) { RaiseFor(nullptr, args...); }
-
-    /// As Raise, but only for the subscribers of world's components (and those of no world): a
-    /// class-level event is shared by every world alive, and one world's report must not reach
-    /// the components of another.
-    void RaiseIn(const World& world, Args... args) { RaiseFor(&world, args...); }
-
-private:
-    // Calls the live subscribers of a snapshot; with only set, just those of that world or none.
-    void RaiseFor(const World* only, Args... args) {
+    void Raise(Args... args) {
+        DropDead();
         if (m_subs.empty()) return;
         auto snapshot = m_subs;
         for (const auto& s : snapshot) {
-            if (!s->removed && (!only || !s->world || s->world == only)) s->fn(args...);
+            // An owner destroyed by an earlier subscriber of this raise is skipped as well.
+            if (!s->removed && s->owner.alive()) s->fn(args...);
         }
     }
 
+private:
     struct Sub {
-        const void* owner = nullptr;
+        CallbackOwner owner;
         Id id = 0;
         std::vector<unsigned char> method;
         std::function<void(Args...)> fn;
-        const World* world = nullptr;
         bool removed = false;
     };
     template <class M> static std::vector<unsigned char> MethodKey(M method) {
@@ -93,6 +93,9 @@ private:
                 ++it;
             }
         }
+    }
+    void DropDead() {
+        Remove([](const Sub& s) { return !s.owner.alive(); });
     }
     std::vector<std::shared_ptr<Sub>> m_subs;
     Id m_nextId = 0;

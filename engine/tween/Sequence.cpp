@@ -72,14 +72,16 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(CallbackOwner owner, std::function<void()> callback) {
     if (SequenceNode* self = Building(node()))
-        self->PlaceCallback(self->Length(), std::move(callback));
+        self->PlaceCallback(self->Length(), WhileOwned(owner, std::move(callback)));
     return *this;
 }
 
-Sequence& Sequence::InsertCallback(float time, std::function<void()> callback) {
-    if (SequenceNode* self = Building(node())) self->PlaceCallback(time, std::move(callback));
+Sequence& Sequence::InsertCallback(float time, CallbackOwner owner,
+                                   std::function<void()> callback) {
+    if (SequenceNode* self = Building(node()))
+        self->PlaceCallback(time, WhileOwned(owner, std::move(callback)));
     return *this;
 }
 

@@ -41,10 +41,10 @@ public:
     Sequence& Insert(float time, const Sequence& sequence);
     /// Lengthens the timeline by seconds of nothing.
     Sequence& AppendInterval(float seconds);
-    /// Runs callback at the end of the timeline as it stands now.
-    Sequence& AppendCallback(std::function<void()> callback);
-    /// Runs callback at time seconds from the start of the timeline.
-    Sequence& InsertCallback(float time, std::function<void()> callback);
+    /// Runs callback at the end of the timeline as it stands now, unless owner is gone by then.
+    Sequence& AppendCallback(CallbackOwner owner, std::function<void()> callback);
+    /// Runs callback at time seconds from the start of the timeline, unless owner is gone by then.
+    Sequence& InsertCallback(float time, CallbackOwner owner, std::function<void()> callback);
 
     /// Length of one loop of the timeline in seconds.
     float Duration() const;

@@ -17,7 +17,8 @@ class Transform;
 
 /// Handle of one tween: an animated change of a value over a duration, owned by the world's
 /// Tweener. Made by the factories below, configured by chaining, e.g.
-/// `Tween::Move(transform(), target, 0.5f).SetEase(Ease::OutBack).SetDelay(0.1f).OnComplete(f)`.
+/// `Tween::Move(transform(), target, 0.5f).SetEase(Ease::OutBack).SetDelay(0.1f).OnComplete(*this,
+/// f)`.
 ///
 /// Timing: tweens advance in the tween phase of each frame by the frame time. A tween made before
 /// that phase (in Update, Start, a routine...) advances in the same frame; one made during the

@@ -24,8 +24,10 @@ template <class Self> Self& TweenHandle<Self>::SetLoops(int count, LoopType type
     return static_cast<Self&>(*this);
 }
 
-template <class Self> Self& TweenHandle<Self>::OnComplete(std::function<void()> callback) {
-    if (TweenNode* n = node(); n && n->running()) n->m_onComplete = std::move(callback);
+template <class Self>
+Self& TweenHandle<Self>::OnComplete(CallbackOwner owner, std::function<void()> callback) {
+    if (TweenNode* n = node(); n && n->running())
+        n->m_onComplete = WhileOwned(owner, std::move(callback));
     return static_cast<Self&>(*this);
 }
 

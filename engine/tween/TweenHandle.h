@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CallbackOwner.h"
 #include "engine/tween/LoopType.h"
 
 #include <cstdint>
@@ -25,8 +26,9 @@ public:
     Self& SetDelay(float seconds);
     /// Plays count loops of the given kind (-1 or any negative: forever; 0 counts as 1).
     Self& SetLoops(int count, LoopType type = LoopType::Restart);
-    /// Runs callback once, at the true end (never for an endless loop unless killed completing).
-    Self& OnComplete(std::function<void()> callback);
+    /// Runs callback once, at the true end (never for an endless loop unless killed completing),
+    /// unless owner was destroyed by then.
+    Self& OnComplete(CallbackOwner owner, std::function<void()> callback);
     /// Stops the tween; with complete, first jumps to the end values (the end of the current loop
     /// when endless) and runs the completion callback.
     void Kill(bool complete = false);

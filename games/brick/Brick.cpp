@@ -17,7 +17,7 @@ void Brick::ToggleTransparent(bool status) {
 
 void Brick::OnPointerDown() {
     // Archived copies and the player's bricks are not places to fill.
-    if (m_isLevelBrick) OnBrickClick.RaiseIn(world(), *this);
+    if (m_isLevelBrick) OnBrickClick.Raise(world(), *this);
 }
 
 } // namespace Brick

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/ClassEvent.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
 #include "games/brick/BrickData.h"
 
@@ -17,7 +17,7 @@ public:
     pa::AssetRef<BrickData> Data;
 
     /// Raised when the player taps a level brick of the wall being built.
-    inline static pa::Event<Brick&> OnBrickClick;
+    inline static const pa::ClassEvent<Brick&> OnBrickClick;
 
     /// Shows the kind's transparent look when status is true, its opaque look otherwise.
     void ToggleTransparent(bool status);

@@ -10,12 +10,11 @@ void BuildBtn::Describe(pa::TypeBuilder<BuildBtn>& t) {
 
 void BuildBtn::OnPointerDown() {
     if (pa::SceneObject* cap = m_btnObj.get()) {
-        pa::Ref<pa::SceneObject> dipped(cap);
-        pa::Tween::LocalMoveY(cap->transform(), kDipDepth, kDipSeconds).OnComplete([dipped] {
-            if (dipped) pa::Tween::LocalMoveY(dipped->transform(), 0.0f, kDipSeconds);
+        pa::Tween::LocalMoveY(cap->transform(), kDipDepth, kDipSeconds).OnComplete(*cap, [cap] {
+            pa::Tween::LocalMoveY(cap->transform(), 0.0f, kDipSeconds);
         });
     }
-    OnBuildBtnClicked.RaiseIn(world(), m_data.get());
+    OnBuildBtnClicked.Raise(world(), m_data.get());
 }
 
 } // namespace Brick

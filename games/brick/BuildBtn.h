@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/ClassEvent.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
 #include "games/brick/BrickData.h"
 
@@ -12,7 +12,7 @@ namespace Brick {
 class BuildBtn : public pa::Component {
 public:
     /// Raised with the button's kind at every press.
-    inline static pa::Event<BrickData*> OnBuildBtnClicked;
+    inline static const pa::ClassEvent<BrickData*> OnBuildBtnClicked;
 
     /// The kind this button selects.
     BrickData* data() const { return m_data.get(); }

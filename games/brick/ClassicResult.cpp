@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "games/brick/Alive.h"
 #include "games/brick/GM.h"
 #include "games/common/Hud.h"
 
@@ -33,8 +32,8 @@ void ClassicResult::Start() {
     if (m_panel) m_panel->SetActive(false);
     const int index = world().Service<pa::SceneManager>().activeBuildIndex();
     if (m_title && index >= 0) m_title->SetText("House " + std::to_string(index + 1));
-    if (m_nextBtn) m_nextBtn->onClick().AddListener(WhileAlive(*this, [this] { NextHouse(); }));
-    if (m_againBtn) m_againBtn->onClick().AddListener(WhileAlive(*this, [this] { BuildAgain(); }));
+    if (m_nextBtn) m_nextBtn->onClick().AddListener(*this, [this] { NextHouse(); });
+    if (m_againBtn) m_againBtn->onClick().AddListener(*this, [this] { BuildAgain(); });
 }
 
 void ClassicResult::ShowFinished() {

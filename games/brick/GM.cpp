@@ -5,7 +5,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/visual/MeshRenderer.h"
-#include "games/brick/Alive.h"
 #include "games/brick/Brick.h"
 #include "games/brick/BricksHolder.h"
 #include "games/brick/CamController.h"
@@ -156,13 +155,12 @@ void GM::Start() {
     m_totalbrickSpeed = m_brickSpeed;
     m_cam->SetTarget(nullptr);
     pa::Tween::Rotate(Camera()->transform(), kIntroCameraEuler, kIntroSeconds);
-    pa::Tween::Move(m_cam->transform(), kIntroRigPosition, kIntroSeconds)
-        .OnComplete(WhileAlive(*this, [this] {
-            SetupRowColumnToLevelBricks();
-            StartRoutine(BuildRow());
-            BuildNextBrick();
-            m_isGameFinished = false;
-        }));
+    pa::Tween::Move(m_cam->transform(), kIntroRigPosition, kIntroSeconds).OnComplete(*this, [this] {
+        SetupRowColumnToLevelBricks();
+        StartRoutine(BuildRow());
+        BuildNextBrick();
+        m_isGameFinished = false;
+    });
 }
 
 void GM::SetupRowColumnToLevelBricks() {
@@ -204,10 +202,9 @@ void GM::BuildNextBrick() {
     brick.transform().SetLocalPosition(p + pa::Vec3(0.0f, kSpawnHeight, 0.0f));
     m_currentBrick = &brick;
 
-    pa::Ref<pa::SceneObject> spawned(&brick);
+    // The rise dies with the brick it moves, so its end finds the brick alive.
     pa::Tween::LocalMove(brick.transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds)
-        .OnComplete(WhileAlive(*this, [this, spawned] {
-            if (!spawned) return;
+        .OnComplete(*this, [this, spawned = &brick] {
             if (IsObstacle(m_currentLevelBrick.get())) {
                 pa::Tween::ShakeScale(spawned->transform(), kLockShakeStrength, kLockShakeSeconds,
                                       kLockShakeVibrato, kShakeRandomness, true)
@@ -218,8 +215,8 @@ void GM::BuildNextBrick() {
                 m_canPickBrick = true;
             }
             m_cameraCanMove = true;
-            if (m_cam) m_cam->SetTarget(spawned.get());
-        }));
+            if (m_cam) m_cam->SetTarget(spawned);
+        });
 }
 
 bool GM::DropRequested() const {
@@ -284,10 +281,8 @@ void GM::BuildBrick() {
         world().Destroy(place->object());
 
     const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
-    pa::Ref<pa::SceneObject> dropped(brick);
-    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(WhileAlive(*this, [this, dropped] {
-        if (dropped) Landing(*dropped);
-    }));
+    // The drop dies with the brick it moves, so its end finds the brick alive.
+    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(*this, [this, brick] { Landing(*brick); });
 }
 
 void GM::Landing(pa::SceneObject& brick) {
@@ -340,12 +335,13 @@ void GM::GameOver() {
     m_cam->SetTarget(nullptr);
 
     pa::Tween::Rotate(Camera()->transform(), kWallDoneCameraEuler, kCameraSeconds)
-        .OnComplete(WhileAlive(*this, [this] {
+        .OnComplete(*this, [this] {
             if (!m_cam) return;
             const pa::Vec3 view{FrameWidth() * 0.5f, kWallDoneRigHeight, kWallDoneRigDepth};
-            pa::Tween::Move(m_cam->transform(), view, kCameraSeconds)
-                .OnComplete(WhileAlive(*this, [this] { TurnToNextWallOrRoof(); }));
-        }));
+            pa::Tween::Move(m_cam->transform(), view, kCameraSeconds).OnComplete(*this, [this] {
+                TurnToNextWallOrRoof();
+            });
+        });
 }
 
 void GM::TurnToNextWallOrRoof() {
@@ -362,7 +358,7 @@ void GM::TurnToNextWallOrRoof() {
     if (!m_roof) return;
     const pa::Vec3 onTop{0.0f, m_rowOffset * static_cast<float>(m_rows) + kRoofClearance, 0.0f};
     pa::Tween::LocalMove(m_roof->transform(), onTop, kRoofRiseSeconds)
-        .OnComplete(WhileAlive(*this, [this, showcase] {
+        .OnComplete(*this, [this, showcase] {
             if (m_roof)
                 pa::Tween::ShakeScale(m_roof->transform(), kRoofShakeStrength, kRoofShakeSeconds,
                                       kRoofShakeVibrato, kShakeRandomness, true);
@@ -372,11 +368,11 @@ void GM::TurnToNextWallOrRoof() {
                                 kCameraSeconds);
             if (!m_houseRotator) return;
             pa::Tween::Rotate(m_houseRotator->transform(), showcase, kHouseTurnSeconds)
-                .OnComplete(WhileAlive(*this, [this] {
+                .OnComplete(*this, [this] {
                     world().log().Info("Full Finish");
                     OnFullFinish.Raise();
-                }));
-        }));
+                });
+        });
 }
 
 void GM::SetupRoof() {

@@ -7,7 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/Outline.h"
-#include "games/brick/Alive.h"
 #include "games/brick/Brick.h"
 #include "games/brick/BricksHolder.h"
 #include "games/brick/BuildBtn.h"
@@ -235,12 +234,12 @@ void GMPixel::Start() {
 
     if (m_nextBtn) {
         m_nextBtn->onClick().RemoveAllListeners();
-        m_nextBtn->onClick().AddListener(WhileAlive(*this, [this] { NextLevel(); }));
+        m_nextBtn->onClick().AddListener(*this, [this] { NextLevel(); });
     }
     for (const pa::Ref<pa::Button>& reload : {m_reloadBtn, m_reloadLevelBtn}) {
         if (!reload) continue;
         reload->onClick().RemoveAllListeners();
-        reload->onClick().AddListener(WhileAlive(*this, [this] { ReloadLevel(); }));
+        reload->onClick().AddListener(*this, [this] { ReloadLevel(); });
     }
     if (m_levelText) m_levelText->SetText(pa::games::LevelLabel(Progress(world()).Level()));
     Invoke("HighLightFirstBrick", kHighlightDelay);
@@ -332,18 +331,17 @@ void GMPixel::BuildNextBrick(bool /*deleteLastBrick*/) {
     }
     m_currentBrick = &brick;
 
-    pa::Ref<pa::SceneObject> spawned(&brick);
+    // The rise dies with the brick it moves, so its end finds the brick alive.
     pa::Tween::LocalMove(brick.transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds)
-        .OnComplete(WhileAlive(*this, [this, spawned] {
-            if (!spawned) return;
+        .OnComplete(*this, [this, spawned = &brick] {
             if (IsObstacle(m_currentLevelBrick.get()))
                 pa::Tween::ShakeScale(spawned->transform(), kObstacleShakeStrength,
                                       kObstacleShakeSeconds, kObstacleShakeVibrato,
                                       kShakeRandomness, true)
                     .SetLoops(kObstacleShakeLoops);
             m_cameraCanMove = true;
-            if (m_camMoveWithBrick && m_cam) m_cam->SetTarget(spawned.get());
-        }));
+            if (m_camMoveWithBrick && m_cam) m_cam->SetTarget(spawned);
+        });
 }
 
 void GMPixel::Update() {
@@ -439,10 +437,8 @@ void GMPixel::BuildBrick() {
 
     if (b) b->ISTemp = false;
     const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
-    pa::Ref<pa::SceneObject> dropped(brick);
-    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(WhileAlive(*this, [this, dropped] {
-        if (dropped) Landing(*dropped);
-    }));
+    // The drop dies with the brick it moves, so its end finds the brick alive.
+    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(*this, [this, brick] { Landing(*brick); });
 }
 
 void GMPixel::Landing(pa::SceneObject& brick) {
@@ -478,11 +474,11 @@ void GMPixel::Thud() {
     else
         m_thudRestY = rig.localPosition().y;
     const float rest = m_thudRestY;
-    const pa::Ref<CamController> cam = m_cam;
+    // The dip dies with the rig it moves, so its end finds the rig alive.
     m_thud = pa::Tween::LocalMoveY(rig, rest - kThudDepth, kThudSeconds)
-                 .OnComplete(WhileAlive(*this, [this, cam, rest] {
-                     if (cam) m_thud = pa::Tween::LocalMoveY(cam->transform(), rest, kThudSeconds);
-                 }));
+                 .OnComplete(*this, [this, dipped = &rig, rest] {
+                     m_thud = pa::Tween::LocalMoveY(*dipped, rest, kThudSeconds);
+                 });
 }
 
 bool GMPixel::NextRowOrFinish() {
@@ -547,7 +543,7 @@ void GMPixel::GameOver() {
     ++m_houseIndex;
 
     pa::Tween::Rotate(Camera()->transform(), kCameraEuler, kCameraSeconds)
-        .OnComplete(WhileAlive(*this, [this] {
+        .OnComplete(*this, [this] {
             if (m_houseIndex < m_wallToBuildCount) {
                 if (m_houseRotator) {
                     pa::Transform& rotator = m_houseRotator->transform();
@@ -558,7 +554,7 @@ void GMPixel::GameOver() {
                 return;
             }
             ShowResult();
-        }));
+        });
 }
 
 void GMPixel::ShowResult() {
@@ -580,12 +576,10 @@ void GMPixel::ShowResult() {
     if (offered) {
         pa::SceneObject& button = offered->object();
         button.SetActive(true);
-        pa::Ref<pa::SceneObject> pulsed(&button);
         pa::Tween::Scale(button.transform(), button.transform().localScale() + pa::Vec3(kPulse),
                          kPulseSeconds)
-            .OnComplete([pulsed] {
-                if (!pulsed) return;
-                pa::Transform& t = pulsed->transform();
+            .OnComplete(button, [&button] {
+                pa::Transform& t = button.transform();
                 pa::Tween::Scale(t, t.localScale() - pa::Vec3(kPulse), kPulseSeconds);
             });
     }

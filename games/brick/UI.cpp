@@ -45,8 +45,8 @@ void UI::Update() {
     Paint(object().child(0), kRingColor, 1.0f);
     if (auto* rect = GetComponent<pa::RectTransform>())
         rect->SetScreenPosition(input->pointerPosition() + pa::Vec2(m_offsetX, m_offsetY));
-    pa::Tween::Scale(transform(), scaleTo, kPulseSeconds).OnComplete([self = pa::Ref<UI>(this)] {
-        if (self) pa::Tween::Scale(self->transform(), self->scaleFrom, kPulseSeconds);
+    pa::Tween::Scale(transform(), scaleTo, kPulseSeconds).OnComplete(*this, [this] {
+        pa::Tween::Scale(transform(), scaleFrom, kPulseSeconds);
     });
 }
 

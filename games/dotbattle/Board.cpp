@@ -19,8 +19,8 @@
 
 namespace Mathc3 {
 
-pa::Event<> Board::OnCancelDrawing;
-pa::Event<> Board::SendBoardDestroyed;
+const pa::ClassEvent<> Board::OnCancelDrawing;
+const pa::ClassEvent<> Board::SendBoardDestroyed;
 
 namespace {
 // Field of view by screen aspect ratio (width / height).
@@ -135,7 +135,7 @@ void Board::Update() {
         FollowPointer();
     } else if (world().Service<pa::Input>().pointerReleased()) {
         // A press that drew nothing still ends: cells it passed over may report again.
-        OnCancelDrawing.RaiseIn(world());
+        OnCancelDrawing.Raise(world());
     }
     if (m_isPushActive && m_pushObj) MovePushObject();
 }
@@ -196,7 +196,7 @@ void Board::OnPlayBtnClicked() {
 }
 
 void Board::OnBossKilled() {
-    if (!m_isAI) SendBoardDestroyed.RaiseIn(world());
+    if (!m_isAI) SendBoardDestroyed.Raise(world());
 }
 
 void Board::OnBoardDestroyed() {

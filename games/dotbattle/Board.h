@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Asset.h"
+#include "engine/core/ClassEvent.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
@@ -65,9 +65,9 @@ public:
     static constexpr int kBigPushPoints = 5;
 
     /// Raised at the end of every drawing; every cell resets its report flags.
-    static pa::Event<> OnCancelDrawing;
+    static const pa::ClassEvent<> OnCancelDrawing;
     /// Raised when a board's health reaches 0 or the boss dies; ends the match.
-    static pa::Event<> SendBoardDestroyed;
+    static const pa::ClassEvent<> SendBoardDestroyed;
 
     Board();
 

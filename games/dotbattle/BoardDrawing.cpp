@@ -89,7 +89,7 @@ void Board::RemoveLine() {
     }
     if (m_currentLine) world().Destroy(m_currentLine->object());
     m_currentLine = nullptr;
-    OnCancelDrawing.RaiseIn(world());
+    OnCancelDrawing.Raise(world());
 }
 
 void Board::FollowPointer() {

@@ -77,18 +77,17 @@ void Board::StartLaunch(Launch launch) {
     pa::Tween::Move(spawn->transform(),
                     spawn->transform().position() + kLaunchDistance * launch.direction,
                     kLaunchSeconds)
-        .OnComplete(release);
+        .OnComplete(*this, release);
 }
 
 void Board::PunchHealthText() {
     if (!m_healthText) return;
     m_healthPunch.Kill();
-    const pa::Ref<pa::Text> label = m_healthText;
-    m_healthPunch =
-        pa::Tween::Scale(m_healthText->transform(), kHealthPunchScale, kHealthPunchSeconds)
-            .OnComplete([label] {
-                if (label) pa::Tween::Scale(label->transform(), 1.0f, kHealthPunchSeconds);
-            });
+    pa::Text* label = m_healthText.get();
+    m_healthPunch = pa::Tween::Scale(label->transform(), kHealthPunchScale, kHealthPunchSeconds)
+                        .OnComplete(*label, [label] {
+                            pa::Tween::Scale(label->transform(), 1.0f, kHealthPunchSeconds);
+                        });
 }
 
 void Board::MovePushObject() {
@@ -102,12 +101,12 @@ void Board::MovePushObject() {
 void Board::Damage(Player& player) {
     if (player.Type() == Player::TYPE::Boss) {
         m_health = 0;
-        SendBoardDestroyed.RaiseIn(world());
+        SendBoardDestroyed.Raise(world());
     } else {
         m_health -= 1;
         if (m_health <= 0) {
             m_health = 0;
-            SendBoardDestroyed.RaiseIn(world());
+            SendBoardDestroyed.Raise(world());
         }
     }
     PunchHealthText();

@@ -54,9 +54,9 @@ void Dot::MoveTo(const pa::Vec3& position, float seconds) {
 }
 
 void Dot::Shake(float seconds, float strength, int vibrato, float randomness,
-                std::function<void()> done) {
+                pa::CallbackOwner owner, std::function<void()> done) {
     pa::Tween::ShakePosition(transform(), strength, seconds, vibrato, randomness, true, false)
-        .OnComplete(std::move(done));
+        .OnComplete(owner, std::move(done));
 }
 
 void Dot::HighLight(bool status) {

@@ -58,7 +58,7 @@ public:
     void MoveTo(const pa::Vec3& position, float seconds);
     /// Shakes the dot's local position, fading out, then calls done.
     void Shake(float seconds, float strength, int vibrato, float randomness,
-               std::function<void()> done);
+               pa::CallbackOwner owner, std::function<void()> done);
 
     /// Whether the vibration is running.
     bool isVibrating() const;

@@ -9,7 +9,7 @@
 
 namespace Mathc3 {
 
-pa::Event<DotHolder*, Board::TouchState> DotHolder::OnDotHolderTouched;
+const pa::ClassEvent<DotHolder*, Board::TouchState> DotHolder::OnDotHolderTouched;
 
 namespace {
 constexpr const char* kIdPrefix = "H_";
@@ -85,7 +85,7 @@ void DotHolder::OnPointerDrag() {
 void DotHolder::Report(bool& flag, Board::TouchState state) {
     if (flag) return;
     flag = true;
-    OnDotHolderTouched.RaiseIn(world(), this, state);
+    OnDotHolderTouched.Raise(world(), this, state);
 }
 
 void DotHolder::OnCancelDrawing() {
@@ -149,11 +149,10 @@ void DotHolder::SetDot(Dot* dot) {
 void DotHolder::RemoveDot() {
     Dot* dot = m_dot.get();
     if (!dot) return;
-    const pa::Ref<DotHolder> self(this);
-    const pa::Ref<Dot> shaken(dot);
-    dot->Shake(kShakeSeconds, kShakeStrength, kShakeVibrato, kShakeRandomness, [self, shaken] {
-        if (shaken) shaken->world().DestroyImmediate(shaken->object());
-        if (self) self->Invoke("SetDotNull", kClearDelay);
+    // The shake dies with the dot it moves, so its end finds the dot alive.
+    dot->Shake(kShakeSeconds, kShakeStrength, kShakeVibrato, kShakeRandomness, *this, [this, dot] {
+        world().DestroyImmediate(dot->object());
+        Invoke("SetDotNull", kClearDelay);
     });
 }
 

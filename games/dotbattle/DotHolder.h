@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/ClassEvent.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
 #include "games/dotbattle/Board.h"
 #include "games/dotbattle/Dot.h"
@@ -28,7 +28,7 @@ public:
     static constexpr int kMaxIdNumber = 99999;
 
     /// Raised by every cell of both grids: the cell and the kind of pointer report.
-    static pa::Event<DotHolder*, Board::TouchState> OnDotHolderTouched;
+    static const pa::ClassEvent<DotHolder*, Board::TouchState> OnDotHolderTouched;
 
     /// Identifier compared by IsNear and SortColumn: "H_" and a number, unique within a grid.
     std::string ID;

@@ -15,8 +15,8 @@
 
 namespace Mathc3 {
 
-pa::Event<Player*> Player::OnPlayerPushing;
-pa::Event<> Player::OnBossKilled;
+const pa::ClassEvent<Player*> Player::OnPlayerPushing;
+const pa::ClassEvent<> Player::OnBossKilled;
 
 namespace {
 constexpr int kHealthBarFillChild = 1;
@@ -192,7 +192,7 @@ void Player::PushDetection() {
     if (m_isPushing) return;
     m_isPushing = true;
     if (m_anim) m_anim->SetBool("Push", true);
-    OnPlayerPushing.RaiseIn(world(), this);
+    OnPlayerPushing.Raise(world(), this);
 }
 
 void Player::Damage() {
@@ -202,7 +202,7 @@ void Player::Damage() {
     target.m_health -= m_attackDamage;
     if (target.m_health > 0) return;
 
-    if (target.m_type == TYPE::Boss) OnBossKilled.RaiseIn(world());
+    if (target.m_type == TYPE::Boss) OnBossKilled.Raise(world());
     if (m_dieFX) {
         pa::SceneObject& fx =
             world().Instantiate(m_dieFX, target.transform().position(), kNoRotation);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Asset.h"
+#include "engine/core/ClassEvent.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
 #include "games/dotbattle/Dot.h"
 
@@ -54,9 +54,9 @@ public:
     static constexpr float kHealthBarTilt = 65.0f;
 
     /// Raised the first time a fighter starts pushing the obstacle.
-    static pa::Event<Player*> OnPlayerPushing;
+    static const pa::ClassEvent<Player*> OnPlayerPushing;
     /// Raised when a boss dies.
-    static pa::Event<> OnBossKilled;
+    static const pa::ClassEvent<> OnBossKilled;
 
     /// Push mode, copied from the board that made the fighter.
     bool IsPushActive = false;

@@ -13,9 +13,9 @@
 
 namespace Mathc3 {
 
-pa::Event<> UI::OnPlayBtnClicked;
-pa::Event<> UI::OnContinueBtnClicked;
-pa::Event<> UI::OnTryAgainBtnClicked;
+const pa::ClassEvent<> UI::OnPlayBtnClicked;
+const pa::ClassEvent<> UI::OnContinueBtnClicked;
+const pa::ClassEvent<> UI::OnTryAgainBtnClicked;
 
 namespace {
 constexpr float kPlayPulseScale = 1.1f;
@@ -64,14 +64,14 @@ void UI::Start() {
     const Progress progress(world());
     if (m_playBtn) {
         PulseScale(m_playBtn->object(), kPlayPulseScale, kPlayPulseSeconds);
-        m_playBtn->onClick().AddListener([self = pa::Ref<UI>(this)] {
-            if (self) self->OnPlay();
-        });
+        m_playBtn->onClick().AddListener(*this, [this] { OnPlay(); });
     }
     if (m_continueBtn)
-        m_continueBtn->onClick().AddListener([&w = world()] { OnContinueBtnClicked.RaiseIn(w); });
+        m_continueBtn->onClick().AddListener(*this,
+                                             [this] { OnContinueBtnClicked.Raise(world()); });
     if (m_tryAgainBtn)
-        m_tryAgainBtn->onClick().AddListener([&w = world()] { OnTryAgainBtnClicked.RaiseIn(w); });
+        m_tryAgainBtn->onClick().AddListener(*this,
+                                             [this] { OnTryAgainBtnClicked.Raise(world()); });
     if (m_releaseGiantText)
         PulseScale(m_releaseGiantText->object(), kHintPulseScale, kHintPulseSeconds);
     if (m_levelText) {
@@ -89,7 +89,7 @@ void UI::OnPlay() {
     SetShown(m_levelText, false);
     SetShown(m_coinText, false);
     SetShown(m_playBtn, false);
-    OnPlayBtnClicked.RaiseIn(world());
+    OnPlayBtnClicked.Raise(world());
 }
 
 void UI::ShowResult(bool status) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/ClassEvent.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -20,9 +20,9 @@ public:
     /// Reference pixels the level label slides down when the HUD starts.
     static constexpr float kLevelSlide = 236.0f;
 
-    static pa::Event<> OnPlayBtnClicked;
-    static pa::Event<> OnContinueBtnClicked;
-    static pa::Event<> OnTryAgainBtnClicked;
+    static const pa::ClassEvent<> OnPlayBtnClicked;
+    static const pa::ClassEvent<> OnContinueBtnClicked;
+    static const pa::ClassEvent<> OnTryAgainBtnClicked;
 
     /// Describes the fields for scene files.
 

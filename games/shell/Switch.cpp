@@ -28,9 +28,7 @@ std::vector<std::pair<const char*, Switch::TYPE>> DescribeEnum(Switch::TYPE) {
 void Switch::Start() {
     FindControls();
     if (_button) {
-        _button->onClick().AddListener([self = pa::MakeRef(*this)] {
-            if (self) self->OnClickSwitchButton();
-        });
+        _button->onClick().AddListener(*this, [this] { OnClickSwitchButton(); });
     }
     if (!ControlsASetting()) return;
     if (StoredSetting() != 0) {

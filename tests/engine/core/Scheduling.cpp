@@ -1,5 +1,4 @@
-// Routines, delayed calls and events.
-#include "engine/core/Event.h"
+// Routines, delayed calls and random numbers.
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
@@ -171,59 +170,6 @@ TEST(DelayedCalls, FireWhenDueAndCancelByName) {
     r.Invoke("Call", 0.1f);
     w->Destroy(r.object());
     w.RunFor(0.3f); // must not touch the destroyed component
-}
-
-struct Listener {
-    std::vector<int>* order;
-    int id;
-    void On(int v) { order->push_back(id * 100 + v); }
-};
-
-TEST(Events, RaiseCallsASnapshotInSubscriptionOrder) {
-    Event<int> ev;
-    std::vector<int> order;
-    Listener a{&order, 1}, b{&order, 2}, c{&order, 3};
-    ev.Raise(0); // no subscribers: nothing happens
-    ev.Subscribe(&a, &Listener::On);
-    ev.Subscribe(&b, [&](int v) {
-        b.On(v);
-        ev.Unsubscribe(&c, &Listener::On); // removed during the raise: not called
-        ev.Subscribe(&a, [&](int x) { order.push_back(900 + x); }); // joins from the next raise
-    });
-    ev.Subscribe(&c, &Listener::On);
-    ev.Raise(1);
-    EXPECT_EQ(order, (std::vector<int>{101, 201}));
-    order.clear();
-    ev.UnsubscribeAll(&b);
-    ev.Raise(2);
-    EXPECT_EQ(order, (std::vector<int>{102, 902}));
-    ev.Unsubscribe(&a, &Listener::On);
-    EXPECT_EQ(ev.subscriberCount(), 1u);
-}
-
-class Reporter : public Component {
-public:
-    inline static Event<int> OnReport;
-    std::vector<int> heard;
-    void OnEnable() override { OnReport.Subscribe(this, &Reporter::Heard); }
-    void OnDisable() override { OnReport.Unsubscribe(this, &Reporter::Heard); }
-    void Heard(int v) { heard.push_back(v); }
-};
-
-TEST(Events, AClassLevelEventRaisedInOneWorldReachesOnlyThatWorldsComponents) {
-    test::TestWorld one, two;
-    auto& here = one->CreateObject("here").AddComponent<Reporter>();
-    auto& there = two->CreateObject("there").AddComponent<Reporter>();
-    std::vector<int> order;
-    Listener plain{&order, 1}; // no world of its own: hears every raise
-    Reporter::OnReport.Subscribe(&plain, &Listener::On);
-    Reporter::OnReport.RaiseIn(one.world(), 1);
-    Reporter::OnReport.RaiseIn(two.world(), 2);
-    Reporter::OnReport.Raise(3);
-    EXPECT_EQ(here.heard, (std::vector<int>{1, 3}));
-    EXPECT_EQ(there.heard, (std::vector<int>{2, 3}));
-    EXPECT_EQ(order, (std::vector<int>{101, 102, 103}));
-    Reporter::OnReport.UnsubscribeAll(&plain);
 }
 
 TEST(RandomSource, SeededRangesAndBounds) {

@@ -22,7 +22,7 @@ public:
     void Start() override {
         Tween::Rotate(transform(), Vec3{-15, 0, 0}, 0.1f, RotateMode::Full)
             .SetLoops(-1, LoopType::Incremental)
-            .OnComplete([this] { ++completions; });
+            .OnComplete(*this, [this] { ++completions; });
     }
     int completions = 0;
 };
@@ -60,7 +60,7 @@ TEST(TweenLoops, EachKindOnALocalCoordinate) {
         test::TestWorld w;
         Transform& t = w->CreateObject("o").transform();
         std::int64_t completedAt = -1;
-        Tween::LocalMoveX(t, 1.0f, 0.5f).SetLoops(3, c.type).OnComplete([&] {
+        Tween::LocalMoveX(t, 1.0f, 0.5f).SetLoops(3, c.type).OnComplete(w.world(), [&] {
             completedAt = w->time().frameCount;
         });
         w.RunFor(0.75f);
@@ -84,7 +84,9 @@ TEST(TweenLoops, YoyoScalePulseReturnsToTheStart) {
     Transform& t = w->CreateObject("button").transform();
     int completions = 0;
     Tween pulse =
-        Tween::Scale(t, 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo).OnComplete([&] { ++completions; });
+        Tween::Scale(t, 1.1f, 0.5f).SetLoops(-1, LoopType::Yoyo).OnComplete(w.world(), [&] {
+            ++completions;
+        });
     for (int pulseNo = 1; pulseNo <= 5; ++pulseNo) {
         w.RunFor(0.5f);
         EXPECT_NEAR(t.localScale().x, 1.1f, 1e-5f) << "top of pulse " << pulseNo;

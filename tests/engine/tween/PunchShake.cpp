@@ -74,7 +74,7 @@ TEST(TweenPunchShake, EveryKindSwingsAndEndsExactlyAtTheStart) {
         const Vec3 start = Read(t, c.channel);
 
         std::int64_t completedAt = -1;
-        c.make(t).OnComplete([&] { completedAt = w->time().frameCount; });
+        c.make(t).OnComplete(w.world(), [&] { completedAt = w->time().frameCount; });
         float farthest = 0.0f;
         for (int i = 0; i < 5; ++i) {
             w.Frame();
@@ -187,7 +187,9 @@ TEST(TweenPunchShake, RepeatedShakeEndsAtTheStart) {
     test::TestWorld w;
     Transform& t = w->CreateObject("brick").transform();
     int done = 0;
-    Tween::ShakeScale(t, 0.1f, 0.1f, 10, 90.0f, true).SetLoops(30).OnComplete([&] { ++done; });
+    Tween::ShakeScale(t, 0.1f, 0.1f, 10, 90.0f, true).SetLoops(30).OnComplete(w.world(), [&] {
+        ++done;
+    });
     w.RunFor(2.9f);
     EXPECT_EQ(done, 0);
     w.RunFor(0.1f);

@@ -28,10 +28,10 @@ protected:
 
 TEST_F(SequenceTest, AppendedTweensPlayOneAfterAnother) {
     Sequence s = Sequence::Create(w.world())
-                     .Append(Tween::LocalMoveX(t, 1.0f, 0.5f).OnComplete(Note("a")))
-                     .AppendCallback(Note("callback"))
-                     .Append(Tween::LocalMoveX(t, 3.0f, 0.5f).OnComplete(Note("b")))
-                     .OnComplete(Note("sequence"));
+                     .Append(Tween::LocalMoveX(t, 1.0f, 0.5f).OnComplete(w.world(), Note("a")))
+                     .AppendCallback(w.world(), Note("callback"))
+                     .Append(Tween::LocalMoveX(t, 3.0f, 0.5f).OnComplete(w.world(), Note("b")))
+                     .OnComplete(w.world(), Note("sequence"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.0f);
     w.RunFor(0.25f);
     EXPECT_NEAR(t.localPosition().x, 0.75f, 1e-4f);
@@ -51,8 +51,8 @@ TEST_F(SequenceTest, JoinInsertAndIntervalsShapeTheTimeline) {
                      .AppendInterval(0.5f)
                      .Append(Tween::LocalMoveY(t, 1.0f, 0.25f))
                      .Insert(0.25f, Tween::LocalMoveZ(t, 1.0f, 0.5f).SetEase(Ease::Linear))
-                     .InsertCallback(0.1f, Note("at 0.1"))
-                     .OnComplete(Note("end"));
+                     .InsertCallback(0.1f, w.world(), Note("at 0.1"))
+                     .OnComplete(w.world(), Note("end"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.25f);
     w.RunFor(0.25f);
     EXPECT_NEAR(t.localPosition().x, 0.5f, 1e-4f);
@@ -69,10 +69,10 @@ TEST_F(SequenceTest, JoinInsertAndIntervalsShapeTheTimeline) {
 
 TEST_F(SequenceTest, RestartLoopsReplayTheTimelineAndItsCallbacks) {
     Sequence::Create(w.world())
-        .InsertCallback(0.0f, Note("start"))
-        .Append(Tween::LocalMoveX(t, 1.0f, 0.5f).OnComplete(Note("move")))
+        .InsertCallback(0.0f, w.world(), Note("start"))
+        .Append(Tween::LocalMoveX(t, 1.0f, 0.5f).OnComplete(w.world(), Note("move")))
         .SetLoops(3)
-        .OnComplete(Note("done"));
+        .OnComplete(w.world(), Note("done"));
     w.RunFor(0.75f);
     EXPECT_NEAR(t.localPosition().x, 0.75f, 1e-4f) << "back to the start, then halfway";
     w.RunFor(0.75f);
@@ -85,7 +85,7 @@ TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
     Sequence::Create(w.world())
         .Append(Tween::LocalMoveX(t, 1.0f, 0.5f).SetEase(Ease::Linear))
         .Append(Tween::LocalMoveY(t, 1.0f, 0.5f).SetEase(Ease::Linear))
-        .AppendCallback(Note("end of timeline"))
+        .AppendCallback(w.world(), Note("end of timeline"))
         .SetLoops(2, LoopType::Yoyo);
     w.RunFor(1.25f); // a quarter back: y runs back first
     EXPECT_EQ(t.localPosition().x, 1.0f);
@@ -103,7 +103,7 @@ TEST_F(SequenceTest, EndlessYoyoVibrationUntilKilled) {
     Sequence vibrate = Sequence::Create(w.world())
                            .Append(Tween::PunchPosition(t, {0, 0.25f, 0}, 0.2f, 1, 1.0f))
                            .SetLoops(-1, LoopType::Yoyo)
-                           .OnComplete(Note("never"));
+                           .OnComplete(w.world(), Note("never"));
     float high = 0.0f;
     for (int i = 0; i < 120; ++i) {
         w.Frame();
@@ -132,16 +132,17 @@ TEST_F(SequenceTest, IncrementalLoopsCarryEveryValueOn) {
 }
 
 TEST_F(SequenceTest, NestedSequencesAddUp) {
-    Sequence inner = Sequence::Create(w.world())
-                         .Append(Tween::LocalMoveX(t, 1.0f, 0.25f).OnComplete(Note("inner x")))
-                         .Append(Tween::LocalMoveY(t, 1.0f, 0.25f))
-                         .OnComplete(Note("inner"));
+    Sequence inner =
+        Sequence::Create(w.world())
+            .Append(Tween::LocalMoveX(t, 1.0f, 0.25f).OnComplete(w.world(), Note("inner x")))
+            .Append(Tween::LocalMoveY(t, 1.0f, 0.25f))
+            .OnComplete(w.world(), Note("inner"));
     Sequence outer = Sequence::Create(w.world())
                          .AppendInterval(0.5f)
                          .Append(inner)
-                         .AppendCallback(Note("after inner"))
+                         .AppendCallback(w.world(), Note("after inner"))
                          .SetLoops(2)
-                         .OnComplete(Note("outer"));
+                         .OnComplete(w.world(), Note("outer"));
     EXPECT_FLOAT_EQ(outer.Duration(), 1.0f);
     w.RunFor(2.0f);
     EXPECT_EQ(t.localPosition(), Vec3(1, 1, 0));
@@ -151,8 +152,8 @@ TEST_F(SequenceTest, NestedSequencesAddUp) {
 }
 
 TEST_F(SequenceTest, KillingASequenceKillsItsMembers) {
-    Tween move = Tween::LocalMoveX(t, 1.0f, 0.5f).OnComplete(Note("member"));
-    Sequence s = Sequence::Create(w.world()).Append(move).OnComplete(Note("sequence"));
+    Tween move = Tween::LocalMoveX(t, 1.0f, 0.5f).OnComplete(w.world(), Note("member"));
+    Sequence s = Sequence::Create(w.world()).Append(move).OnComplete(w.world(), Note("sequence"));
     w.RunFor(0.25f);
     EXPECT_TRUE(move.IsActive());
     s.Kill();
@@ -164,10 +165,10 @@ TEST_F(SequenceTest, KillingASequenceKillsItsMembers) {
 
 TEST_F(SequenceTest, KillCompletingRunsTheRestOfTheTimelineAtOnce) {
     Sequence s = Sequence::Create(w.world())
-                     .Append(Tween::LocalMoveX(t, 1.0f, 0.5f).OnComplete(Note("a")))
-                     .AppendCallback(Note("callback"))
-                     .Append(Tween::LocalMoveY(t, 2.0f, 0.5f).OnComplete(Note("b")))
-                     .OnComplete(Note("sequence"));
+                     .Append(Tween::LocalMoveX(t, 1.0f, 0.5f).OnComplete(w.world(), Note("a")))
+                     .AppendCallback(w.world(), Note("callback"))
+                     .Append(Tween::LocalMoveY(t, 2.0f, 0.5f).OnComplete(w.world(), Note("b")))
+                     .OnComplete(w.world(), Note("sequence"));
     w.RunFor(0.25f);
     s.Kill(true);
     EXPECT_EQ(t.localPosition(), Vec3(1, 2, 0));
@@ -178,9 +179,10 @@ TEST_F(SequenceTest, KillCompletingRunsTheRestOfTheTimelineAtOnce) {
 TEST_F(SequenceTest, MemberWhoseTargetDiesDropsOutAndTheRestPlaysOn) {
     SceneObject& doomed = w->CreateObject("doomed");
     Sequence::Create(w.world())
-        .Append(Tween::LocalMoveX(doomed.transform(), 1.0f, 0.5f).OnComplete(Note("doomed")))
+        .Append(
+            Tween::LocalMoveX(doomed.transform(), 1.0f, 0.5f).OnComplete(w.world(), Note("doomed")))
         .Join(Tween::LocalMoveX(t, 1.0f, 0.5f))
-        .OnComplete(Note("sequence"));
+        .OnComplete(w.world(), Note("sequence"));
     w.RunFor(0.25f);
     w->DestroyImmediate(doomed);
     w.RunFor(0.25f);
@@ -192,7 +194,7 @@ TEST_F(SequenceTest, SequenceStopsSilentlyWhenAllItsTargetsAreGone) {
     SceneObject& dot = w->CreateObject("dot");
     Sequence s = Sequence::Create(w.world())
                      .Append(Tween::PunchPosition(dot.transform(), {0, 0.25f, 0}, 0.2f, 1, 1.0f))
-                     .AppendCallback(Note("callback"))
+                     .AppendCallback(w.world(), Note("callback"))
                      .SetLoops(-1, LoopType::Yoyo);
     w.RunFor(0.1f);
     w->Destroy(dot);
@@ -227,7 +229,7 @@ TEST_F(SequenceTest, RefusesMembersItCannotOwn) {
 TEST_F(SequenceTest, BuildingIsOverOnceTheSequencePlays) {
     Sequence s = Sequence::Create(w.world()).Append(Tween::LocalMoveX(t, 1.0f, 0.5f));
     w.Frame();
-    s.Append(Tween::LocalMoveY(t, 1.0f, 0.5f)).AppendCallback(Note("late"));
+    s.Append(Tween::LocalMoveY(t, 1.0f, 0.5f)).AppendCallback(w.world(), Note("late"));
     EXPECT_FLOAT_EQ(s.Duration(), 0.5f);
     w.RunFor(1.0f);
     EXPECT_TRUE(log.empty());

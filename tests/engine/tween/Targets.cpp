@@ -206,7 +206,7 @@ TEST(TweenTargets, HalfSecondTweenCompletesOnItsFrameExactlyAtTheEnd) {
         int completions = 0;
         bool activeInCallback = true;
         Tween t = c.make(*s.object, s.probe, 0.5f);
-        t.OnComplete([&] {
+        t.OnComplete(s.w.world(), [&] {
             completedAt = s.w->time().frameCount;
             activeInCallback = t.IsActive();
             ++completions;
@@ -245,7 +245,7 @@ TEST(TweenTargets, DelayPostponesStartAndCompletion) {
     Stage s;
     Transform& t = s.object->transform();
     std::int64_t completedAt = -1;
-    Tween::LocalMoveX(t, 2.0f, 0.5f).SetDelay(0.1f).OnComplete([&] {
+    Tween::LocalMoveX(t, 2.0f, 0.5f).SetDelay(0.1f).OnComplete(s.w.world(), [&] {
         completedAt = s.w->time().frameCount;
     });
     s.w.Frames(5);
@@ -285,7 +285,9 @@ TEST(TweenTargets, StatedEaseReplacesOutQuad) {
 TEST(TweenTargets, ZeroDurationLandsOnTheFirstFrame) {
     Stage s;
     int done = 0;
-    Tween::LocalMove(s.object->transform(), {7, 7, 7}, 0.0f).OnComplete([&] { ++done; });
+    Tween::LocalMove(s.object->transform(), {7, 7, 7}, 0.0f).OnComplete(s.w.world(), [&] {
+        ++done;
+    });
     s.w.Frame();
     EXPECT_EQ(s.object->transform().localPosition(), Vec3(7, 7, 7));
     EXPECT_EQ(done, 1);

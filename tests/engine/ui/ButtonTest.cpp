@@ -21,8 +21,8 @@ struct Buttons : UiFixture {
     int clicksA = 0;
     int clicksB = 0;
     Buttons() {
-        a.onClick().AddListener([this] { ++clicksA; });
-        b.onClick().AddListener([this] { ++clicksB; });
+        a.onClick().AddListener(w.world(), [this] { ++clicksA; });
+        b.onClick().AddListener(w.world(), [this] { ++clicksB; });
     }
 };
 
@@ -112,12 +112,12 @@ TEST_F(Buttons, DisabledButtonsDoNotClickAndShowTheirState) {
 TEST_F(Buttons, ListenersChangedDuringAClickTakeEffectAtOnce) {
     std::vector<std::string> calls;
     a.onClick().RemoveAllListeners();
-    a.onClick().AddListener([&] {
+    a.onClick().AddListener(w.world(), [&] {
         calls.push_back("first");
         a.onClick().RemoveAllListeners();
-        a.onClick().AddListener([&] { calls.push_back("added"); });
+        a.onClick().AddListener(w.world(), [&] { calls.push_back("added"); });
     });
-    a.onClick().AddListener([&] { calls.push_back("second"); });
+    a.onClick().AddListener(w.world(), [&] { calls.push_back("second"); });
     Tap(onA);
     EXPECT_EQ(calls, std::vector<std::string>{"first"});
     Tap(onA);
@@ -127,11 +127,11 @@ TEST_F(Buttons, ListenersChangedDuringAClickTakeEffectAtOnce) {
     calls.clear();
     a.onClick().RemoveAllListeners();
     UiEvent<>::ListenerId once = 0;
-    once = a.onClick().AddListener([&] {
+    once = a.onClick().AddListener(w.world(), [&] {
         calls.push_back("once");
         a.onClick().RemoveListener(once);
     });
-    a.onClick().AddListener([&] { calls.push_back("always"); });
+    a.onClick().AddListener(w.world(), [&] { calls.push_back("always"); });
     Tap(onA);
     Tap(onA);
     EXPECT_EQ(calls, (std::vector<std::string>{"once", "always", "always"}));
@@ -140,8 +140,8 @@ TEST_F(Buttons, ListenersChangedDuringAClickTakeEffectAtOnce) {
 
 TEST_F(Buttons, AListenerMayDestroyItsButtonAtOnce) {
     int after = 0;
-    a.onClick().AddListener([&] { w->DestroyImmediate(a.object()); });
-    a.onClick().AddListener([&] { ++after; });
+    a.onClick().AddListener(w.world(), [&] { w->DestroyImmediate(a.object()); });
+    a.onClick().AddListener(w.world(), [&] { ++after; });
     Tap(onA);
     EXPECT_EQ(clicksA, 1);
     EXPECT_EQ(after, 1) << "listeners of the click that began still run";
@@ -151,8 +151,34 @@ TEST_F(Buttons, AListenerMayDestroyItsButtonAtOnce) {
     EXPECT_EQ(clicksB, 1);
 }
 
+TEST_F(Buttons, AListenerWhoseOwnerWasDestroyedIsDroppedUncalled) {
+    SceneObject& panel = w->CreateObject("panel");
+    Image& owner = panel.AddComponent<Image>();
+    std::vector<std::string> calls;
+    a.onClick().AddListener(owner, [&] { calls.push_back("component"); });
+    a.onClick().AddListener(panel, [&] { calls.push_back("object"); });
+    a.onClick().AddListener(b, [&] { calls.push_back("other button"); });
+    Tap(onA);
+    EXPECT_EQ(calls, (std::vector<std::string>{"component", "object", "other button"}));
+    EXPECT_EQ(a.onClick().listenerCount(), 4u);
+
+    calls.clear();
+    w->Destroy(owner); // at the end of the frame
+    w.Frame();
+    EXPECT_EQ(a.onClick().listenerCount(), 3u);
+    Tap(onA);
+    EXPECT_EQ(calls, (std::vector<std::string>{"object", "other button"}));
+    calls.clear();
+    w->DestroyImmediate(panel);
+    w->DestroyImmediate(b.object());
+    EXPECT_EQ(a.onClick().listenerCount(), 1u);
+    Tap(onA);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(clicksA, 3) << "the fixture's world-owned listener still runs";
+}
+
 TEST_F(Buttons, AFailingListenerIsLoggedAndTheFrameGoesOn) {
-    a.onClick().AddListener([] { throw std::runtime_error("boom"); });
+    a.onClick().AddListener(w.world(), [] { throw std::runtime_error("boom"); });
     Tap(onA);
     EXPECT_TRUE(w->log().Contains("'a'")) << w.LogText();
     EXPECT_TRUE(w->log().Contains("boom")) << w.LogText();
@@ -209,9 +235,9 @@ TEST_F(Bindings, SceneFileBindingsCallRegisteredMethodsBeforeListeners) {
               {"target": "target", "component": "Test.OtherReceiver", "method": "Pong"},
               {"target": "target", "method": "Ping"}]})");
     std::vector<int> seenByListener;
-    button->onClick().AddListener([&] { seenByListener.push_back(first.pings); });
+    button->onClick().AddListener(w.world(), [&] { seenByListener.push_back(first.pings); });
     button->onClick().RemoveAllListeners(); // removes what code added, not the file's bindings
-    button->onClick().AddListener([&] { seenByListener.push_back(first.pings); });
+    button->onClick().AddListener(w.world(), [&] { seenByListener.push_back(first.pings); });
 
     Tap(Screen({500, 500}));
     EXPECT_EQ(first.pings, 2);
@@ -227,7 +253,7 @@ TEST_F(Bindings, BrokenBindingsWarnAndTheRestStillRun) {
                          {"target": "target", "component": "Test.Nobody", "method": "Ping"},
                          {"target": "target", "method": "Ping"}]})");
     int listened = 0;
-    button->onClick().AddListener([&] { ++listened; });
+    button->onClick().AddListener(w.world(), [&] { ++listened; });
     Tap(Screen({500, 500}));
     EXPECT_EQ(first.pings, 1);
     EXPECT_EQ(listened, 1);

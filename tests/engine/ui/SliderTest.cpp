@@ -31,7 +31,7 @@ struct Sliders : UiFixture {
         Slider& s = o.AddComponent<Slider>();
         s.SetFillRect(fillObject.GetComponent<RectTransform>());
         s.SetHandleRect(handleObject.GetComponent<RectTransform>());
-        s.onValueChanged().AddListener([this](float v) { changes.push_back(v); });
+        s.onValueChanged().AddListener(w.world(), [this](float v) { changes.push_back(v); });
         return s;
     }
     // Screen point at fraction t along the slider.

@@ -247,7 +247,7 @@ TEST(PixelWall, AButtonWithoutAKindIsIgnored) {
     ASSERT_TRUE(play.WaitForPlace());
     GMPixel* gm = play.pixel();
     const BrickData* before = gm->currentBrickData();
-    BuildBtn::OnBuildBtnClicked.Raise(nullptr);
+    BuildBtn::OnBuildBtnClicked.Raise(play.world(), nullptr);
     play.Frames(20);
     EXPECT_EQ(gm->currentBrickData(), before);
     EXPECT_EQ(BuiltBricks(play), 0);

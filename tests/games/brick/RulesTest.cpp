@@ -93,8 +93,8 @@ TEST_F(Rules, AButtonPressReportsItsKindAtOnceAndDipsItsCap) {
     SetFields(btn, R"({"m_btnObj": "Cap", "m_data": "data/brick/Red.json"})");
     ASSERT_NE(btn.data(), nullptr);
     std::vector<BrickData*> reported;
-    const auto id = BuildBtn::OnBuildBtnClicked.Subscribe(
-        nullptr, [&](BrickData* d) { reported.push_back(d); });
+    BuildBtn::OnBuildBtnClicked.In(w.world()).Subscribe(
+        w.world(), [&](BrickData* d) { reported.push_back(d); });
 
     pa::test::InputDriver input(w);
     const pa::Vec2 centre{270.0f, 480.0f};
@@ -107,7 +107,6 @@ TEST_F(Rules, AButtonPressReportsItsKindAtOnceAndDipsItsCap) {
     EXPECT_EQ(reported.size(), 2u) << "a second press during the dip reports again";
     w.RunFor(0.4f);
     EXPECT_NEAR(cap.transform().localPosition().y, 0.0f, 1e-5f);
-    BuildBtn::OnBuildBtnClicked.Unsubscribe(id);
 }
 
 TEST_F(Rules, TheTapMarkerAppearsAtTheFirstTapWithItsOffsetsAndPulses) {

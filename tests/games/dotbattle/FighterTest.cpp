@@ -179,7 +179,7 @@ TEST(Fighters, BoardsLoseOnePointPerFighterAndEverythingToABoss) {
     Arena a;
     Board* board = a.TriggerBoard({0, 0, -4}, 2);
     int destroyed = 0;
-    const auto id = Board::SendBoardDestroyed.Subscribe(nullptr, [&] { ++destroyed; });
+    Board::SendBoardDestroyed.In(a.tw.world()).Subscribe(a.tw.world(), [&] { ++destroyed; });
 
     const pa::Ref<Player> big(a.Fighter("BigFighter.json", {0, 0, -1}, false));
     ASSERT_TRUE(a.tw.RunUntil([&] { return !big; }, 5.0f));
@@ -198,7 +198,6 @@ TEST(Fighters, BoardsLoseOnePointPerFighterAndEverythingToABoss) {
     ASSERT_TRUE(a.tw.RunUntil([&] { return !boss; }, 20.0f));
     EXPECT_EQ(other->health(), 0) << "a boss takes the whole board";
     EXPECT_EQ(destroyed, 2);
-    Board::SendBoardDestroyed.Unsubscribe(id);
 }
 
 TEST(Fighters, AFighterNeverCostsItsOwnBoard) {

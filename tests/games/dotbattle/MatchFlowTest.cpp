@@ -65,7 +65,7 @@ TEST(MatchFlow, TheFirstDestroyedBoardDecidesAndLaterHitsChangeNothing) {
     Board* player = m.board(false);
     Board* computer = m.board(true);
 
-    Board::SendBoardDestroyed.Raise();
+    Board::SendBoardDestroyed.Raise(m.world());
     EXPECT_TRUE(player->isGameEnd());
     EXPECT_TRUE(computer->isGameEnd());
     EXPECT_TRUE(Match::Shown(m.hud()->winPanel())) << "the player's board still has health";
@@ -80,7 +80,7 @@ TEST(MatchFlow, TheFirstDestroyedBoardDecidesAndLaterHitsChangeNothing) {
     Player* late = m.world().Instantiate(t).GetComponent<Player>();
     player->Damage(*late);
     EXPECT_EQ(player->health(), 14);
-    Board::SendBoardDestroyed.Raise();
+    Board::SendBoardDestroyed.Raise(m.world());
     EXPECT_FALSE(Match::Shown(m.hud()->losePanel()));
     EXPECT_EQ(m.prefs().GetInt("Coins", 0), 100);
     EXPECT_EQ(m.prefs().GetInt("Level", 1), 3);
@@ -95,7 +95,7 @@ TEST(MatchFlow, KillingTheBossWinsTheMatch) {
         if (p->Type() == Player::TYPE::Boss) boss = p;
     ASSERT_NE(boss, nullptr);
     EXPECT_TRUE(boss->ISActive()) << "Play releases the boss";
-    Player::OnBossKilled.Raise();
+    Player::OnBossKilled.Raise(m.world());
     EXPECT_TRUE(Match::Shown(m.hud()->winPanel()));
     EXPECT_EQ(m.prefs().GetInt("Level", 1), 6);
     EXPECT_GT(m.board(true)->health(), 0) << "won with the computer's board standing";
@@ -114,7 +114,7 @@ TEST(MatchFlow, ADrawingUnderWayWhenTheMatchEndsStillMakesItsFighters) {
     for (int i = 1; i <= 6; ++i)
         m.Feed(pa::InputEvent::Kind::MouseMove, p[0] + (p[1] - p[0]) * (i / 6.0f));
     ASSERT_TRUE(board->m_isDrawing);
-    Board::SendBoardDestroyed.Raise();
+    Board::SendBoardDestroyed.Raise(m.world());
     for (int i = 1; i <= 6; ++i)
         m.Feed(pa::InputEvent::Kind::MouseMove, p[1] + (p[2] - p[1]) * (i / 6.0f));
     EXPECT_EQ(board->m_selectedHolders.size(), 2u) << "no dot is added after the end";
@@ -134,7 +134,7 @@ TEST(MatchFlow, ADrawingUnderWayWhenTheMatchEndsStillMakesItsFighters) {
     for (int s = 1; s < 3; ++s)
         for (int i = 1; i <= 6; ++i)
             n.Feed(pa::InputEvent::Kind::MouseMove, q[s - 1] + (q[s] - q[s - 1]) * (i / 6.0f));
-    Board::SendBoardDestroyed.Raise();
+    Board::SendBoardDestroyed.Raise(m.world());
     n.Feed(pa::InputEvent::Kind::MouseUp, q[2]);
     EXPECT_EQ(n.world().FindAll<Player>().size(), 3u);
 }
@@ -149,12 +149,12 @@ TEST(MatchFlow, ContinueAndTryAgainOpenTheirScenes) {
                           Case{11, "BossMatch", 0}, Case{15, "", 1}}) {
         Match m(1, "dotbattle", c.scene, false);
         m.prefs().SetInt("Level", c.level);
-        UI::OnContinueBtnClicked.Raise();
+        UI::OnContinueBtnClicked.Raise(m.world());
         m.Frame();
         EXPECT_EQ(m.scenes().activeBuildIndex(), c.expected) << "level " << c.level;
     }
     Match m(3, "dotbattle", "BossMatch", false);
-    UI::OnTryAgainBtnClicked.Raise();
+    UI::OnTryAgainBtnClicked.Raise(m.world());
     m.Frame();
     EXPECT_EQ(m.scenes().activeName(), "BossMatch");
 }

@@ -93,7 +93,7 @@ TEST(Opponent, TheWaitBetweenTurnsFollowsTheDifficulty) {
         Opponent o(c.level, 3, OnlyBlue());
         EXPECT_EQ(o.board->difficulty().Name, c.name);
         EXPECT_EQ(o.label->text(), c.name);
-        UI::OnPlayBtnClicked.Raise();
+        UI::OnPlayBtnClicked.Raise(o.tw.world());
         const std::vector<float> turns = o.TurnTimes(90.0f);
         ASSERT_GE(turns.size(), 8u) << "level " << c.level;
         std::set<int> waits;
@@ -123,9 +123,9 @@ TEST(Opponent, NothingHappensBeforePlayOrAfterTheEnd) {
     o.tw.RunFor(12.0f);
     o.Count();
     EXPECT_EQ(o.Fighters(), 0u) << "no turns before Play";
-    UI::OnPlayBtnClicked.Raise();
+    UI::OnPlayBtnClicked.Raise(o.tw.world());
     ASSERT_FALSE(o.TurnTimes(12.0f).empty());
-    Board::SendBoardDestroyed.Raise();
+    Board::SendBoardDestroyed.Raise(o.tw.world());
     EXPECT_TRUE(o.board->isGameEnd());
     o.TurnTimes(2.0f); // a launch under way still completes
     const std::size_t after = o.Fighters();
@@ -137,7 +137,7 @@ TEST(Opponent, TheCellTakenLastTurnHasAnEmptyChainInTheNext) {
     // The computer keeps the taken cell's own chain list and empties it again at its next turn,
     // even after the chains were recomputed.
     Opponent o(3, 5, OnlyBlue());
-    UI::OnPlayBtnClicked.Raise();
+    UI::OnPlayBtnClicked.Raise(o.tw.world());
     std::size_t count = o.Fighters();
     const std::vector<pa::Ref<Mathc3::DotHolder>>* taken = nullptr;
     bool checked = false;
@@ -160,7 +160,7 @@ TEST(Opponent, TheCellTakenLastTurnHasAnEmptyChainInTheNext) {
 
 TEST(Opponent, ItsFightersFaceThePlayerInTheComputersColours) {
     Opponent o(6, 4, OnlyBlue());
-    UI::OnPlayBtnClicked.Raise();
+    UI::OnPlayBtnClicked.Raise(o.tw.world());
     ASSERT_FALSE(o.TurnTimes(10.0f).empty());
     auto fighters = o.tw->FindAll<Player>();
     ASSERT_FALSE(fighters.empty());

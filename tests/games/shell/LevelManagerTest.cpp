@@ -41,7 +41,7 @@ public:
         if (savedLevel) Progress(m_world.world()).SetLevel(*savedLevel);
         scenes().SetBuild(FixtureBuild(sceneCount, bootScene));
         scenes().onSceneLoaded.Subscribe(
-            this, [this](pa::Scene& s) { opened.push_back(s.buildIndex()); });
+            m_world.world(), [this](pa::Scene& s) { opened.push_back(s.buildIndex()); });
         scenes().LoadNow(0);
         m_world.Frames(10);
     }

@@ -211,7 +211,7 @@ TEST(Switch, AKindlessSwitchStoresNothingButStillBlocksClicksForItsSlide) {
     EXPECT_EQ(Screen::knob(s), 1.0f);
 
     int clicks = 0;
-    Screen::button(s).onClick().AddListener([&] { ++clicks; });
+    Screen::button(s).onClick().AddListener(s, [&] { ++clicks; });
     screen.Tap(s);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(Screen::button(s).enabled());
