@@ -164,9 +164,8 @@ public:
         m_window->SwapBuffers();
         const double frameEnd = m_platform.Seconds();
         const float physics = w.lastFixedStepMs();
-        m_overlay.Record({Millis(frameStart, frameEnd),
-                          Millis(updateStart, renderStart) - physics, physics,
-                          Millis(renderStart, frameEnd)});
+        m_overlay.Record({Millis(frameStart, frameEnd), Millis(updateStart, renderStart) - physics,
+                          physics, Millis(renderStart, frameEnd)});
 
         auto& requests = w.Service<AppRequests>();
         if (requests.quitRequested()) return false;

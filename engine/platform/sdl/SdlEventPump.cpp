@@ -74,7 +74,7 @@ int SdlEventPump::TouchIdFor(std::int64_t finger, bool pressing) {
 }
 
 void SdlEventPump::Translate(const SDL_Event& event, const ScreenMetrics& metrics,
-                          std::vector<InputEvent>& out) {
+                             std::vector<InputEvent>& out) {
     InputEvent e;
     switch (event.type) {
     case SDL_QUIT:

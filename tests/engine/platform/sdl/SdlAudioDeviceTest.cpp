@@ -67,7 +67,8 @@ TEST(AudioDeviceTest, TheDummyDriverPullsTheMixerUntilClosed) {
     EXPECT_TRUE(device.Open()); // already open
     EXPECT_EQ(mixerRig.world->log().Count("audio: playing through dummy at 48000 Hz"), 1);
     ASSERT_TRUE(WaitFor([&] { return !mixer.IsPlaying(voice); }));
-    ASSERT_TRUE(WaitFor([&] { return mixer.RenderedFrames() > 4 * SdlAudioDevice::kBufferFrames; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return mixer.RenderedFrames() > 4 * SdlAudioDevice::kBufferFrames; }));
     EXPECT_EQ(mixer.RenderedFrames() % SdlAudioDevice::kBufferFrames, 0u);
     device.Close();
     EXPECT_FALSE(device.isOpen());
