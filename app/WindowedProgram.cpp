@@ -94,8 +94,8 @@ public:
         : m_options(options), m_platform(platform), m_window(std::move(window)),
           m_overlay(*m_window) {}
 
-    /// Opens the renderer, the in-memory store and the first build; 0 when ready, else the exit
-    /// code with the reason printed.
+    /// Checks the renderer and the overlay, opens the in-memory store and the first build; 0 when
+    /// ready, else the exit code with the reason printed.
     int Open() {
         if (!m_renderer.ready()) {
             std::fprintf(stderr, "arcade: the renderer cannot start: %s\n",
