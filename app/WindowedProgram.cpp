@@ -12,18 +12,14 @@
 #include "engine/audio/SoundClip.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
-#include "engine/platform/AudioDevice.h"
-#include "engine/platform/EventPump.h"
 #include "engine/platform/FrameOverlay.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderToPng.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/Preferences.h"
 
-#include <SDL.h>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -34,9 +30,8 @@ namespace {
 constexpr const char* kHubBuild = "hub";
 constexpr float kMaxFrame = 0.1f; // a long stall is not allowed to fling the simulation forward
 
-using Clock = std::chrono::steady_clock;
-float Millis(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<float, std::milli>(b - a).count();
+float Millis(double from, double to) {
+    return static_cast<float>((to - from) * 1000.0);
 }
 
 /// Background music for the whole run of a build: the hub's calm loop or the games' livelier one.
@@ -60,13 +55,13 @@ void StartMusic(World& w, bool hub) {
 /// One build running in the window: its session and the audio device bound to its mixer.
 struct Running {
     std::unique_ptr<Session> session;
-    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<Bot> bot;
     std::string build;
 };
 
 std::unique_ptr<Running> Start(const Options& base, const std::string& build, bool first,
-                               Window& window, std::string& error, int& code) {
+                               Platform& platform, Window& window, std::string& error, int& code) {
     const Options o = OptionsForBuild(base, build, first);
     auto run = std::make_unique<Running>();
     run->build = build;
@@ -75,127 +70,161 @@ std::unique_ptr<Running> Start(const Options& base, const std::string& build, bo
     World& w = run->session->world();
     w.Service<Input>().SetScreenSize(window.drawableWidth(), window.drawableHeight());
     // Touch-steered games play with a mouse, unless the machine has a touch screen of its own.
-    w.Service<Input>().SetMouseAsTouch(SDL_GetNumTouchDevices() == 0);
+    w.Service<Input>().SetMouseAsTouch(!platform.HasTouchScreen());
     // The settings switches apply the stored choice when they start; until then, honour it.
     auto& store = w.Service<PreferenceStore>();
     auto& mixer = w.Service<Mixer>();
     mixer.SetChannelVolume(Mixer::Channel::Sound, store.GetInt("Sound", 1) != 0 ? 1.0f : 0.0f);
     mixer.SetChannelVolume(Mixer::Channel::Music, store.GetInt("Music", 1) != 0 ? 1.0f : 0.0f);
-    run->audio = std::make_unique<AudioDevice>(mixer);
+    run->audio = platform.CreateAudioOutput(mixer);
     if (run->audio->Open()) StartMusic(w, build == kHubBuild);
     if (base.bot) run->bot = MakeBot(build);
     std::string title = "Pocket Arcade";
     const auto& list = w.Service<SceneManager>().build();
     if (build != kHubBuild && !list.title.empty()) title += " - " + list.title;
-    SDL_SetWindowTitle(SDL_GL_GetCurrentWindow(), title.c_str());
+    window.SetTitle(title);
     return run;
 }
-} // namespace
 
-int RunWindowed(const Options& options) {
-    WindowOptions wo;
-    wo.width = options.width;
-    wo.height = options.height;
-    std::string error;
-    auto window = Window::Create(wo, error);
-    if (!window) {
-        std::fprintf(stderr, "arcade: cannot open a window: %s\n", error.c_str());
-        return 1;
-    }
-    Renderer renderer;
-    if (!renderer.ready()) {
-        std::fprintf(stderr, "arcade: the renderer cannot start: %s\n", renderer.error().c_str());
-        return 1;
-    }
-    FrameOverlay overlay(*window);
-    if (!overlay.ready())
-        std::fprintf(stderr, "arcade: F3 and F4 are not available: %s\n", overlay.error().c_str());
-    ObjectEditor inspector;
-    EventPump pump;
+/// The windowed program between frames: everything a frame needs lives here, so the platform
+/// can call Frame from a loop of its own.
+class WindowedLoop {
+public:
+    WindowedLoop(const Options& options, Platform& platform, std::unique_ptr<Window> window)
+        : m_options(options), m_platform(platform), m_window(std::move(window)),
+          m_overlay(*m_window) {}
 
-    // Progress kept in memory lives while one of its connections is open: this one spans the run.
-    std::optional<Preferences> memoryStore;
-    try {
-        if (options.prefs == ":memory:")
-            memoryStore = Preferences::OpenSharedInMemory(kWindowMemoryStore);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "arcade: %s\n", e.what());
-        return 1;
-    }
-    const std::string first = options.game.empty() ? kHubBuild : options.game;
-    int code = 0;
-    auto run = Start(options, first, true, *window, error, code);
-    if (!run) {
-        std::fprintf(stderr, "arcade: %s\n", error.c_str());
-        return code;
+    /// Checks the renderer and the overlay, opens the in-memory store and the first build; 0 when
+    /// ready, else the exit code with the reason printed.
+    int Open() {
+        if (!m_renderer.ready()) {
+            std::fprintf(stderr, "arcade: the renderer cannot start: %s\n",
+                         m_renderer.error().c_str());
+            return 1;
+        }
+        if (!m_overlay.ready())
+            std::fprintf(stderr, "arcade: F3 and F4 are not available: %s\n",
+                         m_overlay.error().c_str());
+        // Progress kept in memory lives while one of its connections is open: this one spans the
+        // run.
+        try {
+            if (m_options.prefs == ":memory:")
+                m_memoryStore = Preferences::OpenSharedInMemory(kWindowMemoryStore);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "arcade: %s\n", e.what());
+            return 1;
+        }
+        const std::string first = m_options.game.empty() ? kHubBuild : m_options.game;
+        std::string error;
+        int code = 0;
+        m_run = Start(m_options, first, true, m_platform, *m_window, error, code);
+        if (!m_run) {
+            std::fprintf(stderr, "arcade: %s\n", error.c_str());
+            return code;
+        }
+        m_last = m_platform.Seconds();
+        return 0;
     }
 
-    std::vector<InputEvent> events;
-    auto last = Clock::now();
-    for (;;) {
-        const auto frameStart = Clock::now();
-        World& w = run->session->world();
+    /// Reads the input, steps the world, draws and shows one frame; false once the player quits.
+    bool Frame() {
+        const double frameStart = m_platform.Seconds();
+        World& w = m_run->session->world();
         Input& input = w.Service<Input>();
-        events.clear();
-        pump.Poll(*window, events);
+        m_events.clear();
+        m_window->PollEvents(m_events);
         bool quit = false;
         std::optional<std::string> next;
-        for (const InputEvent& e : events) {
-            inspector.HandleEvent(e);
+        for (const InputEvent& e : m_events) {
+            m_inspector.HandleEvent(e);
             // A press on a tool window (and its drag and release) is the overlay's, not the game's.
-            if (overlay.HandleEvent(e)) continue;
+            if (m_overlay.HandleEvent(e)) continue;
             if (e.kind == InputEvent::Kind::Quit) quit = true;
             if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) {
-                if (run->build == kHubBuild)
+                if (m_run->build == kHubBuild)
                     quit = true;
                 else
                     next = kHubBuild;
             }
             input.Feed(e);
         }
-        if (quit) break;
-        if (run->bot) run->bot->BeforeFrame(w);
+        if (quit) return false;
+        if (m_run->bot) m_run->bot->BeforeFrame(w);
 
-        const float dt =
-            std::min(std::chrono::duration<float>(frameStart - last).count(), kMaxFrame);
-        last = frameStart;
-        const auto updateStart = Clock::now();
+        const float dt = std::min(static_cast<float>(frameStart - m_last), kMaxFrame);
+        m_last = frameStart;
+        const double updateStart = m_platform.Seconds();
         w.Step(dt > 0.0f ? dt : 1.0f / 60.0f);
-        const auto renderStart = Clock::now();
-        renderer.Render(w, window->drawableWidth(), window->drawableHeight());
-        if (inspector.visible())
-            overlay.Draw([&] { inspector.Draw(w); });
+        const double renderStart = m_platform.Seconds();
+        m_renderer.Render(w, m_window->drawableWidth(), m_window->drawableHeight());
+        if (m_inspector.visible())
+            m_overlay.Draw([&] { m_inspector.Draw(w); });
         else
-            overlay.Draw();
-        window->SwapBuffers();
-        const auto frameEnd = Clock::now();
+            m_overlay.Draw();
+        m_window->SwapBuffers();
+        const double frameEnd = m_platform.Seconds();
         const float physics = w.lastFixedStepMs();
-        overlay.Record({Millis(frameStart, frameEnd), Millis(updateStart, renderStart) - physics,
-                        physics, Millis(renderStart, frameEnd)});
+        m_overlay.Record({Millis(frameStart, frameEnd), Millis(updateStart, renderStart) - physics,
+                          physics, Millis(renderStart, frameEnd)});
 
         auto& requests = w.Service<AppRequests>();
-        if (requests.quitRequested()) break;
+        if (requests.quitRequested()) return false;
         if (auto build = requests.TakeBuild()) next = *build;
-        if (next) {
-            // Each build gets a world of its own; the progress lives in the store file.
-            run->audio.reset(); // one audio device at a time
-            auto started = Start(options, *next, false, *window, error, code);
-            if (started) {
-                // The selection lives in the old world, which goes away now.
-                inspector.Forget();
-                run = std::move(started);
-                run->session->world().log().Info("opened " + *next);
-            } else {
-                w.log().Error("cannot open " + *next + ": " + error);
-                run->audio = std::make_unique<AudioDevice>(w.Service<Mixer>());
-                run->audio->Open();
-            }
+        if (next) Switch(*next);
+        return true;
+    }
+
+private:
+    /// Replaces the running build with `build`; on failure the current one plays on.
+    void Switch(const std::string& build) {
+        World& w = m_run->session->world();
+        // Each build gets a world of its own; the progress lives in the store file.
+        m_run->audio.reset(); // one audio device at a time
+        std::string error;
+        int code = 0;
+        auto started = Start(m_options, build, false, m_platform, *m_window, error, code);
+        if (started) {
+            // The selection lives in the old world, which goes away now.
+            m_inspector.Forget();
+            m_run = std::move(started);
+            m_run->session->world().log().Info("opened " + build);
+        } else {
+            w.log().Error("cannot open " + build + ": " + error);
+            m_run->audio = m_platform.CreateAudioOutput(w.Service<Mixer>());
+            m_run->audio->Open();
         }
     }
+
+    const Options m_options;
+    Platform& m_platform;
+    std::unique_ptr<Window> m_window;
+    Renderer m_renderer;
+    FrameOverlay m_overlay;
+    ObjectEditor m_inspector;
+    std::optional<Preferences> m_memoryStore;
+    std::unique_ptr<Running> m_run;
+    std::vector<InputEvent> m_events;
+    double m_last = 0.0;
+};
+} // namespace
+
+int RunWindowed(const Options& options, Platform& platform) {
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    std::string error;
+    auto window = platform.OpenWindow(wo, error);
+    if (!window) {
+        std::fprintf(stderr, "arcade: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    auto loop = std::make_shared<WindowedLoop>(options, platform, std::move(window));
+    if (int code = loop->Open()) return code;
+    platform.RunFrames([loop] { return loop->Frame(); });
     return 0;
 }
 
-int RunScreenshot(const Options& options) {
+int RunScreenshot(const Options& options, Platform& platform) {
     Options o = options;
     o.headless = true;
     std::string error;
@@ -222,7 +251,7 @@ int RunScreenshot(const Options& options) {
             return 1;
         }
     }
-    if (!RenderToPng(w, o.width, o.height, o.screenshot)) {
+    if (!RenderToPng(w, o.width, o.height, o.screenshot, platform)) {
         for (const auto& line : w.log().lines())
             std::fprintf(stderr, "%s\n", line.text.c_str());
         std::fprintf(stderr, "arcade: could not write %s\n", o.screenshot.c_str());

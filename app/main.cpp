@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Session.h"
 #include "app/WindowedProgram.h"
+#include "engine/platform/Platform.h"
 
 #include <cstdio>
 #include <string>
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->validate) return pa::app::Validate(*options);
-    if (!options->screenshot.empty()) return pa::app::RunScreenshot(*options);
+    const auto platform = pa::CreatePlatform();
+    if (!options->screenshot.empty()) return pa::app::RunScreenshot(*options, *platform);
     if (options->headless) return pa::app::RunHeadless(*options);
-    return pa::app::RunWindowed(*options);
+    return pa::app::RunWindowed(*options, *platform);
 }

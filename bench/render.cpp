@@ -1,8 +1,8 @@
 // Frame cost of drawing a scene of 2,000 mesh objects at 1280 x 720, offscreen.
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneWalk.h"
-#include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/visual/Light.h"
 #include "engine/visual/MeshRenderer.h"
@@ -47,9 +47,11 @@ struct Field {
 };
 
 void FrameAt720p(benchmark::State& state) {
-    pa::OffscreenContext context;
-    if (!context.valid()) {
-        state.SkipWithError(context.error().c_str());
+    const auto platform = pa::CreatePlatform();
+    std::string contextError;
+    const auto context = platform->CreateOffscreenContext(contextError);
+    if (!context) {
+        state.SkipWithError(contextError.c_str());
         return;
     }
     Field field;

@@ -4,7 +4,6 @@
 #include "engine/platform/Window.h"
 
 #include <algorithm>
-#include <backends/imgui_impl_sdl.h>
 #include <cfloat>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -18,14 +17,14 @@ FrameOverlay::FrameOverlay(Window& window) : m_window(window) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    bool sdlOk = ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.glContext());
-    if (sdlOk) m_renderer = std::make_unique<OverlayRenderer>();
-    m_ready = sdlOk && m_renderer->ready();
-    if (!sdlOk) m_error = "the SDL back end of the overlay did not start";
-    if (sdlOk && !m_ready) {
+    const bool attached = window.AttachOverlay();
+    if (attached) m_renderer = std::make_unique<OverlayRenderer>();
+    m_ready = attached && m_renderer->ready();
+    if (!attached) m_error = "the platform side of the overlay did not start";
+    if (attached && !m_ready) {
         m_error = m_renderer->error();
         m_renderer.reset();
-        ImGui_ImplSDL2_Shutdown();
+        window.DetachOverlay();
     }
     ImGui::SetCurrentContext(previous ? previous : m_context);
 }
@@ -35,7 +34,7 @@ FrameOverlay::~FrameOverlay() {
     ImGui::SetCurrentContext(m_context);
     if (m_ready) {
         m_renderer.reset();
-        ImGui_ImplSDL2_Shutdown();
+        m_window.DetachOverlay();
     }
     ImGui::DestroyContext(m_context);
     if (previous != m_context) ImGui::SetCurrentContext(previous);

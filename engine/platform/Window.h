@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-#include <string>
+#include "engine/input/InputEvent.h"
 
-struct SDL_Window;
+#include <string>
+#include <vector>
 
 namespace pa {
 
@@ -17,45 +17,41 @@ struct WindowOptions {
     int samples = 4; ///< multisampling; falls back to none when the display refuses it
 };
 
-/// The program's one SDL window with its GLES 3.0 context (resizable, HiDPI aware).
-/// Creating it initialises SDL's video; destroying it shuts video down again.
+/// The program's one drawing surface with its GLES 3.0 context (current once opened) and the
+/// source of its input: a desktop window, a phone's screen, a browser's canvas.
 class Window {
 public:
-    /// Opens the window and makes its context current; null with `error` set on failure.
-    static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
-    ~Window();
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
+    virtual ~Window() = default;
 
+    /// Appends what happened since the last call as pa::InputEvent: pointer positions in drawable
+    /// pixels from the bottom left, fingers numbered from 0, key repeats dropped. F11 also
+    /// toggles full screen.
+    virtual void PollEvents(std::vector<InputEvent>& out) = 0;
     /// Shows the frame drawn into the default framebuffer.
-    void SwapBuffers();
-    /// Switches between a window and desktop full screen (F11).
-    void ToggleFullscreen();
+    virtual void SwapBuffers() = 0;
+    /// Switches between a window and full screen (F11).
+    virtual void ToggleFullscreen() = 0;
     /// Whether the window covers the screen.
-    bool fullscreen() const { return m_fullscreen; }
+    virtual bool fullscreen() const = 0;
+    /// Names the window where the system shows a title.
+    virtual void SetTitle(const std::string& title) = 0;
 
-    /// Size in screen points (what the system reports for the mouse).
-    int width() const;
+    /// Size in screen points (what the system reports for the pointer).
+    virtual int width() const = 0;
     /// Height in screen points.
-    int height() const;
+    virtual int height() const = 0;
     /// Size of the drawable in pixels (larger than points on HiDPI screens).
-    int drawableWidth() const;
+    virtual int drawableWidth() const = 0;
     /// Height of the drawable in pixels.
-    int drawableHeight() const;
+    virtual int drawableHeight() const = 0;
     /// Samples per pixel of the default framebuffer (0 without multisampling).
-    int samples() const { return m_samples; }
-    /// The SDL window, for the event pump and the overlay.
-    SDL_Window* handle() const { return m_window; }
-    /// The SDL GL context, for the overlay.
-    void* glContext() const { return m_context; }
+    virtual int samples() const = 0;
 
-private:
-    Window() = default;
-
-    SDL_Window* m_window = nullptr;
-    void* m_context = nullptr;
-    bool m_fullscreen = false;
-    int m_samples = 0;
+    /// Binds the platform's side of the current Dear ImGui context to this window (clipboard,
+    /// cursors, the system's pointer settings); false when it cannot. The overlay calls it once.
+    virtual bool AttachOverlay() = 0;
+    /// Undoes AttachOverlay, with the same ImGui context current.
+    virtual void DetachOverlay() = 0;
 };
 
 } // namespace pa

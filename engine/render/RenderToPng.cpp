@@ -1,21 +1,23 @@
 #include "engine/render/RenderToPng.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/RenderTarget.h"
 
 #include <memory>
 
 namespace pa {
 
-bool RenderToPng(World& world, int width, int height, const std::filesystem::path& path) {
+bool RenderToPng(World& world, int width, int height, const std::filesystem::path& path,
+                 Platform& platform) {
     const std::string what = "screenshot '" + path.string() + "': ";
-    std::unique_ptr<OffscreenContext> context;
-    if (!OffscreenContext::AnyCurrent()) {
-        context = std::make_unique<OffscreenContext>();
-        if (!context->valid()) {
-            world.log().Error(what + "no GL context can be made: " + context->error());
+    std::unique_ptr<GlContext> context;
+    if (!platform.HasCurrentContext()) {
+        std::string error;
+        context = platform.CreateOffscreenContext(error);
+        if (!context) {
+            world.log().Error(what + "no GL context can be made: " + error);
             return false;
         }
     }

@@ -5,6 +5,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/WorldDump.h"
+#include "engine/platform/Platform.h"
 #include "engine/storage/PreferenceStore.h"
 
 #include <filesystem>
@@ -125,13 +126,13 @@ TEST(Session, ARunWhoseSceneFailsToLoadDoesNotExitZero) {
     shot.screenshot = (dir / "shot.png").string();
     shot.at = 0.1f;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunScreenshot(shot), 1);
+    EXPECT_EQ(RunScreenshot(shot, *CreatePlatform()), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("scenes/B.json:1:"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(shot.screenshot));
     // So does a bot asked of a game that has none, as in a headless run.
     shot.bot = true;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunScreenshot(shot), 2);
+    EXPECT_EQ(RunScreenshot(shot, *CreatePlatform()), 2);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("has no bot"), std::string::npos);
 
     std::ofstream(dir / "scenes/B.json", std::ios::trunc) << R"({"objects": []})";

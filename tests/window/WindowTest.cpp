@@ -1,11 +1,9 @@
 #include "engine/platform/Window.h"
 
-#include "engine/platform/EventPump.h"
 #include "engine/platform/FrameOverlay.h"
 #include "tests/window/WindowFixture.h"
 
 #include <GLES3/gl3.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace pa {
@@ -24,21 +22,6 @@ TEST_F(WindowTest, OpensPortraitWithACurrentGles3Context) {
     glClear(GL_COLOR_BUFFER_BIT);
     m_window->SwapBuffers();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-TEST_F(WindowTest, F11FromThePumpTogglesFullScreen) {
-    SDL_Event press{};
-    press.type = SDL_KEYDOWN;
-    press.key.keysym.sym = SDLK_F11;
-    SDL_PushEvent(&press);
-    EventPump pump;
-    std::vector<InputEvent> events;
-    pump.Poll(*m_window, events);
-    EXPECT_TRUE(m_window->fullscreen());
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().key, Key::F11); // still passed on to the program
-    m_window->ToggleFullscreen();
-    EXPECT_FALSE(m_window->fullscreen());
 }
 
 TEST_F(WindowTest, OverlayTogglesOnF3AndDrawsWithoutGlErrors) {

@@ -1,4 +1,4 @@
-#include "engine/render/gl/OffscreenContext.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/ShaderProgram.h"
 
@@ -10,11 +10,12 @@ namespace {
 class GlMachinery : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_context = std::make_unique<OffscreenContext>();
-        if (!m_context->valid())
-            GTEST_SKIP() << "no GL context can be made: " << m_context->error();
+        std::string error;
+        m_context = m_platform->CreateOffscreenContext(error);
+        if (!m_context) GTEST_SKIP() << "no GL context can be made: " << error;
     }
-    std::unique_ptr<OffscreenContext> m_context;
+    std::unique_ptr<Platform> m_platform = CreatePlatform();
+    std::unique_ptr<GlContext> m_context;
 };
 
 TEST_F(GlMachinery, MultisampledTargetClearsAndReadsBackTopRowFirst) {

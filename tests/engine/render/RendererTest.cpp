@@ -4,10 +4,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/RenderToPng.h"
 #include "engine/render/RenderView.h"
-#include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -51,8 +51,9 @@ class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Made only to learn whether this machine can give a GL context at all.
-        OffscreenContext probe;
-        if (!probe.valid()) GTEST_SKIP() << "no GL context can be made: " << probe.error();
+        std::string error;
+        if (!m_platform->CreateOffscreenContext(error))
+            GTEST_SKIP() << "no GL context can be made: " << error;
     }
 
     MeshRenderer& Add(const char* name, MeshShape shape, Material& material, Vec3 at,
@@ -66,6 +67,7 @@ protected:
         return m;
     }
 
+    std::unique_ptr<Platform> m_platform = CreatePlatform();
     test::TestWorld w;
 };
 
@@ -102,7 +104,7 @@ TEST_F(RendererTest, ScreenshotShowsKnownObjectsWhereTheyStand) {
     label.SetSize(1.5f);
 
     std::string path = ::testing::TempDir() + "pa-render/screenshot.png";
-    ASSERT_TRUE(RenderToPng(w.world(), kWidth, kHeight, path)) << w.LogText();
+    ASSERT_TRUE(RenderToPng(w.world(), kWidth, kHeight, path, *m_platform)) << w.LogText();
     Bitmap shot;
     std::string error;
     ASSERT_TRUE(Bitmap::Load(path, shot, error)) << error;
@@ -188,7 +190,7 @@ TEST_F(RendererTest, TheInterfaceIsDrawnOverTheSceneWithFillsShapesAndText) {
     text.SetFontSize(200);
 
     std::string path = ::testing::TempDir() + "pa-render/interface.png";
-    ASSERT_TRUE(RenderToPng(w.world(), kWidth, kHeight, path)) << w.LogText();
+    ASSERT_TRUE(RenderToPng(w.world(), kWidth, kHeight, path, *m_platform)) << w.LogText();
     Bitmap shot;
     std::string error;
     ASSERT_TRUE(Bitmap::Load(path, shot, error)) << error;
@@ -219,8 +221,9 @@ TEST_F(RendererTest, TheInterfaceIsDrawnOverTheSceneWithFillsShapesAndText) {
 }
 
 TEST_F(RendererTest, DrawCallsGrowWithMaterialsNotObjects) {
-    OffscreenContext context;
-    ASSERT_TRUE(context.valid()) << context.error();
+    std::string contextError;
+    const auto context = m_platform->CreateOffscreenContext(contextError);
+    ASSERT_TRUE(context) << contextError;
     RenderTarget target;
     std::string error;
     ASSERT_TRUE(target.Resize(64, 64, 4, error)) << error;
@@ -259,7 +262,7 @@ TEST_F(RendererTest, FogFadesFarSurfacesIntoTheFogColour) {
     look.SetFogColor({1, 1, 1, 1});
     look.SetFogRange(12, 16);
     std::string path = ::testing::TempDir() + "pa-render/fog.png";
-    ASSERT_TRUE(RenderToPng(w.world(), 160, 120, path)) << w.LogText();
+    ASSERT_TRUE(RenderToPng(w.world(), 160, 120, path, *m_platform)) << w.LogText();
     Bitmap shot;
     std::string error;
     ASSERT_TRUE(Bitmap::Load(path, shot, error));
@@ -285,7 +288,7 @@ TEST_F(RendererTest, AShapeSquashedFlatIsLitLikeAFlatOne) {
     Add("flat", MeshShape::Plane, white, {-2, 0, 0}, {0.3f, 1, 0.3f});
     Add("squashed", MeshShape::Plane, white, {2, 0, 0}, {0.3f, 0, 0.3f});
     std::string path = ::testing::TempDir() + "pa-render/squashed.png";
-    ASSERT_TRUE(RenderToPng(w.world(), 160, 120, path)) << w.LogText();
+    ASSERT_TRUE(RenderToPng(w.world(), 160, 120, path, *m_platform)) << w.LogText();
     Bitmap shot;
     std::string error;
     ASSERT_TRUE(Bitmap::Load(path, shot, error));
@@ -303,8 +306,8 @@ TEST_F(RendererTest, AMissingTextureIsReportedOnceAndDrawnWhite) {
     painted.SetTexture("textures/no-such-picture.png");
     Add("box", MeshShape::Cube, painted, {0, 0.5f, 0});
     std::string path = ::testing::TempDir() + "pa-render/missing-texture.png";
-    ASSERT_TRUE(RenderToPng(w.world(), 64, 48, path)) << w.LogText();
-    ASSERT_TRUE(RenderToPng(w.world(), 64, 48, path)) << w.LogText();
+    ASSERT_TRUE(RenderToPng(w.world(), 64, 48, path, *m_platform)) << w.LogText();
+    ASSERT_TRUE(RenderToPng(w.world(), 64, 48, path, *m_platform)) << w.LogText();
     EXPECT_GE(w->log().Count("textures/no-such-picture.png"), 1) << w.LogText();
     Bitmap shot;
     std::string error;
@@ -315,17 +318,18 @@ TEST_F(RendererTest, AMissingTextureIsReportedOnceAndDrawnWhite) {
 }
 
 TEST_F(RendererTest, StartAndOutputErrorsNameTheFile) {
-    OffscreenContext context;
-    ASSERT_TRUE(context.valid());
+    std::string contextError;
+    const auto context = m_platform->CreateOffscreenContext(contextError);
+    ASSERT_TRUE(context) << contextError;
     RendererOptions options;
     options.fontPath = "/nowhere/Missing.ttf";
     Renderer renderer(options);
     EXPECT_FALSE(renderer.ready());
     EXPECT_NE(renderer.error().find("/nowhere/Missing.ttf"), std::string::npos) << renderer.error();
 
-    EXPECT_FALSE(RenderToPng(w.world(), 32, 32, "/proc/pa-cannot-write.png"));
+    EXPECT_FALSE(RenderToPng(w.world(), 32, 32, "/proc/pa-cannot-write.png", *m_platform));
     EXPECT_TRUE(w->log().Contains("/proc/pa-cannot-write.png")) << w.LogText();
-    EXPECT_FALSE(RenderToPng(w.world(), 0, 32, ::testing::TempDir() + "zero.png"));
+    EXPECT_FALSE(RenderToPng(w.world(), 0, 32, ::testing::TempDir() + "zero.png", *m_platform));
     EXPECT_TRUE(w->log().Contains("zero.png")) << w.LogText();
 }
 

@@ -1,6 +1,6 @@
-#include "engine/platform/EventPump.h"
+#include "engine/platform/sdl/SdlEventPump.h"
 
-#include "engine/platform/Window.h"
+#include "engine/platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -61,7 +61,7 @@ void ToPixels(const ScreenMetrics& m, float px, float py, float& x, float& y) {
 
 } // namespace
 
-int EventPump::TouchIdFor(std::int64_t finger, bool pressing) {
+int SdlEventPump::TouchIdFor(std::int64_t finger, bool pressing) {
     auto found = m_fingers.find(finger);
     if (found != m_fingers.end()) return found->second;
     if (!pressing) return -1;
@@ -73,8 +73,8 @@ int EventPump::TouchIdFor(std::int64_t finger, bool pressing) {
     return id;
 }
 
-void EventPump::Translate(const SDL_Event& event, const ScreenMetrics& metrics,
-                          std::vector<InputEvent>& out) {
+void SdlEventPump::Translate(const SDL_Event& event, const ScreenMetrics& metrics,
+                             std::vector<InputEvent>& out) {
     InputEvent e;
     switch (event.type) {
     case SDL_QUIT:
@@ -136,7 +136,7 @@ void EventPump::Translate(const SDL_Event& event, const ScreenMetrics& metrics,
     }
 }
 
-void EventPump::Poll(Window& window, std::vector<InputEvent>& out) {
+void SdlEventPump::Poll(SdlWindow& window, std::vector<InputEvent>& out) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ScreenMetrics metrics{window.width(), window.height(), window.drawableWidth(),

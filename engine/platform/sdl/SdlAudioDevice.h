@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/AudioOutput.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,28 +12,28 @@ class Mixer;
 /// The sound card: opens the default SDL audio output at 48 kHz, stereo float, with a buffer of
 /// about 10 ms, and fills it from a Mixer on SDL's audio thread. Without a usable device Open
 /// fails with the reason logged, and the program runs on silently.
-class AudioDevice {
+class SdlAudioDevice final : public AudioOutput {
 public:
     static constexpr int kBufferFrames = 512;
 
     /// Plays what `mixer` renders once opened; the mixer must outlive the open device.
-    explicit AudioDevice(Mixer& mixer);
+    explicit SdlAudioDevice(Mixer& mixer);
     /// Closes the device.
-    ~AudioDevice();
-    AudioDevice(const AudioDevice&) = delete;
-    AudioDevice& operator=(const AudioDevice&) = delete;
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     /// Opens the output and starts playing; false, with the reason logged and kept in error(),
     /// when there is no audio driver or device. Opening an open device does nothing.
-    bool Open();
+    bool Open() override;
     /// Stops the audio thread and closes the device; once it returns the mixer is not touched.
-    void Close();
+    void Close() override;
     /// True while the device is open.
-    bool isOpen() const { return m_device != 0; }
+    bool isOpen() const override { return m_device != 0; }
     /// Why the last Open failed; empty after a success.
-    const std::string& error() const { return m_error; }
+    const std::string& error() const override { return m_error; }
     /// The SDL audio driver in use ("pulseaudio", "alsa", "dummy", ...), empty when closed.
-    std::string driverName() const;
+    std::string driverName() const override;
 
 private:
     static void Fill(void* self, std::uint8_t* stream, int bytes);

@@ -1,4 +1,4 @@
-#include "engine/platform/AudioDevice.h"
+#include "engine/platform/sdl/SdlAudioDevice.h"
 
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundClip.h"
@@ -59,7 +59,7 @@ TEST(AudioDeviceTest, TheDummyDriverPullsTheMixerUntilClosed) {
     Mixer& mixer = mixerRig.mixer;
     const auto clip = SoundClip::FromPreset("tick");
     const Mixer::VoiceId voice = mixer.Play(*clip);
-    AudioDevice device(mixer);
+    SdlAudioDevice device(mixer);
     ASSERT_TRUE(device.Open()) << device.error();
     EXPECT_TRUE(device.isOpen());
     EXPECT_EQ(device.driverName(), "dummy");
@@ -67,8 +67,9 @@ TEST(AudioDeviceTest, TheDummyDriverPullsTheMixerUntilClosed) {
     EXPECT_TRUE(device.Open()); // already open
     EXPECT_EQ(mixerRig.world->log().Count("audio: playing through dummy at 48000 Hz"), 1);
     ASSERT_TRUE(WaitFor([&] { return !mixer.IsPlaying(voice); }));
-    ASSERT_TRUE(WaitFor([&] { return mixer.RenderedFrames() > 4 * AudioDevice::kBufferFrames; }));
-    EXPECT_EQ(mixer.RenderedFrames() % AudioDevice::kBufferFrames, 0u);
+    ASSERT_TRUE(
+        WaitFor([&] { return mixer.RenderedFrames() > 4 * SdlAudioDevice::kBufferFrames; }));
+    EXPECT_EQ(mixer.RenderedFrames() % SdlAudioDevice::kBufferFrames, 0u);
     device.Close();
     EXPECT_FALSE(device.isOpen());
     const std::uint64_t frames = mixer.RenderedFrames();
@@ -94,7 +95,7 @@ TEST(AudioDeviceTest, TheDeviceReceivesExactlyWhatTheMixerRenders) {
         Rig mixerRig;
         Mixer& mixer = mixerRig.mixer;
         const Mixer::VoiceId voice = mixer.Play(*clip);
-        AudioDevice device(mixer);
+        SdlAudioDevice device(mixer);
         ASSERT_TRUE(device.Open()) << device.error();
         ASSERT_TRUE(WaitFor([&] { return !mixer.IsPlaying(voice); }));
         // The file lags a buffer behind the rendering: wait until what was rendered is written.
@@ -112,7 +113,7 @@ TEST(AudioDeviceTest, TheDeviceReceivesExactlyWhatTheMixerRenders) {
     std::vector<float> written(bytes.size() / sizeof(float));
     std::memcpy(written.data(), bytes.data(), written.size() * sizeof(float));
     // SDL plays whole buffers of silence while the device is still paused after opening.
-    const std::size_t buffer = 2 * AudioDevice::kBufferFrames;
+    const std::size_t buffer = 2 * SdlAudioDevice::kBufferFrames;
     while (written.size() >= buffer && std::all_of(written.begin(), written.begin() + buffer,
                                                    [](float v) { return v == 0.0f; }))
         written.erase(written.begin(), written.begin() + buffer);
@@ -136,7 +137,7 @@ TEST(AudioDeviceTest, WithoutADriverOpenFailsWithAReasonAndNothingBreaks) {
     Mixer& mixer = mixerRig.mixer;
     const auto clip = SoundClip::FromPreset("pop");
     const Mixer::VoiceId voice = mixer.Play(*clip);
-    AudioDevice device(mixer);
+    SdlAudioDevice device(mixer);
     EXPECT_FALSE(device.Open());
     EXPECT_FALSE(device.isOpen());
     EXPECT_NE(device.error().find("no audio driver"), std::string::npos) << device.error();

@@ -1,4 +1,4 @@
-#include "engine/render/gl/OffscreenContext.h"
+#include "engine/platform/sdl/EglOffscreenContext.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -77,7 +77,7 @@ const DisplayChoice& ProcessDisplay() {
 
 } // namespace
 
-OffscreenContext::OffscreenContext() {
+EglOffscreenContext::EglOffscreenContext() {
     m_previousDisplay = eglGetCurrentDisplay();
     m_previousContext = eglGetCurrentContext();
     m_previousDraw = eglGetCurrentSurface(EGL_DRAW);
@@ -145,7 +145,7 @@ OffscreenContext::OffscreenContext() {
     m_surface = surface;
 }
 
-OffscreenContext::~OffscreenContext() {
+EglOffscreenContext::~EglOffscreenContext() {
     if (!m_context) return;
     EGLDisplay display = static_cast<EGLDisplay>(m_display);
     if (eglGetCurrentContext() == static_cast<EGLContext>(m_context)) {
@@ -162,14 +162,14 @@ OffscreenContext::~OffscreenContext() {
     eglDestroyContext(display, static_cast<EGLContext>(m_context));
 }
 
-bool OffscreenContext::MakeCurrent() {
+bool EglOffscreenContext::MakeCurrent() {
     if (!m_context) return false;
     return eglMakeCurrent(static_cast<EGLDisplay>(m_display), static_cast<EGLSurface>(m_surface),
                           static_cast<EGLSurface>(m_surface),
                           static_cast<EGLContext>(m_context)) == EGL_TRUE;
 }
 
-bool OffscreenContext::AnyCurrent() {
+bool EglOffscreenContext::AnyCurrent() {
     return eglGetCurrentContext() != EGL_NO_CONTEXT;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/platform/EventPump.h"
+#include "engine/platform/sdl/SdlEventPump.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
     return e;
 }
 
-TEST(EventPump, PointerPositionsBecomeDrawablePixelsFromTheBottomLeft) {
+TEST(SdlEventPump, PointerPositionsBecomeDrawablePixelsFromTheBottomLeft) {
     struct Case {
         const char* what;
         SDL_Event event;
@@ -59,7 +59,7 @@ TEST(EventPump, PointerPositionsBecomeDrawablePixelsFromTheBottomLeft) {
          100.0f, 199.0f},
     };
     for (const Case& c : cases) {
-        EventPump pump;
+        SdlEventPump pump;
         std::vector<InputEvent> out;
         pump.Translate(c.event, kHiDpi, out);
         ASSERT_EQ(out.size(), 1u) << c.what;
@@ -69,7 +69,7 @@ TEST(EventPump, PointerPositionsBecomeDrawablePixelsFromTheBottomLeft) {
     }
 }
 
-TEST(EventPump, DropsWhatTheGamesDoNotSee) {
+TEST(SdlEventPump, DropsWhatTheGamesDoNotSee) {
     const std::pair<const char*, SDL_Event> cases[] = {
         {"right button", Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT)},
         {"mouse made up from a touch",
@@ -79,15 +79,15 @@ TEST(EventPump, DropsWhatTheGamesDoNotSee) {
         {"finger lifted that never went down", Finger(SDL_FINGERUP, 3, 0.1f, 0.1f)},
     };
     for (const auto& [what, event] : cases) {
-        EventPump pump;
+        SdlEventPump pump;
         std::vector<InputEvent> out;
         pump.Translate(event, kHiDpi, out);
         EXPECT_TRUE(out.empty()) << what;
     }
 }
 
-TEST(EventPump, FingersAreNumberedFromZeroAndFreedNumbersAreReused) {
-    EventPump pump;
+TEST(SdlEventPump, FingersAreNumberedFromZeroAndFreedNumbersAreReused) {
+    SdlEventPump pump;
     std::vector<InputEvent> out;
     pump.Translate(Finger(SDL_FINGERDOWN, 1001, 0.1f, 0.1f), kHiDpi, out);
     pump.Translate(Finger(SDL_FINGERDOWN, 1002, 0.2f, 0.2f), kHiDpi, out);
@@ -106,8 +106,8 @@ TEST(EventPump, FingersAreNumberedFromZeroAndFreedNumbersAreReused) {
     }
 }
 
-TEST(EventPump, KeysResizeAndQuit) {
-    EventPump pump;
+TEST(SdlEventPump, KeysResizeAndQuit) {
+    SdlEventPump pump;
     std::vector<InputEvent> out;
     pump.Translate(KeyEvent(SDL_KEYDOWN, SDLK_SPACE), kHiDpi, out);
     pump.Translate(KeyEvent(SDL_KEYUP, SDLK_KP_ENTER), kHiDpi, out);

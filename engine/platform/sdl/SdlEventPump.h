@@ -10,7 +10,7 @@ union SDL_Event;
 
 namespace pa {
 
-class Window;
+class SdlWindow;
 
 /// Sizes the pump needs to turn SDL's window points into drawable pixels.
 struct ScreenMetrics {
@@ -22,10 +22,10 @@ struct ScreenMetrics {
 
 /// Turns SDL's events into pa::InputEvent: pointer positions in drawable pixels with the origin
 /// at the bottom left, fingers numbered from 0 in the order they touch, key repeats dropped.
-class EventPump {
+class SdlEventPump {
 public:
     /// Drains SDL's queue into `out`. F11 also toggles the window's full screen.
-    void Poll(Window& window, std::vector<InputEvent>& out);
+    void Poll(SdlWindow& window, std::vector<InputEvent>& out);
     /// Translates one SDL event, appending what it means (possibly nothing) to `out`.
     void Translate(const SDL_Event& event, const ScreenMetrics& metrics,
                    std::vector<InputEvent>& out);

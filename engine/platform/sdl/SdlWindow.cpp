@@ -1,6 +1,7 @@
-#include "engine/platform/Window.h"
+#include "engine/platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
 
 namespace pa {
 
@@ -23,7 +24,7 @@ void RequestContext(int samples) {
 
 } // namespace
 
-std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::string& error) {
     // Touches arrive as touches; the mouse is not dressed up as a finger, nor the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -31,7 +32,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         error = std::string("SDL video cannot start: ") + SDL_GetError();
         return nullptr;
     }
-    auto window = std::unique_ptr<Window>(new Window());
+    auto window = std::unique_ptr<SdlWindow>(new SdlWindow());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
@@ -63,40 +64,56 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return window;
 }
 
-Window::~Window() {
+SdlWindow::~SdlWindow() {
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::SwapBuffers() {
+void SdlWindow::PollEvents(std::vector<InputEvent>& out) {
+    m_pump.Poll(*this, out);
+}
+
+void SdlWindow::SwapBuffers() {
     SDL_GL_SwapWindow(m_window);
 }
 
-void Window::ToggleFullscreen() {
+void SdlWindow::ToggleFullscreen() {
     m_fullscreen = !m_fullscreen;
     SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-int Window::width() const {
+void SdlWindow::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(m_window, title.c_str());
+}
+
+bool SdlWindow::AttachOverlay() {
+    return ImGui_ImplSDL2_InitForOpenGL(m_window, m_context);
+}
+
+void SdlWindow::DetachOverlay() {
+    ImGui_ImplSDL2_Shutdown();
+}
+
+int SdlWindow::width() const {
     int w = 0;
     SDL_GetWindowSize(m_window, &w, nullptr);
     return w;
 }
 
-int Window::height() const {
+int SdlWindow::height() const {
     int h = 0;
     SDL_GetWindowSize(m_window, nullptr, &h);
     return h;
 }
 
-int Window::drawableWidth() const {
+int SdlWindow::drawableWidth() const {
     int w = 0;
     SDL_GL_GetDrawableSize(m_window, &w, nullptr);
     return w;
 }
 
-int Window::drawableHeight() const {
+int SdlWindow::drawableHeight() const {
     int h = 0;
     SDL_GL_GetDrawableSize(m_window, nullptr, &h);
     return h;

@@ -1,4 +1,4 @@
-#include "engine/platform/AudioDevice.h"
+#include "engine/platform/sdl/SdlAudioDevice.h"
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
@@ -7,13 +7,13 @@
 
 namespace pa {
 
-AudioDevice::AudioDevice(Mixer& mixer) : m_mixer(mixer) {}
+SdlAudioDevice::SdlAudioDevice(Mixer& mixer) : m_mixer(mixer) {}
 
-AudioDevice::~AudioDevice() {
+SdlAudioDevice::~SdlAudioDevice() {
     Close();
 }
 
-bool AudioDevice::Open() {
+bool SdlAudioDevice::Open() {
     if (m_device != 0) return true;
     m_error.clear();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -27,7 +27,7 @@ bool AudioDevice::Open() {
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = kBufferFrames;
-    want.callback = &AudioDevice::Fill;
+    want.callback = &SdlAudioDevice::Fill;
     want.userdata = this;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the hardware wants, so the mixer always
@@ -49,7 +49,7 @@ bool AudioDevice::Open() {
     return true;
 }
 
-void AudioDevice::Close() {
+void SdlAudioDevice::Close() {
     if (m_device != 0) {
         SDL_CloseAudioDevice(m_device); // waits for the audio thread to finish
         m_device = 0;
@@ -60,13 +60,13 @@ void AudioDevice::Close() {
     }
 }
 
-std::string AudioDevice::driverName() const {
+std::string SdlAudioDevice::driverName() const {
     const char* name = m_device != 0 ? SDL_GetCurrentAudioDriver() : nullptr;
     return name ? name : "";
 }
 
-void AudioDevice::Fill(void* self, std::uint8_t* stream, int bytes) {
-    auto* device = static_cast<AudioDevice*>(self);
+void SdlAudioDevice::Fill(void* self, std::uint8_t* stream, int bytes) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
     const int frames = bytes / static_cast<int>(2 * sizeof(float));
     device->m_mixer.Render(reinterpret_cast<float*>(stream), frames);
 }
