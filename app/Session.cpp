@@ -9,6 +9,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/StorageError.h"
 
 #include <charconv>
 #include <cstdio>
@@ -25,6 +26,21 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 bool IsIndex(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+} // namespace
+
+namespace {
+// A store file that cannot be used (unopenable, another program's, a newer version's) is left as
+// it is; the player is told in one line on stderr, which headless runs keep, and plays on with
+// progress kept in memory.
+void OpenStoreOrPlayInMemory(World& w, const std::string& prefs) {
+    try {
+        w.Service<PreferenceStore>().OpenFile(prefs.empty() ? Preferences::DefaultPath()
+                                                            : std::filesystem::path(prefs));
+    } catch (const StorageError& e) {
+        std::fprintf(stderr, "arcade: %s; progress is kept in memory for this run\n", e.what());
+        w.log().Warn(std::string(e.what()) + "; progress is kept in memory for this run");
+    }
 }
 } // namespace
 
@@ -56,9 +72,7 @@ std::unique_ptr<Session> Session::Open(const Options& options, std::string& erro
         if (memoryOnly && !options.memoryStore.empty())
             w.Service<PreferenceStore>().OpenSharedInMemory(options.memoryStore);
         else if (!memoryOnly)
-            w.Service<PreferenceStore>().OpenFile(options.prefs.empty()
-                                                      ? Preferences::DefaultPath()
-                                                      : std::filesystem::path(options.prefs));
+            OpenStoreOrPlayInMemory(w, options.prefs);
         w.Service<Input>().SetScreenSize(options.width, options.height);
         if (!options.input.empty())
             w.Service<InputScriptPlayer>().Play(InputScript::Load(options.input));

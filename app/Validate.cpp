@@ -86,10 +86,11 @@ int Validate(const Options& options) {
         }
     }
     const auto templates = JsonFilesUnder(root, "templates");
+    // One world for all templates, so each is read once however many others instance it.
+    auto templateWorld = fresh();
     for (const std::string& path : templates) {
-        auto w = fresh();
         try {
-            w->Service<AssetDatabase>().LoadTemplate(path);
+            templateWorld->Service<AssetDatabase>().LoadTemplate(path);
         } catch (const std::exception& e) {
             report(e.what());
         }

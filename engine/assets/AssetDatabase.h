@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,8 +33,17 @@ public:
     /// The project's assets folder: $PA_ASSETS when set, else the source tree's assets/.
     static std::filesystem::path DefaultRoot();
 
-    /// The template stored at path (loaded on first use); throws LoadError.
+    /// Deepest nesting of objects, where a template instance counts one level more than its
+    /// template's own nesting; also the deepest chain of files that name each other while loading.
+    static constexpr std::size_t kMaxNesting = 256;
+
+    /// The template stored at path (loaded on first use, with the templates its instances need
+    /// loaded first, deepest first, so a long chain costs no stack); throws LoadError, also for a
+    /// template that instances itself or nests deeper than kMaxNesting. A failure is remembered.
     Template& LoadTemplate(const std::string& path) override;
+    /// LoadTemplate for an instance at level (0 for a root) of the file being read; throws
+    /// LoadError when the template's objects would nest past kMaxNesting there.
+    Template& LoadTemplateInstance(const std::string& path, std::size_t level);
     /// The data asset stored at path (loaded on first use); throws LoadError.
     Asset& LoadAsset(const std::string& path, const TypeInfo& expected) override;
     /// Registers an asset made in code under a path, so files can name it.
@@ -65,8 +73,15 @@ private:
     std::filesystem::path m_root;
     std::unordered_map<std::string, std::unique_ptr<Template>> m_templates;
     std::unordered_map<std::string, std::unique_ptr<Asset>> m_assets;
-    std::set<std::string> m_loading;
-    std::vector<Loaded> m_loadOrder; // templates and assets in the order they were registered
+    /// Reads and registers one template whose instances' templates are loaded or failed already.
+    Template& LoadOne(const std::string& path, const nlohmann::json& desc);
+    /// Throws a LoadError, and remembers it for path so the file is not read again.
+    [[noreturn]] void FailTemplate(const std::string& path, const std::string& message);
+
+    std::unordered_map<std::string, std::size_t> m_nesting; // per loaded template
+    std::unordered_map<std::string, std::string> m_failed;  // template path -> its error
+    std::vector<std::string> m_opening; // templates and assets being read, outermost first
+    std::vector<Loaded> m_loadOrder;    // templates and assets in the order they were registered
 };
 
 } // namespace pa

@@ -1,12 +1,14 @@
 #include "engine/assets/BuildList.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace pa {
 
@@ -46,7 +48,7 @@ BuildList BuildList::Load(AssetDatabase& assets, const std::string& id) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() != "title" && it.key() != "description" && it.key() != "accent" &&
             it.key() != "scenes" && it.key() != "hidden")
-            ctx.Fail("unknown key \"" + it.key() + "\"");
+            ctx.Fail("unknown key " + Excerpt(it.key()));
     }
     if (!j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())
         ctx.Fail("a build list needs a non-empty list of \"scenes\"");
@@ -61,7 +63,7 @@ BuildList BuildList::Load(AssetDatabase& assets, const std::string& id) {
             e.path = list[i]["path"].get<std::string>();
             for (auto it = list[i].begin(); it != list[i].end(); ++it) {
                 if (it.key() != "name" && it.key() != "path")
-                    ctx.Fail("unknown key \"" + it.key() + "\" in a scene entry");
+                    ctx.Fail("unknown key " + Excerpt(it.key()) + " in a scene entry");
             }
             if (list[i].contains("name")) {
                 ReadContext::Scope n(ctx, "name");
@@ -70,6 +72,23 @@ BuildList BuildList::Load(AssetDatabase& assets, const std::string& id) {
             }
         } else {
             ctx.Fail("a scene is a path or {\"name\", \"path\"}");
+        }
+        {
+            // Checked here so the build list is named with the scene it lacks.
+            std::optional<ReadContext::Scope> sp;
+            if (!list[i].is_string()) sp.emplace(ctx, "path");
+            std::filesystem::path full;
+            try {
+                full = assets.Resolve(e.path);
+            } catch (const LoadError& bad) {
+                ctx.Fail(bad.what());
+            }
+            std::error_code error;
+            if (std::filesystem::is_directory(full, error))
+                ctx.Fail("the scene " + Excerpt(e.path) + " is a folder, not a file");
+            if (!std::filesystem::is_regular_file(full, error))
+                ctx.Fail("the scene " + Excerpt(e.path) + " does not exist (" + full.string() +
+                         ")");
         }
         if (e.name.empty()) e.name = std::filesystem::path(e.path).stem().string();
         if (out.IndexOf(e.name) >= 0) ctx.Fail("the scene name \"" + e.name + "\" is used twice");

@@ -1,7 +1,9 @@
 #include "engine/assets/ObjectReader.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ReferencingResolver.h"
 #include "engine/core/Component.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -15,7 +17,7 @@ using nlohmann::json;
 namespace {
 // Deeper trees are not level design but a broken or hostile file; reading one costs memory and
 // time that grow with the square of its depth.
-constexpr std::ptrdiff_t kMaxDepth = 256;
+constexpr auto kMaxDepth = static_cast<std::ptrdiff_t>(AssetDatabase::kMaxNesting);
 
 const char* const kObjectKeys[] = {"name",     "id",       "layer",  "active",
                                    "position", "rotation", "scale",  "components",
@@ -55,7 +57,7 @@ SceneObject& ObjectReader::Create(const json& desc, SceneObject* parent, Scene& 
         bool known = false;
         for (const char* k : kObjectKeys)
             known |= it.key() == k;
-        if (!known) Fail(path, "unknown key \"" + it.key() + "\" in an object description");
+        if (!known) Fail(path, "unknown key " + Excerpt(it.key()) + " in an object description");
     }
 
     SceneObject* created = nullptr;
@@ -65,11 +67,9 @@ SceneObject& ObjectReader::Create(const json& desc, SceneObject* parent, Scene& 
         if (desc.contains("fields") || desc.contains("overrides"))
             Fail(path,
                  "\"fields\" and \"overrides\" belong to template instances; use \"components\"");
-        std::string name = "Object";
-        if (desc.contains("name")) {
-            if (!desc["name"].is_string()) Fail(path, "\"name\" must be a string");
-            name = desc["name"].get<std::string>();
-        }
+        if (!desc.contains("name")) Fail(path, "an object needs a \"name\"");
+        if (!desc["name"].is_string()) Fail(path, "\"name\" must be a string");
+        std::string name = desc["name"].get<std::string>();
         created = &m_world.CreateUnborn(std::move(name), parent, &scene);
         if (!parent) m_roots.push_back(created);
     }
@@ -96,7 +96,9 @@ SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject*
     if (!desc["template"].is_string()) Fail(where, "\"template\" must be a path");
     Template* tmpl = nullptr;
     try {
-        tmpl = &m_assets.LoadTemplate(desc["template"].get<std::string>());
+        const auto level = std::count(where.begin(), where.end(), "children");
+        tmpl = &m_assets.LoadTemplateInstance(desc["template"].get<std::string>(),
+                                              static_cast<std::size_t>(level));
     } catch (const LoadError& e) {
         Fail(where, std::string("cannot load its template: ") + e.what());
     }
@@ -206,7 +208,7 @@ void ObjectReader::AddComponents(SceneObject& o, const json& list,
         const std::string typeName = c["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Global().Find(typeName);
         if (!type || type->kind != TypeInfo::Kind::Component || !type->createComponent)
-            Fail(cw, "unknown component type \"" + typeName + "\"");
+            Fail(cw, "unknown component type " + Excerpt(typeName));
         Component& comp = o.AddComponent(*type);
         if (c.contains("enabled")) {
             if (!c["enabled"].is_boolean()) Fail(cw, "\"enabled\" must be true or false");
@@ -272,7 +274,8 @@ SceneObject* ObjectReader::FindById(const std::string& id) const {
 void ObjectReader::ReadFields() {
     ReadContext ctx;
     ctx.file = m_file;
-    ctx.assets = &m_assets;
+    ReferencingResolver resolver(m_assets, ctx);
+    ctx.assets = &resolver;
     ctx.findObject = [this](const std::string& id) { return FindById(id); };
     for (const PendingFields& p : m_pending) {
         std::vector<std::unique_ptr<ReadContext::Scope>> scopes;

@@ -153,8 +153,7 @@ void Input::Apply(const InputEvent& e) {
         if (m_mouseAsTouch) TouchEnd(kMouseFinger, p, false);
         break;
     case InputEvent::Kind::TouchDown:
-        TouchDown(e.touchId, p);
-        if (m_primaryTouch < 0) {
+        if (TouchDown(e.touchId, p) && m_primaryTouch < 0) {
             m_primaryTouch = e.touchId;
             m_pointer = {true, true, true, m_pointer.released, true, p};
         }
@@ -189,14 +188,16 @@ Input::TouchRecord* Input::FindRecord(int id) {
     return nullptr;
 }
 
-void Input::TouchDown(int id, Vec2 p) {
+bool Input::TouchDown(int id, Vec2 p) {
     TouchRecord* r = FindRecord(id);
     if (!r) {
+        if (m_records.size() >= static_cast<std::size_t>(kMaxTouches)) return false;
         m_records.push_back({});
         r = &m_records.back();
     }
     *r = {};
     r->touch = {id, p, Vec2(0.0f), TouchPhase::Began};
+    return true;
 }
 
 void Input::TouchMove(int id, Vec2 p) {

@@ -56,6 +56,9 @@ public:
 
     // Touches ---------------------------------------------------------------------------------
 
+    /// Most fingers held at once; further fingers going down are ignored until one lifts. Phone
+    /// screens report ten at most, and a bound keeps a flood of presses in one frame linear.
+    static constexpr int kMaxTouches = 10;
     /// Number of touches this frame, those that ended this frame included.
     int touchCount() const { return static_cast<int>(m_touches.size()); }
     /// The touch at index (0 .. touchCount - 1) in the order the fingers went down.
@@ -120,7 +123,7 @@ private:
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
 
     void Apply(const InputEvent& e);
-    void TouchDown(int id, Vec2 p);
+    bool TouchDown(int id, Vec2 p);
     void TouchMove(int id, Vec2 p);
     void TouchEnd(int id, Vec2 p, bool cancel);
     TouchRecord* FindRecord(int id);

@@ -46,6 +46,12 @@ struct NotAStore {
     std::string reason;
 };
 
+// Raised while opening when the file is a sound database that is not ours to change: another
+// program's, or a store of a newer version. It is left exactly as it is.
+struct NotOurs {
+    std::string reason;
+};
+
 // Resets and unbinds a cached statement when the call that used it ends, however it ends.
 class StatementUse {
 public:
@@ -204,8 +210,12 @@ private:
             Number("SELECT count(*) FROM sqlite_schema", "reading the schema");
         if (applicationId == 0 && version == 0 && objects == 0) return true;
         if (applicationId != kApplicationId) {
-            throw NotAStore{"an SQLite database of another kind (application id " +
-                            std::to_string(applicationId) + ")"};
+            throw NotOurs{"an SQLite database of another program (application id " +
+                          std::to_string(applicationId) + ")"};
+        }
+        if (version > kSchemaVersion) {
+            throw NotOurs{"a store of a newer version (schema " + std::to_string(version) +
+                          ", this program reads " + std::to_string(kSchemaVersion) + ")"};
         }
         if (version != kSchemaVersion) {
             throw NotAStore{"schema version " + std::to_string(version) + ", expected " +
@@ -214,7 +224,8 @@ private:
         const auto columns =
             Rows("SELECT name FROM pragma_table_info('preferences')", "reading the schema");
         if (columns != std::vector<std::string>{"key", "value"}) {
-            throw NotAStore{"the preferences table is missing or has other columns"};
+            // Whole and ours, yet laid out otherwise: made by another version; never discarded.
+            throw NotOurs{"a store whose preferences table has other columns"};
         }
         const auto check = Rows("PRAGMA quick_check", "checking integrity");
         if (check != std::vector<std::string>{"ok"}) {
@@ -417,6 +428,9 @@ Preferences Preferences::OpenFile(const std::filesystem::path& path, WarningCall
                 return Preferences(std::move(impl));
             } catch (const NotAStore& bad) {
                 reason = bad.reason;
+            } catch (const NotOurs& foreign) {
+                throw StorageError("preferences " + Describe(path) + ": " + foreign.reason +
+                                   "; left untouched");
             }
         }
         if (attempt > 0) {
@@ -451,6 +465,8 @@ Preferences Preferences::OpenSharedInMemory(std::string_view name, WarningCallba
     try {
         if (connection.Inspect()) connection.CreateSchema();
     } catch (const NotAStore& bad) {
+        throw StorageError("preferences " + what + ": " + bad.reason);
+    } catch (const NotOurs& bad) {
         throw StorageError("preferences " + what + ": " + bad.reason);
     }
     auto impl = std::make_unique<Impl>();

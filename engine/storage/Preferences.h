@@ -20,7 +20,8 @@ class Preferences {
 public:
     /// Opens the store at path, creating it and its parent folders when missing. A file that is
     /// not a readable store is moved aside to "<name>.corrupt-<UTC time>", onWarning is told
-    /// both paths, and a fresh store starts. Throws StorageError when the path cannot be opened.
+    /// both paths, and a fresh store starts. Throws StorageError when the path cannot be opened,
+    /// and, leaving the file as it is, for another program's database or a newer store.
     static Preferences OpenFile(const std::filesystem::path& path, WarningCallback onWarning = {});
 
     /// Opens a private, empty store that lives in memory and vanishes with this object.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 namespace pa::app {
 namespace {
@@ -151,6 +152,42 @@ TEST(Session, ADumpThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(RunHeadless(o), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write /dev/full"),
               std::string::npos);
+}
+
+TEST(Session, AStoreThatCannotBeUsedIsLeftAloneAndTheRunPlaysInMemory) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pa-prefs-dir-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder.db");
+    {
+        auto newer = Preferences::OpenFile(dir / "newer.db");
+        newer.SetInt("Level", 7);
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "newer.db").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    for (const char* name : {"folder.db", "newer.db"}) {
+        SCOPED_TRACE(name);
+        Options o;
+        o.headless = true;
+        o.game = "sandbox";
+        o.seconds = 0.05f;
+        o.prefs = (dir / name).string();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunHeadless(o), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("arcade: preferences '" + o.prefs + "'"), std::string::npos) << err;
+        EXPECT_NE(err.find("progress is kept in memory for this run"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.db"));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"folder.db", "newer.db"})) << "nothing moved aside";
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Session, ProgressPersistsAcrossTwoWorldsOnOneStoreFile) {

@@ -188,7 +188,14 @@ TEST_F(BrokenFiles, EveryErrorNamesTheFileThePlaceAndTheProblem) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"target": "B"}}]}]})",
          "/objects/0/components/0/fields/target: no object \"B\" in this file"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"kind": "data/None.json"}}]}]})",
-         "data/None.json: cannot open the file"},
+         "scenes/Bad.json: /objects/0/components/0/fields/kind: cannot load the data asset "
+         "\"data/None.json\": data/None.json: cannot open the file"},
+        {R"({"objects": [{"id": "a"}]})",
+         "scenes/Bad.json: /objects/0: an object needs a \"name\""},
+        {R"({"objects": [{"name": "A", "layer": 1, "name": "B"}]})",
+         "scenes/Bad.json:1:40: the key \"name\" appears twice in one object"},
+        {R"({"objects": [], "obj\u0065cts": []})", "scenes/Bad.json:1:17: the key \"objects\""},
+        {R"({"objects": [{"name": "A"}]} {"objects": []})", "scenes/Bad.json:1:30: syntax error"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"kind": "../../etc/passwd"}}]}]})",
          "stay inside it"},
         {R"({"objects": [{"template": "templates/Loop.json"}]})",
@@ -200,7 +207,7 @@ TEST_F(BrokenFiles, EveryErrorNamesTheFileThePlaceAndTheProblem) {
          "/objects/0/overrides/0: \"name\" must be a string"},
         {R"({"objects": [{"name": "A"}, {"name": "B", "id": 5}]})",
          "scenes/Bad.json: /objects/1/id: \"id\" must be a string"},
-        {R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "children": [{"id": "x"}]}]})",
+        {R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "children": [{"name": "C", "id": "x"}]}]})",
          "scenes/Bad.json: /objects/1/children/0/id: the id \"x\" is used twice"},
         {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
          "scenes/Bad.json: number overflow parsing '1e400'"},
@@ -224,6 +231,31 @@ TEST_F(BrokenFiles, EveryErrorNamesTheFileThePlaceAndTheProblem) {
     EXPECT_NE(LoadError("scenes/Bad.json").find("\"children\" nest deeper than 256 levels"),
               std::string::npos);
 
+    // Past the nesting limit the file is refused before it is parsed.
+    Write("scenes/Bad.json", std::string(100000, '['));
+    EXPECT_NE(LoadError("scenes/Bad.json")
+                  .find("scenes/Bad.json:1:1025: lists and objects nest deeper than 1024 levels"),
+              std::string::npos);
+    // The parser stops at a NUL byte; what follows it must not pass unseen.
+    Write("scenes/Bad.json", std::string("{\"objects\": []}\0{\"objects\": 1}", 31));
+    EXPECT_NE(LoadError("scenes/Bad.json").find("scenes/Bad.json:1:16: a NUL byte"),
+              std::string::npos);
+    std::filesystem::create_directory(dir / "scenes/Folder.json");
+    EXPECT_NE(LoadError("scenes/Folder.json").find("scenes/Folder.json: is a folder"),
+              std::string::npos);
+    // A huge value is quoted by its start and its length, not in full.
+    const std::string huge(1 << 20, 'x');
+    for (const std::string& text :
+         {R"({"objects": [{"name": "A", "components": [{"type": ")" + huge + R"("}]}]})",
+          R"({"objects": [{"name": "A", ")" + huge + R"(": 1}]})",
+          R"({"objects": [{"name": "A"}]} )" + huge,
+          R"({"objects": [{"template": ")" + huge + R"("}]})"}) {
+        Write("scenes/Bad.json", text);
+        const std::string message = LoadError("scenes/Bad.json");
+        EXPECT_LT(message.size(), 1000u) << message.substr(0, 300);
+        EXPECT_EQ(message.rfind("scenes/Bad.json", 0), 0u) << message.substr(0, 300);
+    }
+
     Write("data/Neg.json", R"({"type": "Fixture.Kind", "fields": {"points": -1}})");
     Write(
         "scenes/Bad.json",
@@ -243,6 +275,11 @@ TEST_F(BrokenFiles, BuildListErrorsNameTheFileAndThePlace) {
          "builds/bad.json: /scenes/0/name: expected a string"},
         {R"({"scenes": [{"path": "scenes/First.json", "nmae": "Intro"}]})",
          "builds/bad.json: /scenes/0: unknown key \"nmae\" in a scene entry"},
+        {R"({"scenes": ["scenes/First.json", "scenes/Missing.json"]})",
+         "builds/bad.json: /scenes/1: the scene \"scenes/Missing.json\" does not exist"},
+        {R"({"scenes": [{"name": "S", "path": "scenes"}]})",
+         "builds/bad.json: /scenes/0/path: the scene \"scenes\" is a folder"},
+        {R"({"scenes": ["../x.json"]})", "builds/bad.json: /scenes/0: \"../x.json\": asset paths"},
         {R"({"scenes": ["scenes/First.json", {"name": "First", "path": "scenes/Second.json"}]})",
          "/scenes/1: the scene name \"First\" is used twice"},
     };
@@ -256,6 +293,79 @@ TEST_F(BrokenFiles, BuildListErrorsNameTheFileAndThePlace) {
         }
         EXPECT_NE(message.find(c.expected), std::string::npos) << "got: " << message;
     }
+}
+
+TEST_F(BrokenFiles, AFieldNamingAMissingFileIsReportedWhereItStands) {
+    auto& assets = w->Service<AssetDatabase>();
+    auto message = [](auto load) {
+        try {
+            load();
+        } catch (const pa::LoadError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    Write("data/Bad.json", R"({"type": "Fixture.Kind", "fields": {"next": "data/None.json"}})");
+    EXPECT_EQ(message([&] { assets.LoadAsset("data/Bad.json", TypeRegistry::Global().Of<Kind>()); })
+                  .rfind("data/Bad.json: /fields/next: cannot load the data asset "
+                         "\"data/None.json\": data/None.json: cannot open the file",
+                         0),
+              0u);
+    Write("templates/Bad.json", R"({"name": "T", "components": [
+        {"type": "Fixture.Probe", "fields": {"self": "templates/None.json"}}]})");
+    EXPECT_EQ(message([&] { assets.LoadTemplate("templates/Bad.json"); })
+                  .rfind("templates/Bad.json: /components/0/fields/self: cannot load the template "
+                         "\"templates/None.json\": templates/None.json: cannot open the file",
+                         0),
+              0u);
+}
+
+TEST_F(BrokenFiles, TemplateInstancesNestAtMost256LevelsAndNeverInThemselves) {
+    // Each template of the chain is an instance of the next; the last is a plain object. The
+    // chain is far longer than a call per level could take on the stack.
+    constexpr int kChain = 5000;
+    std::filesystem::create_directory(dir / "templates/chain");
+    auto name = [](int i) { return "templates/chain/t" + std::to_string(i) + ".json"; };
+    for (int i = 0; i + 1 < kChain; ++i)
+        Write(name(i), R"({"template": ")" + name(i + 1) + "\"}");
+    Write(name(kChain - 1), R"({"name": "Leaf"})");
+    auto& assets = w->Service<AssetDatabase>();
+    const int fits = kChain - 1 - static_cast<int>(AssetDatabase::kMaxNesting);
+    std::string error;
+    try {
+        assets.LoadTemplate(name(0));
+    } catch (const pa::LoadError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error.rfind(name(0), 0), 0u) << error.substr(0, 300);
+    EXPECT_NE(error.find("257 levels deep, more than 256"), std::string::npos) << error;
+    EXPECT_LT(error.size(), 1000u) << "a long chain of causes is abridged";
+    EXPECT_EQ(assets.loadedCount(), static_cast<std::size_t>(kChain - fits));
+    EXPECT_EQ(&assets.LoadTemplate(name(fits)), &assets.LoadTemplate(name(fits)));
+    // Every file was read once: with the chain gone, the verdicts stand from memory.
+    std::filesystem::remove_all(dir / "templates/chain");
+    EXPECT_THROW(assets.LoadTemplate(name(fits - 1)), pa::LoadError);
+    EXPECT_NO_THROW(assets.LoadTemplate(name(fits + 1)));
+
+    // An instance under children counts its level too.
+    EXPECT_THROW(w->Service<AssetDatabase>().LoadSceneFile(name(fits), w->CreateScene("y")),
+                 pa::LoadError);
+
+    Write("templates/A.json", R"({"name": "A", "children": [{"template": "templates/B.json"}]})");
+    Write("templates/B.json", R"({"template": "templates/A.json"})");
+    for (const char* path : {"templates/A.json", "templates/B.json"}) {
+        try {
+            assets.LoadTemplate(path);
+            ADD_FAILURE() << path << " loaded";
+        } catch (const pa::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(
+                          "the template contains an instance of itself (templates/A.json -> "
+                          "templates/B.json -> templates/A.json)"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_TRUE(w->FindAll<Probe>(true).empty());
 }
 
 TEST_F(BrokenFiles, AFailedLoadTakesWithItTheFilesThatPointBackAtIt) {

@@ -125,6 +125,33 @@ TEST_F(InputTest, TouchesGoThroughTheirPhases) {
     EXPECT_EQ(in().touchCount(), 0);
 }
 
+TEST_F(InputTest, FingersBeyondTheCapAreIgnoredUntilOneLifts) {
+    const int flood = Input::kMaxTouches * 100;
+    for (int id = 1; id <= flood; ++id)
+        Feed(InputEvent::Kind::TouchDown, static_cast<float>(id), 0, id);
+    w.Frame();
+    ASSERT_EQ(in().touchCount(), Input::kMaxTouches);
+    for (int i = 0; i < Input::kMaxTouches; ++i)
+        EXPECT_EQ(in().GetTouch(i).fingerId, i + 1) << "the first fingers down are kept";
+    EXPECT_EQ(in().pointerPosition(), Vec2(1, 0));
+    // A refused finger's moves and lift change nothing; the primary finger still drives.
+    Feed(InputEvent::Kind::TouchMove, 5, 5, flood);
+    Feed(InputEvent::Kind::TouchUp, 5, 5, flood);
+    w.Frame();
+    EXPECT_TRUE(in().pointerHeld());
+    EXPECT_EQ(in().FindTouch(flood), nullptr);
+    // Once a finger has lifted, a new one is taken.
+    Feed(InputEvent::Kind::TouchUp, 3, 0, 3);
+    Feed(InputEvent::Kind::TouchDown, 7, 7, flood + 1);
+    w.Frame();
+    EXPECT_EQ(in().FindTouch(flood + 1), nullptr) << "finger 3 is still seen ending this frame";
+    Feed(InputEvent::Kind::TouchDown, 7, 7, flood + 1);
+    w.Frame();
+    ASSERT_NE(in().FindTouch(flood + 1), nullptr);
+    EXPECT_EQ(in().FindTouch(flood + 1)->phase, TouchPhase::Began);
+    EXPECT_EQ(in().touchCount(), Input::kMaxTouches);
+}
+
 TEST_F(InputTest, TheMouseActsAsFingerZeroUnlessTurnedOff) {
     ASSERT_TRUE(in().mouseAsTouch());
     Feed(InputEvent::Kind::MouseMove, 5, 5);

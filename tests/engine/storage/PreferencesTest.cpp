@@ -351,16 +351,10 @@ TEST(Preferences, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) {
              ASSERT_GT(whole.size(), 100000u);
              WriteBytes(path, std::string_view(whole).substr(0, whole.size() / 2));
          }},
-        {"another program's database",
-         [](const std::filesystem::path& path) {
-             RawConnection other(path);
-             other.Exec("CREATE TABLE scores (name TEXT, points INTEGER)");
-             other.Exec("INSERT INTO scores VALUES ('ann', 12)");
-         }},
-        {"a store of another schema version",
+        {"a store of an older schema version",
          [](const std::filesystem::path& path) {
              Preferences::OpenFile(path).SetInt("Level", 3);
-             RawConnection(path).Exec("PRAGMA user_version = 9");
+             RawConnection(path).Exec("PRAGMA user_version = 0");
          }},
     };
     for (const Case& c : cases) {
@@ -394,6 +388,53 @@ TEST(Preferences, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_EQ(warnings.lines.size(), 1u);
         EXPECT_EQ(again.GetInt("Level", 1), 2);
         EXPECT_EQ(again.GetInt("Coins", 0), 20);
+    }
+}
+
+TEST(Preferences, AnotherProgramsDatabaseOrANewerStoreIsLeftUntouched) {
+    struct Case {
+        const char* name;
+        const char* reason;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"another program's database", "an SQLite database of another program",
+         [](const std::filesystem::path& path) {
+             RawConnection other(path);
+             other.Exec("CREATE TABLE scores (name TEXT, points INTEGER)");
+             other.Exec("INSERT INTO scores VALUES ('ann', 12)");
+         }},
+        {"a newer schema version", "a store of a newer version (schema 2, this program reads 1)",
+         [](const std::filesystem::path& path) {
+             Preferences::OpenFile(path).SetInt("Level", 3);
+             RawConnection(path).Exec("PRAGMA user_version = 2");
+         }},
+        {"an extra column", "other columns",
+         [](const std::filesystem::path& path) {
+             Preferences::OpenFile(path).SetInt("Level", 3);
+             RawConnection(path).Exec("ALTER TABLE preferences ADD COLUMN changed INTEGER");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto path = dir / "prefs.db";
+        c.make(path);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string bytes = ReadBytes(path);
+        Warnings warnings;
+        try {
+            Preferences::OpenFile(path, warnings.Callback());
+            ADD_FAILURE() << "opened";
+        } catch (const StorageError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("'" + path.string() + "'"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+            EXPECT_NE(message.find("left untouched"), std::string::npos) << message;
+        }
+        EXPECT_TRUE(CorruptCopies(path).empty());
+        EXPECT_EQ(ReadBytes(path), bytes);
+        EXPECT_TRUE(warnings.lines.empty());
     }
 }
 
