@@ -110,6 +110,9 @@ TEST(GameModules, ABotAskedOfAGameWithoutOneIsAUsageError) {
 TEST(GameModules, AListThatDoesNotMatchTheBuildFilesIsToldPlaceByPlace) {
     test::TempDir dir;
     std::filesystem::create_directories(dir / "builds");
+    std::filesystem::create_directories(dir / "scenes");
+    for (const char* scene : {"scenes/a.json", "scenes/b.json", "scenes/m.json"})
+        std::ofstream(dir / scene) << R"({"objects": []})";
     std::ofstream(dir / "builds/a.json") << R"({"scenes": ["scenes/a.json"]})";
     std::ofstream(dir / "builds/b.json") << R"({"scenes": ["scenes/b.json"]})";
     std::ofstream(dir / "builds/menu.json") << R"({"hidden": true, "scenes": ["scenes/m.json"]})";
