@@ -7,20 +7,29 @@
 
 namespace pa {
 
-void ComponentIndex::Add(Component& c) {
-    Group*& group = m_byType[typeid(c)];
-    if (!group) {
+ComponentIndex::Group* ComponentIndex::GroupOf(const std::type_info& type, bool create) {
+    if (auto known = m_byAddress.find(&type); known != m_byAddress.end()) return known->second;
+    // A class seen through another type_info object (possible across shared libraries), or new.
+    auto named = m_byType.find(type);
+    if (named == m_byType.end()) {
+        if (!create) return nullptr;
         m_groups.push_back(std::make_unique<Group>());
-        group = m_groups.back().get();
+        named = m_byType.emplace(type, m_groups.back().get()).first;
     }
+    m_byAddress.emplace(&type, named->second);
+    return named->second;
+}
+
+void ComponentIndex::Add(Component& c) {
+    Group* group = GroupOf(typeid(c), true);
     c.m_indexSlot = group->entries.size();
     group->entries.push_back({m_nextOrder++, &c});
 }
 
 void ComponentIndex::Remove(Component& c) {
-    auto it = m_byType.find(typeid(c));
-    if (it == m_byType.end()) return;
-    Group& group = *it->second;
+    Group* found = GroupOf(typeid(c), false);
+    if (!found) return;
+    Group& group = *found;
     if (c.m_indexSlot >= group.entries.size() || group.entries[c.m_indexSlot].component != &c)
         return;
     group.entries[c.m_indexSlot].component = nullptr;

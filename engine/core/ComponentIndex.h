@@ -5,6 +5,7 @@
 #include <memory>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -64,8 +65,12 @@ private:
     /// The groups of class wanted and its subclasses, probing the classes met since last time.
     const std::vector<const Group*>& Matching(std::type_index wanted, Probe probe) const;
 
-    std::vector<std::unique_ptr<Group>> m_groups; // by first appearance of the class
-    std::unordered_map<std::type_index, Group*> m_byType;
+    /// The group of class type (made when create is set and it is new), or nullptr.
+    Group* GroupOf(const std::type_info& type, bool create);
+
+    std::vector<std::unique_ptr<Group>> m_groups;         // by first appearance of the class
+    std::unordered_map<std::type_index, Group*> m_byType; // by class name
+    std::unordered_map<const std::type_info*, Group*> m_byAddress; // fast path, no name hashing
     mutable std::unordered_map<std::type_index, Query> m_queries;
     std::uint64_t m_nextOrder = 0;
     bool m_holes = false;
