@@ -88,4 +88,28 @@ void LoadTwoThousandObjectScene(benchmark::State& state) {
 }
 BENCHMARK(LoadTwoThousandObjectScene)->Unit(benchmark::kMillisecond);
 
+// Ten classes of components; Mixed<0> is the one looked for.
+template <int N> struct Mixed : pa::Component {};
+template <int N> void AddMixed(pa::SceneObject& o) {
+    o.AddComponent<Mixed<N>>();
+}
+constexpr void (*kAddOther[])(pa::SceneObject&) = {AddMixed<1>, AddMixed<2>, AddMixed<3>,
+                                                   AddMixed<4>, AddMixed<5>, AddMixed<6>,
+                                                   AddMixed<7>, AddMixed<8>, AddMixed<9>};
+
+void FindAllOneClassAmongTenThousand(benchmark::State& state) {
+    pa::World w;
+    for (int i = 0; i < 10000; ++i) {
+        pa::SceneObject& o = w.CreateObject("o");
+        if (i % 100 == 0)
+            o.AddComponent<Mixed<0>>();
+        else
+            kAddOther[i % 9](o);
+    }
+    if (w.FindAll<Mixed<0>>().size() != 100) state.SkipWithError("expected 100 matches");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.FindAll<Mixed<0>>());
+}
+BENCHMARK(FindAllOneClassAmongTenThousand)->Unit(benchmark::kMicrosecond);
+
 } // namespace

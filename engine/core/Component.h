@@ -92,6 +92,7 @@ public:
 private:
     friend class World;
     friend class SceneObject;
+    friend class ComponentIndex;
     SceneObject* m_object = nullptr;
     const TypeInfo* m_type = nullptr;
     bool m_enabled = true;
@@ -101,6 +102,7 @@ private:
     bool m_startQueued = false;
     bool m_destroyed = false;     // OnDestroy ran
     std::size_t m_worldIndex = 0; // position in the world's component list
+    std::size_t m_indexSlot = 0;  // position in its class's list of the world's ComponentIndex
 };
 
 /// A live reference to component c.

@@ -1,42 +1,33 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "engine/core/SlotMap.h"
+
+#include <cstddef>
 
 namespace pa {
 
 class Object;
 
-/// Generational slots that turn ids into live objects: a freed slot bumps its generation, so an
-/// old id no longer resolves.
+/// Turns the ids of scene objects and components into live objects; an id whose object is gone
+/// resolves to nullptr.
 class HandleTable {
 public:
-    struct Id {
-        std::uint32_t index = 0;
-        std::uint32_t generation = 0;
-    };
+    using Id = SlotMap<Object*>::Id;
 
     /// Gives object a fresh id.
-    Id Acquire(Object* object);
+    Id Acquire(Object* object) { return m_slots.Insert(object); }
     /// Frees the slot of id; later lookups of it yield nullptr.
-    void Release(Id id);
+    void Release(Id id) { m_slots.Erase(id); }
     /// The live object of id, or nullptr when it was released.
     Object* Resolve(Id id) const {
-        if (id.index >= m_slots.size()) return nullptr;
-        const Slot& s = m_slots[id.index];
-        return s.generation == id.generation ? s.object : nullptr;
+        Object* const* object = m_slots.Find(id);
+        return object ? *object : nullptr;
     }
     /// Number of live ids.
-    std::size_t liveCount() const { return m_live; }
+    std::size_t liveCount() const { return m_slots.size(); }
 
 private:
-    struct Slot {
-        Object* object = nullptr;
-        std::uint32_t generation = 1;
-    };
-    std::vector<Slot> m_slots;
-    std::vector<std::uint32_t> m_free;
-    std::size_t m_live = 0;
+    SlotMap<Object*> m_slots;
 };
 
 /// Base of everything a Ref can point at: scene objects and components.

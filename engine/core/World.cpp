@@ -167,6 +167,7 @@ void World::Compact() {
         m_components[w++] = c;
     }
     m_components.resize(w);
+    m_index.Compact();
     m_hasHoles = false;
 }
 
@@ -274,6 +275,7 @@ void World::Register(Component& c) {
     c.m_handle = m_handles.Acquire(&c);
     c.m_worldIndex = m_components.size();
     m_components.push_back(&c);
+    m_index.Add(c);
 }
 
 void World::AttachHooks(Component& c) {
@@ -501,6 +503,7 @@ void World::KillComponent(Component& c) {
     m_handles.Release(c.m_handle);
     if (c.m_worldIndex < m_components.size() && m_components[c.m_worldIndex] == &c) {
         m_components[c.m_worldIndex] = nullptr;
+        m_index.Remove(c);
         m_hasHoles = true;
     }
 }

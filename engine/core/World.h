@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Asset.h"
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Handles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -127,6 +128,8 @@ private:
     friend class Transform;
 
     void ReparentObject(SceneObject& o, SceneObject* parent);
+    /// True when FindAll reports c: not a template prototype, and active unless asked otherwise.
+    static bool Findable(const Component& c, bool includeInactive);
 
     SceneObject& NewObject(std::string name, SceneObject* parent, Scene* scene, bool unborn);
     void Register(Component& c);
@@ -162,6 +165,7 @@ private:
     Scene* m_dormant = nullptr;
 
     std::vector<Component*> m_components; // creation order, holes after immediate destruction
+    ComponentIndex m_index;               // the same components by class, for FindAll
     std::vector<Ref<Component>> m_startQueue;
     std::vector<Ref<SceneObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
@@ -180,27 +184,29 @@ private:
     std::uint64_t m_transformEpoch = 0;
 };
 
+inline bool World::Findable(const Component& c, bool includeInactive) {
+    const SceneObject& o = c.object();
+    if (o.scene().kind() == Scene::Kind::Dormant) return false;
+    return includeInactive || o.activeInHierarchy();
+}
+
 template <class T> std::vector<T*> World::FindAll(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : m_components) {
-        if (!c) continue;
-        const SceneObject& o = c->object();
-        if (o.scene().kind() == Scene::Kind::Dormant) continue;
-        if (!includeInactive && !o.activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-    }
+    m_index.Visit(typeid(T), &ComponentIndex::IsA<T>, [&](Component& c) {
+        if (Findable(c, includeInactive)) out.push_back(ComponentIndex::As<T>(c));
+        return false;
+    });
     return out;
 }
 
 template <class T> T* World::FindFirst(bool includeInactive) const {
-    for (Component* c : m_components) {
-        if (!c) continue;
-        const SceneObject& o = c->object();
-        if (o.scene().kind() == Scene::Kind::Dormant) continue;
-        if (!includeInactive && !o.activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    }
-    return nullptr;
+    T* first = nullptr;
+    m_index.Visit(typeid(T), &ComponentIndex::IsA<T>, [&](Component& c) {
+        if (!Findable(c, includeInactive)) return false;
+        first = ComponentIndex::As<T>(c);
+        return true;
+    });
+    return first;
 }
 
 template <class T> T& World::Service() {

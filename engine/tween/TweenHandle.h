@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/CallbackOwner.h"
+#include "engine/core/SlotMap.h"
 #include "engine/tween/LoopType.h"
 
 #include <cstdint>
@@ -12,10 +13,7 @@ class Tweener;
 class TweenNode;
 
 /// Identity of one tween or sequence inside its Tweener; stale ids resolve to nothing.
-struct TweenId {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;
-};
+using TweenId = SlotMap<TweenNode*>::Id;
 
 /// The controls shared by tweens and sequences. A handle is a small value: copies name the same
 /// tween, and a handle whose tween has ended (or a default-made one) ignores every call. A handle

@@ -16,18 +16,8 @@ Tweener::~Tweener() {
 }
 
 TweenId Tweener::Add(std::unique_ptr<TweenNode> node) {
-    std::uint32_t index;
-    if (!m_free.empty()) {
-        index = m_free.back();
-        m_free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(m_slots.size());
-        m_slots.push_back({});
-    }
-    Slot& slot = m_slots[index];
-    slot.node = node.get();
     node->m_tweener = this;
-    node->m_id = {index, slot.generation};
+    node->m_id = m_slots.Insert(node.get());
     node->m_listIndex = m_nodes.size();
     const TweenId id = node->m_id;
     m_nodes.push_back(std::move(node));
@@ -35,18 +25,12 @@ TweenId Tweener::Add(std::unique_ptr<TweenNode> node) {
 }
 
 TweenNode* Tweener::Find(TweenId id) const {
-    if (id.index >= m_slots.size()) return nullptr;
-    const Slot& slot = m_slots[id.index];
-    return slot.generation == id.generation ? slot.node : nullptr;
+    TweenNode* const* node = m_slots.Find(id);
+    return node ? *node : nullptr;
 }
 
 void Tweener::Release(TweenId id) {
-    if (id.index >= m_slots.size()) return;
-    Slot& slot = m_slots[id.index];
-    if (slot.generation != id.generation) return;
-    slot.node = nullptr;
-    ++slot.generation;
-    m_free.push_back(id.index);
+    m_slots.Erase(id);
 }
 
 std::unique_ptr<TweenNode> Tweener::Detach(TweenNode& node) {

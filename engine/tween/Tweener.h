@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/SlotMap.h"
 #include "engine/core/WorldService.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -42,11 +43,6 @@ private:
     friend class Sequence;
     friend class TweenNode;
 
-    struct Slot {
-        TweenNode* node = nullptr;
-        std::uint32_t generation = 1;
-    };
-
     /// Takes node over as a running top-level tween and gives it an id.
     TweenId Add(std::unique_ptr<TweenNode> node);
     /// The node of id, or nullptr when it is gone.
@@ -62,8 +58,7 @@ private:
     /// Drops finished and detached nodes, keeping creation order.
     void Compact();
 
-    std::vector<Slot> m_slots;
-    std::vector<std::uint32_t> m_free;
+    SlotMap<TweenNode*> m_slots;                     // ids of top-level and member nodes alike
     std::vector<std::unique_ptr<TweenNode>> m_nodes; // top level, creation order
 };
 

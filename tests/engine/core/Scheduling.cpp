@@ -42,10 +42,19 @@ public:
             co_await NextFrame();
         }
     }
+    Routine WaitFor(float seconds) {
+        co_await Seconds(seconds);
+        resumedAt = world().time().frameCount;
+    }
+    std::int64_t resumedAt = -1;
     int ticks = 0;
     int calls = 0;
+    int beeps = 0;
     void Call() { ++calls; }
-    static void Describe(TypeBuilder<Runner>& t) { t.Method("Call", &Runner::Call); }
+    void Beep() { ++beeps; }
+    static void Describe(TypeBuilder<Runner>& t) {
+        t.Method("Call", &Runner::Call).Method("Beep", &Runner::Beep);
+    }
 };
 
 std::vector<std::string> Only(const std::vector<std::string>& all, const std::string& skip) {
@@ -71,6 +80,28 @@ TEST(Routines, WaitsResumeInTheirPhases) {
     auto late = std::find(r.trace.begin(), r.trace.end(), "Late32");
     auto eof = std::find(r.trace.begin(), r.trace.end(), "eof@32");
     EXPECT_LT(late, eof);
+}
+
+TEST(Routines, ASecondsWaitResumesOnTheFrameThatReachesItsDeadline) {
+    struct Case {
+        float frame;
+        float wait;
+        int frames; // frames after the start that the routine resumes on
+    };
+    const Case cases[] = {
+        {0.25f, 0.5f, 2}, {0.25f, 0.25f, 1}, {0.1f, 0.3f, 3}, {1 / 60.0f, 0.5f, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wait << " s in frames of " << c.frame << " s");
+        test::TestWorld w;
+        auto& r = w->CreateObject("r").AddComponent<Runner>();
+        w->Step(c.frame);
+        r.StartRoutine(r.WaitFor(c.wait));
+        for (int i = 1; i < c.frames; ++i)
+            w->Step(c.frame);
+        EXPECT_EQ(r.resumedAt, -1) << "resumed before its deadline";
+        w->Step(c.frame);
+        EXPECT_EQ(r.resumedAt, 1 + c.frames);
+    }
 }
 
 TEST(Routines, ChildRoutinesAndStopping) {
@@ -170,6 +201,34 @@ TEST(DelayedCalls, FireWhenDueAndCancelByName) {
     r.Invoke("Call", 0.1f);
     w->Destroy(r.object());
     w.RunFor(0.3f); // must not touch the destroyed component
+}
+
+TEST(DelayedCalls, CancelInvokeWithoutANameCancelsEveryCallOfThatComponentOnly) {
+    test::TestWorld w;
+    TypeRegistry::Global().AddComponent<Runner>("Test.Runner");
+    auto& r = w->CreateObject("r").AddComponent<Runner>();
+    auto& other = w->CreateObject("other").AddComponent<Runner>();
+    r.Invoke("Call", 0.2f);
+    r.Invoke("Call", 0.3f);
+    r.InvokeRepeating("Beep", 0.1f, 0.1f);
+    other.Invoke("Beep", 0.2f);
+    r.CancelInvoke();
+    EXPECT_FALSE(r.IsInvoking());
+    EXPECT_TRUE(other.IsInvoking("Beep"));
+    w.RunFor(0.5f);
+    EXPECT_EQ(r.calls + r.beeps, 0);
+    EXPECT_EQ(other.beeps, 1);
+}
+
+TEST(DelayedCalls, ARepeatingCallKeepsARateThatIsNoWholeNumberOfFrames) {
+    test::TestWorld w;
+    TypeRegistry::Global().AddComponent<Runner>("Test.Runner");
+    auto& r = w->CreateObject("r").AddComponent<Runner>();
+    r.InvokeRepeating("Beep", 0.11f, 0.11f); // 6.6 frames at 60 fps
+    w.Frames(60);
+    EXPECT_EQ(r.beeps, 9) << "0.11, 0.22 ... 0.99 s; rounding to 7 frames would give 8";
+    w.Frames(60);
+    EXPECT_EQ(r.beeps, 18) << "no drift in the second second either";
 }
 
 TEST(RandomSource, SeededRangesAndBounds) {

@@ -132,6 +132,30 @@ TEST_P(PointerTest, APressOnAndReleaseInOneFrameStillSendsDownThenUp) {
     EXPECT_EQ(Take(), Lines{"B up"});
 }
 
+TEST_P(PointerTest, AReleaseAndANewPressInOneFrameStillSendUpToTheOldPress) {
+    test::InputDriver in(w, GetParam());
+    in.Press(screen["A"]);
+    Take();
+    const bool mouse = GetParam() == Source::Mouse;
+    auto feed = [&](InputEvent::Kind kind, Vec2 p) {
+        InputEvent e;
+        e.kind = kind;
+        e.touchId = 1;
+        e.x = p.x;
+        e.y = p.y;
+        w->Service<Input>().Feed(e);
+    };
+    const auto up = mouse ? InputEvent::Kind::MouseUp : InputEvent::Kind::TouchUp;
+    feed(up, screen["A"]);
+    feed(mouse ? InputEvent::Kind::MouseMove : InputEvent::Kind::TouchMove, screen["C"]);
+    feed(mouse ? InputEvent::Kind::MouseDown : InputEvent::Kind::TouchDown, screen["C"]);
+    w.Frame();
+    EXPECT_EQ(Take(), (Lines{"A up", "C down", "A exit", "C enter"}));
+    feed(up, screen["C"]);
+    w.Frame();
+    EXPECT_EQ(Take(), Lines{"C up"}) << "and the new press ends on its own collider";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, PointerTest, ::testing::Values(Source::Mouse, Source::Touch),
                          [](const auto& info) {
                              return info.param == Source::Mouse ? "Mouse" : "Touch";
