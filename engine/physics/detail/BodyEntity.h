@@ -28,6 +28,7 @@ struct BodyEntity {
     bool inWorld = false;
     bool rebuild = true;    // compound or mode must be rebuilt
     bool kinematic = false; // mode the Bullet body is built for
+    bool continuous = false; // swept between steps (Rigidbody::SetContinuous)
     PoseWatch pose;         // chain from the body's object to the root
 };
 
