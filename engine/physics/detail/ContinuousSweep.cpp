@@ -13,8 +13,9 @@ namespace {
 // Hits nearer than this along the move count as touching at the start: the step's contacts
 // (made up to Bullet's contact distance, 0.02) already hold those shapes.
 constexpr float kTouching = 0.01f;
-// How far short of a hit a clamped body stops.
-constexpr float kBackOff = 0.005f;
+// How far a clamped body sinks into what it hit. Touching is not enough: a body's compound meets
+// a shape only where their bounds overlap, and a contact begins at a distance of 0.
+constexpr float kSink = 0.002f;
 
 struct Sweep final : btCollisionWorld::ClosestConvexResultCallback {
     Sweep(const btCollisionObject& self, btCollisionDispatcher& dispatcher, float length)
@@ -67,7 +68,7 @@ float SweepFraction(btCollisionWorld& world, btCollisionDispatcher& dispatcher,
 btTransform PoseAlong(const btTransform& from, const btTransform& to, float fraction) {
     const btVector3 move = to.getOrigin() - from.getOrigin();
     const float length = move.length();
-    const float f = length > 0.0f ? std::max(0.0f, fraction - kBackOff / length) : 0.0f;
+    const float f = length > 0.0f ? std::min(1.0f, fraction + kSink / length) : 0.0f;
     btTransform pose = to;
     pose.setOrigin(from.getOrigin() + move * f);
     return pose;

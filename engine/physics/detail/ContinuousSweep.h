@@ -14,8 +14,9 @@ struct BodyEntity;
 float SweepFraction(btCollisionWorld& world, btCollisionDispatcher& dispatcher,
                     const BodyEntity& body, const btTransform& from, const btTransform& to);
 
-/// The pose a share fraction along the move from `from` to `to`, backed off a little so that
-/// the shapes stop just short of what they hit; the rotation is that of `to`.
+/// The pose a share fraction along the move from `from` to `to`, a hair further so that the
+/// shapes sink into what they hit and the next step holds them with a contact; the rotation is
+/// that of `to`.
 btTransform PoseAlong(const btTransform& from, const btTransform& to, float fraction);
 
 } // namespace pa::detail
