@@ -17,6 +17,10 @@ namespace {
 // A cone-twist constraint misbehaves as its swing span nears half a turn; wider limits are free.
 constexpr float kFreeLimit = 180.0f;
 constexpr float kMaxSwing = 175.0f;
+// Solver passes for the islands a joint is in: chains of limbs stretch with the world's 10.
+constexpr int kIterations = 30;
+// Share of a joint's drift corrected each step (Bullet's 0.2 lets a swinging chain stretch).
+constexpr float kErp = 0.8f;
 // The axis each Bullet constraint turns about in its own frame.
 const Vec3 kTwistAxis{1.0f, 0.0f, 0.0f};
 const Vec3 kHingeAxis{0.0f, 0.0f, 1.0f};
@@ -136,6 +140,7 @@ void JointSet::Bind(JointEntity& e) {
     if (!e.framed) Frame(e, *a, b);
     e.constraint = Make(e, *a->body, b ? *b->body : m_ground);
     if (!e.constraint) return;
+    e.constraint->setOverrideNumSolverIterations(kIterations);
     m_dynamics.addConstraint(e.constraint.get(), !j.m_enableCollision);
     e.a = a;
     e.b = b;
@@ -180,16 +185,22 @@ std::unique_ptr<btTypedConstraint> JointSet::Make(const JointEntity& e, btRigidB
                                                   btRigidBody& b) {
     const Joint& j = *e.joint;
     if (const auto* ball = dynamic_cast<const BallJoint*>(&j)) {
-        if (ball->swingLimit() >= kFreeLimit && ball->twistLimit() >= kFreeLimit)
-            return std::make_unique<btPoint2PointConstraint>(a, b, e.frameA.getOrigin(),
-                                                             e.frameB.getOrigin());
+        if (ball->swingLimit() >= kFreeLimit && ball->twistLimit() >= kFreeLimit) {
+            auto point = std::make_unique<btPoint2PointConstraint>(a, b, e.frameA.getOrigin(),
+                                                                   e.frameB.getOrigin());
+            point->setParam(BT_CONSTRAINT_ERP, kErp);
+            return point;
+        }
         auto cone = std::make_unique<btConeTwistConstraint>(a, b, e.frameA, e.frameB);
+        for (int axis = 0; axis < 3; ++axis)
+            cone->setParam(BT_CONSTRAINT_ERP, kErp, axis);
         const float swing = Radians(std::clamp(ball->swingLimit(), 0.0f, kMaxSwing));
         cone->setLimit(swing, swing, Radians(std::clamp(ball->twistLimit(), 0.0f, kFreeLimit)));
         return cone;
     }
     if (const auto* hinge = dynamic_cast<const HingeJoint*>(&j)) {
         auto h = std::make_unique<btHingeConstraint>(a, b, e.frameA, e.frameB, false);
+        h->setParam(BT_CONSTRAINT_ERP, kErp);
         if (hinge->useLimits()) {
             const float lo = std::min(hinge->minAngle(), hinge->maxAngle());
             const float hi = std::max(hinge->minAngle(), hinge->maxAngle());
@@ -197,8 +208,12 @@ std::unique_ptr<btTypedConstraint> JointSet::Make(const JointEntity& e, btRigidB
         }
         return h;
     }
-    if (dynamic_cast<const FixedJoint*>(&j))
-        return std::make_unique<btFixedConstraint>(a, b, e.frameA, e.frameB);
+    if (dynamic_cast<const FixedJoint*>(&j)) {
+        auto weld = std::make_unique<btFixedConstraint>(a, b, e.frameA, e.frameB);
+        for (int axis = 0; axis < 6; ++axis)
+            weld->setParam(BT_CONSTRAINT_STOP_ERP, kErp, axis);
+        return weld;
+    }
     return nullptr;
 }
 
