@@ -103,7 +103,10 @@ void Cloth::ClearPins() {
 
 ClothPoint Cloth::PointAt(const Vec2& uv) const {
     ClothPoint p;
-    if (m_positions.empty()) return p;
+    // Fields written behind the setters' back leave the layout of another resolution.
+    if (m_positions.size() != static_cast<std::size_t>(nodeCount()) ||
+        m_normals.size() != m_positions.size())
+        return p;
     const float fx = std::clamp(uv.x, 0.0f, 1.0f) * static_cast<float>(m_columns - 1);
     const float fz = std::clamp(uv.y, 0.0f, 1.0f) * static_cast<float>(m_rows - 1);
     const int c = std::min(static_cast<int>(fx), m_columns - 2);
@@ -114,8 +117,8 @@ ClothPoint Cloth::PointAt(const Vec2& uv) const {
         return v[static_cast<std::size_t>(NodeIndex(c + dc, r + dr))];
     };
     const auto blend = [&](const std::vector<Vec3>& v) {
-        return glm::mix(glm::mix(at(v, 0, 0), at(v, 1, 0), tx), glm::mix(at(v, 0, 1), at(v, 1, 1), tx),
-                        tz);
+        return glm::mix(glm::mix(at(v, 0, 0), at(v, 1, 0), tx),
+                        glm::mix(at(v, 0, 1), at(v, 1, 1), tx), tz);
     };
     p.position = blend(m_positions);
     const Vec3 n = blend(m_normals);
@@ -200,9 +203,8 @@ void Cloth::UpdateNormals() {
 }
 
 void Cloth::Remake() {
-    if (!m_body) return;
     Layout();
-    world().Service<Physics>().scene().ClothRemade(*this);
+    if (m_body) world().Service<Physics>().scene().ClothRemade(*this);
 }
 
 void Cloth::SettingsChanged() {

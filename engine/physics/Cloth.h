@@ -37,7 +37,7 @@ public:
 
     /// Width (local x) and depth (local z) of the patch at rest.
     const Vec2& size() const { return m_size; }
-    /// Resizes the patch; the cloth is made afresh where its object stands.
+    /// Resizes the patch; the cloth is laid out afresh where its object stands.
     void SetSize(const Vec2& size);
     /// Nodes along local x.
     int columns() const { return m_columns; }
@@ -45,7 +45,7 @@ public:
     int rows() const { return m_rows; }
     /// Changes the resolution (2..128 each way); the cloth is made afresh.
     void SetResolution(int columns, int rows);
-    /// Mass of the whole cloth in kilograms, shared evenly by the free nodes.
+    /// Mass of the whole cloth in kilograms, shared evenly by its nodes (pinned ones hold still).
     float mass() const { return m_mass; }
     /// Changes the mass.
     void SetMass(float mass);

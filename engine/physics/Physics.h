@@ -21,9 +21,10 @@ class PhysicsScene;
 /// Bit n selects layer n (`1 << layer`).
 using LayerMask = std::uint32_t;
 
-/// The physics of one world: steps the bodies after each round of FixedUpdate, delivers trigger
-/// and collision contacts, and answers ray casts and sphere sweeps. Reach it through
-/// `world.Service<Physics>()`; colliders and bodies register themselves.
+/// The physics of one world: steps the bodies, joints and cloths after each round of
+/// FixedUpdate, delivers trigger and collision contacts, and answers ray casts and sphere sweeps
+/// (cloths are not queried). Which layers meet is set here. Reach it through
+/// `world.Service<Physics>()`; colliders, bodies, joints and cloths register themselves.
 class Physics : public WorldService {
 public:
     /// Every layer.

@@ -7,7 +7,6 @@
 
 #include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
-
 #include <algorithm>
 #include <string>
 
@@ -86,9 +85,9 @@ void ClothBody::ApplySettings() {
         const int node = pins[k].node;
         if (node < 0 || node >= count) {
             m_cloth.world().log().Error("Cloth on '" + m_cloth.object().name() + "': pins[" +
-                                        std::to_string(k) + "] holds node " +
-                                        std::to_string(node) + ", which is not in 0.." +
-                                        std::to_string(count - 1) + "; the pin is ignored");
+                                        std::to_string(k) + "] holds node " + std::to_string(node) +
+                                        ", which is not in 0.." + std::to_string(count - 1) +
+                                        "; the pin is ignored");
             continue;
         }
         b.setMass(node, 0.0f);

@@ -58,9 +58,10 @@ float SweepFraction(btCollisionWorld& world, btCollisionDispatcher& dispatcher,
     for (const ColliderProxy* p : body.children) {
         if (!p || !p->shape || !p->shape->isConvex()) continue;
         Sweep sweep(*body.body, dispatcher, length);
-        world.convexSweepTest(static_cast<const btConvexShape*>(p->shape.get()), from * p->childLocal,
-                              end * p->childLocal, sweep);
-        if (sweep.hasHit()) fraction = std::min(fraction, static_cast<float>(sweep.m_closestHitFraction));
+        world.convexSweepTest(static_cast<const btConvexShape*>(p->shape.get()),
+                              from * p->childLocal, end * p->childLocal, sweep);
+        if (sweep.hasHit())
+            fraction = std::min(fraction, static_cast<float>(sweep.m_closestHitFraction));
     }
     return fraction;
 }

@@ -19,7 +19,9 @@ LayerDispatcher::LayerDispatcher(btCollisionConfiguration* config, const LayerMa
 int LayerDispatcher::LayerOf(const btCollisionObject& object) {
     switch (object.getUserIndex3()) {
     case kProxyObject:
-        return static_cast<const ColliderProxy*>(object.getUserPointer())->collider->object().layer();
+        return static_cast<const ColliderProxy*>(object.getUserPointer())
+            ->collider->object()
+            .layer();
     case kBodyObject:
         return static_cast<const BodyEntity*>(object.getUserPointer())->rigidbody->object().layer();
     case kClothObject:
@@ -46,7 +48,8 @@ void LayerDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher
     const auto& self = static_cast<const LayerDispatcher&>(dispatcher);
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    const bool apart = !self.LayersMeet(*a, *b) || !a->checkCollideWith(b) || !b->checkCollideWith(a);
+    const bool apart =
+        !self.LayersMeet(*a, *b) || !a->checkCollideWith(b) || !b->checkCollideWith(a);
     if (!apart) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;

@@ -13,7 +13,6 @@
 
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -282,6 +281,8 @@ void PhysicsScene::SetGravity(const Vec3& gravity) {
 
 void PhysicsScene::AddCloth(Cloth& cloth) {
     if (cloth.m_body) return;
+    // Distances cached while there was no cloth to keep them fresh may name freed shapes.
+    if (m_cloths.empty()) m_dynamics->getWorldInfo().m_sparsesdf.Reset();
     auto body = std::make_unique<ClothBody>(cloth, *m_dynamics, OwnerId(cloth.object()),
                                             kDynamicGroup, kClothMask);
     cloth.m_body = body.get();

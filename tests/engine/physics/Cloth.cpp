@@ -1,12 +1,12 @@
 // Cloth: pinned to moving poles, falling onto a box, things riding on it by texture coordinate,
 // and the objects it hangs from going away.
 #include "engine/physics/Cloth.h"
+
 #include "tests/engine/physics/PhysicsTestKit.h"
 #include "tests/support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace pa {
 namespace {
@@ -26,8 +26,8 @@ public:
     void Start() override { start = transform().position(); }
     void FixedUpdate() override {
         time += world().time().fixedDeltaTime;
-        transform().SetPosition(start + Vec3(sway * std::sin(2.0f * time), 0.3f * std::sin(3.0f * time),
-                                             speed * time));
+        transform().SetPosition(
+            start + Vec3(sway * std::sin(2.0f * time), 0.3f * std::sin(3.0f * time), speed * time));
     }
 };
 
@@ -74,7 +74,8 @@ TEST(Cloth, PinnedToMovingPolesItStaysAttachedAndFiniteForAMinute) {
         w.Frame();
         const Vec3 l = b.left->transform().position(), r = b.right->transform().position();
         worstPin = std::max(worstPin, glm::length(cloth.positions()[cloth.NodeIndex(0, 0)] - l));
-        worstPin = std::max(worstPin, glm::length(cloth.positions()[cloth.NodeIndex(kSide - 1, 0)] - r));
+        worstPin =
+            std::max(worstPin, glm::length(cloth.positions()[cloth.NodeIndex(kSide - 1, 0)] - r));
         finite = finite && AllFinite(cloth);
         // Every node stays within the banner's reach of the poles: it came along.
         const Vec3 mid = 0.5f * (l + r);
@@ -230,6 +231,21 @@ TEST(Cloth, TwoRunsOfTheSameSceneGiveTheSameCloth) {
     };
     const std::vector<Vec3> first = run();
     EXPECT_EQ(first, run());
+}
+
+TEST(Cloth, ANewResolutionMidRunLaysTheClothOutAfresh) {
+    test::TestWorld w;
+    Banner b(w.world());
+    w.RunFor(1.0f);
+    b.cloth->SetResolution(5, 3);
+    EXPECT_EQ(b.cloth->nodeCount(), 15);
+    EXPECT_EQ(b.cloth->positions().size(), 15u);
+    EXPECT_EQ(b.cloth->triangles().size(), 4u * 2u * 6u);
+    EXPECT_NEAR(b.cloth->PointAt({1, 1}).position.y, 2.0f, 1e-5f) << "flat again, where it stands";
+    w.RunFor(1.0f);
+    EXPECT_TRUE(AllFinite(*b.cloth));
+    EXPECT_NEAR(glm::length(b.cloth->positions()[0] - b.left->transform().position()), 0.0f, 1e-4f)
+        << "node 0 is still pinned";
 }
 
 TEST(Cloth, APinOnANodeThatDoesNotExistIsReportedAndIgnored) {

@@ -25,9 +25,10 @@ TEST(Continuous, AFastSmallBallStopsAtAThinWallOrBodyOnlyWhenContinuous) {
     };
     const Case cases[] = {
         {"wall", false, 60.0f, false, false}, // 1.2 a step: steps over the 0.45 it can touch
-        {"wall", false, 10.0f, false, true}, {"wall", false, 10.0f, true, true},   {"wall", false, 60.0f, true, true},
-        {"wall", false, 300.0f, true, true},  {"enemy", true, 60.0f, false, false},
-        {"enemy", true, 60.0f, true, true},   {"enemy", true, 300.0f, true, true},
+        {"wall", false, 10.0f, false, true},  {"wall", false, 10.0f, true, true},
+        {"wall", false, 60.0f, true, true},   {"wall", false, 300.0f, true, true},
+        {"enemy", true, 60.0f, false, false}, {"enemy", true, 60.0f, true, true},
+        {"enemy", true, 300.0f, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.target) + " at " + std::to_string(c.speed) +

@@ -5,10 +5,9 @@
 #include "tests/engine/physics/PhysicsTestKit.h"
 #include "tests/support/TestWorld.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace pa {
 namespace {
@@ -36,7 +35,8 @@ Joint& AddJoint(SceneObject& o, Kind kind) {
 float Stretch(const Joint& j) {
     const Vec3 a = j.transform().TransformPoint(j.anchor());
     const Rigidbody* other = j.connectedBody();
-    const Vec3 b = other ? other->transform().TransformPoint(j.connectedAnchor()) : j.connectedAnchor();
+    const Vec3 b =
+        other ? other->transform().TransformPoint(j.connectedAnchor()) : j.connectedAnchor();
     return glm::length(a - b);
 }
 
@@ -63,7 +63,8 @@ std::vector<Joint*> Chain(World& w, int n, Kind kind, const Vec3& along) {
 
 // Runs for seconds; returns the most any connected joint stretched, and the lowest height
 // the last joint's object reached.
-std::pair<float, float> Watch(test::TestWorld& w, const std::vector<Joint*>& joints, float seconds) {
+std::pair<float, float> Watch(test::TestWorld& w, const std::vector<Joint*>& joints,
+                              float seconds) {
     float worst = 0.0f;
     float lowest = joints.back()->transform().position().y;
     const int frames = static_cast<int>(seconds / test::TestWorld::kFrame);
@@ -138,10 +139,10 @@ TEST(Joints, LimitsHoldALimbStruckSideways) {
     struct Case {
         const char* name;
         std::function<Joint&(SceneObject&)> make;
-        float strike;    // sideways speed of the limb along x
-        float reach;     // the angle it must get to on the struck side
-        float maxTilt;   // cone: largest tilt allowed
-        float lowest;    // hinge: the range its angle must stay in
+        float strike;  // sideways speed of the limb along x
+        float reach;   // the angle it must get to on the struck side
+        float maxTilt; // cone: largest tilt allowed
+        float lowest;  // hinge: the range its angle must stay in
         float highest;
     };
     const auto ball = [](float swing) {
@@ -244,8 +245,9 @@ TEST(Joints, ADestroyedConnectedBodyNeverLeavesTheJointOnTheWorld) {
     EXPECT_FALSE(joints[1]->connected());
     EXPECT_LT(joints[1]->transform().position().y, -10.0f);
     // Naming a new body binds it again.
-    SceneObject& hook = MakeBox(w.world(), "Hook", joints[1]->transform().TransformPoint({-0.5f, 0, 0}),
-                                {0.1f, 0.1f, 0.1f});
+    SceneObject& hook =
+        MakeBox(w.world(), "Hook", joints[1]->transform().TransformPoint({-0.5f, 0, 0}),
+                {0.1f, 0.1f, 0.1f});
     hook.AddComponent<Rigidbody>().SetKinematic(true);
     joints[1]->SetConnectedBody(hook.GetComponent<Rigidbody>());
     w.RunFor(0.5f);

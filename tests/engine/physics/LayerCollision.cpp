@@ -77,7 +77,8 @@ TEST(LayerCollision, TriggerContactsFollowTheirOwnTable) {
         auto& log = ball.AddComponent<ContactLog>();
         w.RunFor(1.5f);
         EXPECT_LT(ball.transform().position().y, -1.0f) << "a trigger never holds a body";
-        const Lines expected = c.reported ? Lines{"trigger enter Zone", "trigger exit Zone"} : Lines{};
+        const Lines expected =
+            c.reported ? Lines{"trigger enter Zone", "trigger exit Zone"} : Lines{};
         EXPECT_EQ(log.WithoutStays(), expected);
     }
 }
