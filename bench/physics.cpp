@@ -1,13 +1,16 @@
 // Physics at scale: 1,000 bodies on a floor with 500 sphere sweeps and 500 ray casts a frame.
 // Goal: a whole frame (step, write-back, contacts and the queries) under 2 ms on one core.
+// Also a runner's cloth: 16 x 16 nodes hanging from two poles that run and sway.
 #include "engine/physics/Physics.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Cloth.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -155,5 +158,45 @@ void BM_FrameAwakeBodies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameAwakeBodies)->Unit(benchmark::kMillisecond);
+
+// Carries a pole forward at 10 units a second, swaying it, as a runner's track does.
+class RunningPole : public Component {
+public:
+    Vec3 start{0.0f};
+    float time = 0.0f;
+    void Start() override { start = transform().position(); }
+    void FixedUpdate() override {
+        time += world().time().fixedDeltaTime;
+        transform().SetPosition(start + Vec3(0.5f * std::sin(2.0f * time), 0.0f, 10.0f * time));
+    }
+};
+
+// One frame of a 16 x 16 cloth pinned at its two near corners to running poles, over a floor.
+void BM_ClothFrame(benchmark::State& state) {
+    constexpr int kSide = 16;
+    World w(1);
+    w.log().ToNothing();
+    SceneObject& floor = w.CreateObject("floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({20, 1, 100000});
+    SceneObject& cloth = w.CreateObject("cloth");
+    cloth.transform().SetPosition({0, 2, 1});
+    auto& c = cloth.AddComponent<Cloth>();
+    c.SetSize({2, 2});
+    c.SetResolution(kSide, kSide);
+    for (const int column : {0, kSide - 1}) {
+        SceneObject& pole = w.CreateObject("pole");
+        pole.transform().SetPosition({column == 0 ? -1.0f : 1.0f, 2, 0});
+        pole.AddComponent<RunningPole>();
+        c.AddPin(c.NodeIndex(column, 0), pole, Vec3(0.0f));
+    }
+    for (int i = 0; i < 60; ++i)
+        w.Step(kFrame);
+    for (auto _ : state)
+        w.Step(kFrame);
+    benchmark::DoNotOptimize(c.positions().data());
+    state.counters["nodes"] = kSide * kSide;
+}
+BENCHMARK(BM_ClothFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace pa {
 
@@ -13,6 +14,11 @@ namespace {
 Vec3 Unit(const Vec3& v) {
     const float l = glm::length(v);
     return l > 1e-12f ? v / l : Vec3(0.0f);
+}
+
+bool LayersInRange(int a, int b) {
+    const int n = detail::LayerMatrix::kLayers;
+    return a >= 0 && a < n && b >= 0 && b < n;
 }
 } // namespace
 
@@ -31,6 +37,30 @@ void Physics::SetGravity(const Vec3& gravity) {
 
 void Physics::SyncTransforms() {
     m_scene->Sync();
+}
+
+bool Physics::CheckLayers(const char* what, int a, int b) const {
+    const bool valid = LayersInRange(a, b);
+    if (!valid)
+        world().log().Error(std::string("Physics.") + what + ": layers " + std::to_string(a) +
+                            " and " + std::to_string(b) + " must lie in 0..31; ignored");
+    return valid;
+}
+
+void Physics::SetLayerCollision(int a, int b, bool collide) {
+    if (CheckLayers("SetLayerCollision", a, b)) m_scene->layers().SetSolid(a, b, collide);
+}
+
+bool Physics::LayersCollide(int a, int b) const {
+    return LayersInRange(a, b) && m_scene->layers().Solid(a, b);
+}
+
+void Physics::SetLayerTriggerContacts(int a, int b, bool report) {
+    if (CheckLayers("SetLayerTriggerContacts", a, b)) m_scene->layers().SetTrigger(a, b, report);
+}
+
+bool Physics::LayersReportTriggers(int a, int b) const {
+    return LayersInRange(a, b) && m_scene->layers().Trigger(a, b);
 }
 
 void Physics::SyncIfAuto() {

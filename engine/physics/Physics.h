@@ -21,9 +21,10 @@ class PhysicsScene;
 /// Bit n selects layer n (`1 << layer`).
 using LayerMask = std::uint32_t;
 
-/// The physics of one world: steps the bodies after each round of FixedUpdate, delivers trigger
-/// and collision contacts, and answers ray casts and sphere sweeps. Reach it through
-/// `world.Service<Physics>()`; colliders and bodies register themselves.
+/// The physics of one world: steps the bodies, joints and cloths after each round of
+/// FixedUpdate, delivers trigger and collision contacts, and answers ray casts and sphere sweeps
+/// (cloths are not queried). Which layers meet is set here. Reach it through
+/// `world.Service<Physics>()`; colliders, bodies, joints and cloths register themselves.
 class Physics : public WorldService {
 public:
     /// Every layer.
@@ -50,6 +51,17 @@ public:
     /// Brings colliders and bodies up to date with their transforms and component settings.
     void SyncTransforms();
 
+    /// Sets whether the solid shapes of layers a and b (0..31) collide; every pair does by
+    /// default. A body's solid shapes count as its object's layer. Takes effect at the next step,
+    /// for bodies already touching too; queries keep using their own masks.
+    void SetLayerCollision(int a, int b, bool collide);
+    /// Whether the solid shapes of layers a and b collide (false for a layer outside 0..31).
+    bool LayersCollide(int a, int b) const;
+    /// Sets whether trigger contacts between layers a and b are reported (every pair by default).
+    void SetLayerTriggerContacts(int a, int b, bool report);
+    /// Whether trigger contacts between layers a and b are reported.
+    bool LayersReportTriggers(int a, int b) const;
+
     /// Casts a ray and fills hit with the nearest collider it enters within maxDistance on the
     /// layers of mask; colliders the ray starts inside are not hit. Returns whether it hit.
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
@@ -74,10 +86,13 @@ public:
     void OnFixedStep(float dt) override;
 
 private:
+    friend class Cloth;
     friend class Collider;
+    friend class Joint;
     friend class Rigidbody;
     detail::PhysicsScene& scene() { return *m_scene; }
     void SyncIfAuto();
+    bool CheckLayers(const char* what, int a, int b) const;
 
     std::unique_ptr<detail::PhysicsScene> m_scene;
     bool m_autoSync = true;

@@ -19,6 +19,7 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
     t.Field("drag", &Rigidbody::m_drag);
     t.Field("angularDrag", &Rigidbody::m_angularDrag);
     t.Field("freezeRotation", &Rigidbody::m_freezeRotation);
+    t.Field("continuous", &Rigidbody::m_continuous);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -54,6 +55,11 @@ void Rigidbody::SetAngularDrag(float drag) {
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
     m_freezeRotation = freeze;
+    if (m_entity) world().Service<Physics>().scene().SettingsChanged(*this);
+}
+
+void Rigidbody::SetContinuous(bool continuous) {
+    m_continuous = continuous;
     if (m_entity) world().Service<Physics>().scene().SettingsChanged(*this);
 }
 

@@ -8,6 +8,7 @@ namespace pa {
 
 namespace detail {
 class PhysicsScene;
+class JointSet;
 struct BodyEntity;
 } // namespace detail
 
@@ -26,7 +27,7 @@ enum class ForceMode {
 class Rigidbody : public Component {
 public:
     /// The fields as scene files name them: mass, useGravity, isKinematic, drag, angularDrag,
-    /// freezeRotation.
+    /// freezeRotation, continuous.
     static void Describe(TypeBuilder<Rigidbody>& t);
 
     /// Mass in kilograms (dynamic bodies).
@@ -53,6 +54,13 @@ public:
     bool freezeRotation() const { return m_freezeRotation; }
     /// Stops or allows turning by the simulation.
     void SetFreezeRotation(bool freeze);
+    /// True when the body's motion is swept between steps (continuous collision).
+    bool continuous() const { return m_continuous; }
+    /// Turns continuous collision on for a small fast body (a ball, a bullet): each step sweeps
+    /// its solid shapes along their move and stops them where they first touch a solid shape,
+    /// so that they cannot pass through a thin wall or a body between two steps. Off by default:
+    /// it costs one sweep per shape and step, and slow or large bodies need none.
+    void SetContinuous(bool continuous);
 
     /// Linear velocity in world units per second.
     Vec3 velocity() const;
@@ -72,12 +80,14 @@ public:
 
 private:
     friend class detail::PhysicsScene;
+    friend class detail::JointSet;
     float m_mass = 1.0f;
     bool m_useGravity = true;
     bool m_isKinematic = false;
     float m_drag = 0.0f;
     float m_angularDrag = 0.05f;
     bool m_freezeRotation = false;
+    bool m_continuous = false;
     Vec3 m_velocity{0.0f};
     Vec3 m_angularVelocity{0.0f};
     detail::BodyEntity* m_entity = nullptr;

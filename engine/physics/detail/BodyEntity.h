@@ -26,9 +26,10 @@ struct BodyEntity {
     std::vector<ColliderProxy*> children; // compound order; nullptr for removed ones
     std::vector<ColliderProxy*> triggers;
     bool inWorld = false;
-    bool rebuild = true;    // compound or mode must be rebuilt
-    bool kinematic = false; // mode the Bullet body is built for
-    PoseWatch pose;         // chain from the body's object to the root
+    bool rebuild = true;     // compound or mode must be rebuilt
+    bool kinematic = false;  // mode the Bullet body is built for
+    bool continuous = false; // swept between steps (Rigidbody::SetContinuous)
+    PoseWatch pose;          // chain from the body's object to the root
 };
 
 } // namespace pa::detail

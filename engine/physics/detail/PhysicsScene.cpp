@@ -3,9 +3,16 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Cloth.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/detail/ClothBody.h"
+#include "engine/physics/detail/ContinuousSweep.h"
+#include "engine/physics/detail/LayerDispatcher.h"
+#include "engine/physics/detail/ObjectKind.h"
 
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +25,8 @@ enum Group : int { kDynamicGroup = 1, kKinematicGroup = 2, kStaticGroup = 4, kTr
 constexpr int kAllGroups = kDynamicGroup | kKinematicGroup | kStaticGroup | kTriggerGroup;
 // Static solids never meet each other; everything else meets everything.
 constexpr int kStaticMask = kDynamicGroup | kKinematicGroup | kTriggerGroup;
+// A cloth would be pushed by a trigger like by a solid: it meets solids only.
+constexpr int kClothMask = kDynamicGroup | kKinematicGroup | kStaticGroup;
 
 constexpr float kMinExtent = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
@@ -97,20 +106,27 @@ template <class Visit> struct AabbCallback final : btBroadphaseAabbCallback {
 } // namespace
 
 PhysicsScene::PhysicsScene(World& world)
-    : m_world(world), m_config(std::make_unique<btDefaultCollisionConfiguration>()),
-      m_dispatcher(std::make_unique<btCollisionDispatcher>(m_config.get())),
+    : m_world(world), m_config(std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>()),
+      m_dispatcher(std::make_unique<LayerDispatcher>(m_config.get(), m_layers)),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      m_dynamics(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                           m_solver.get(), m_config.get())),
-      m_filter(std::make_unique<PairFilter>()) {
+      m_dynamics(std::make_unique<btSoftRigidDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                            m_solver.get(), m_config.get())),
+      m_filter(std::make_unique<PairFilter>()),
+      m_joints(std::make_unique<JointSet>(world, *m_dynamics)) {
     m_dynamics->setGravity(ToBt(m_gravity));
+    m_dynamics->getWorldInfo().m_gravity = ToBt(m_gravity);
     // Static objects are brought up to date when they move, not every step.
     m_dynamics->setForceUpdateAllAabbs(false);
     m_dynamics->getPairCache()->setOverlapFilterCallback(m_filter.get());
 }
 
 PhysicsScene::~PhysicsScene() {
+    // Constraints and soft bodies go first: they point at the bodies.
+    m_joints.reset();
+    for (auto& c : m_cloths)
+        c->cloth().m_body = nullptr;
+    m_cloths.clear();
     for (auto& p : m_proxies) {
         if (p->object && p->object->getBroadphaseHandle())
             m_dynamics->removeCollisionObject(p->object.get());
@@ -194,6 +210,7 @@ void PhysicsScene::AddBody(Rigidbody& rb) {
     m_bodies.push_back(std::move(b));
     m_structureDirty = true;
     m_orderDirty = true;
+    m_joints->BodyArrived();
 }
 
 void PhysicsScene::RemoveBody(Rigidbody& rb) {
@@ -212,6 +229,7 @@ void PhysicsScene::RemoveBody(Rigidbody& rb) {
     }
     for (ColliderProxy* p : std::vector<ColliderProxy*>(b->triggers))
         Detach(*p);
+    m_joints->BodyGone(*b);
     RemoveFromWorld(*b);
     m_pendingRebuild.erase(std::remove(m_pendingRebuild.begin(), m_pendingRebuild.end(), b),
                            m_pendingRebuild.end());
@@ -256,8 +274,37 @@ Rigidbody* PhysicsScene::FindBody(const Collider& c) {
 void PhysicsScene::SetGravity(const Vec3& gravity) {
     m_gravity = gravity;
     m_dynamics->setGravity(ToBt(gravity));
+    m_dynamics->getWorldInfo().m_gravity = ToBt(gravity);
     for (auto& b : m_bodies)
         ApplySettings(*b);
+}
+
+void PhysicsScene::AddCloth(Cloth& cloth) {
+    if (cloth.m_body) return;
+    // Distances cached while there was no cloth to keep them fresh may name freed shapes.
+    if (m_cloths.empty()) m_dynamics->getWorldInfo().m_sparsesdf.Reset();
+    auto body = std::make_unique<ClothBody>(cloth, *m_dynamics, OwnerId(cloth.object()),
+                                            kDynamicGroup, kClothMask);
+    cloth.m_body = body.get();
+    m_cloths.push_back(std::move(body));
+}
+
+void PhysicsScene::RemoveCloth(Cloth& cloth) {
+    ClothBody* body = cloth.m_body;
+    if (!body) return;
+    cloth.m_body = nullptr;
+    const auto it = std::find_if(m_cloths.begin(), m_cloths.end(),
+                                 [body](const auto& c) { return c.get() == body; });
+    if (it != m_cloths.end()) m_cloths.erase(it);
+}
+
+void PhysicsScene::ClothRemade(Cloth& cloth) {
+    RemoveCloth(cloth);
+    AddCloth(cloth);
+}
+
+void PhysicsScene::ClothSettingsChanged(Cloth& cloth) {
+    if (cloth.m_body) cloth.m_body->ApplySettings();
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -291,6 +338,12 @@ void PhysicsScene::FlushStructure() {
         batch.swap(m_pendingRebuild);
         for (BodyEntity* b : batch)
             RebuildBody(*b);
+    }
+    m_joints->Flush();
+    // A cloth's collision caches distances by shape: a freed shape's address may come back.
+    if (!m_cloths.empty()) {
+        for (auto& shape : m_retiredShapes)
+            m_dynamics->getWorldInfo().m_sparsesdf.RemoveReferences(shape.get());
     }
     m_retiredShapes.clear();
 }
@@ -351,7 +404,7 @@ void PhysicsScene::Detach(ColliderProxy& p) {
         if (!p.builtTrigger) WakeAround(*p.object);
         m_dynamics->removeCollisionObject(p.object.get());
         p.object.reset();
-        p.shape.reset();
+        if (p.shape) m_retiredShapes.push_back(std::move(p.shape));
         if (p.body) {
             auto& t = p.body->triggers;
             t.erase(std::remove(t.begin(), t.end(), &p), t.end());
@@ -473,6 +526,10 @@ void PhysicsScene::ApplySettings(BodyEntity& b) {
     const Rigidbody& rb = *b.rigidbody;
     btRigidBody& body = *b.body;
     const bool kinematic = b.kinematic;
+    if (b.continuous != rb.m_continuous) {
+        b.continuous = rb.m_continuous;
+        m_orderDirty = true;
+    }
     if (kinematic) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -638,23 +695,52 @@ void PhysicsScene::WriteBack(BodyEntity& b) {
 void PhysicsScene::Step(float dt) {
     if (m_orderDirty) {
         m_writeBackOrder.clear();
+        m_continuous.clear();
         for (auto& b : m_bodies) {
-            if (!b->kinematic) m_writeBackOrder.push_back(b.get());
+            if (b->kinematic) continue;
+            m_writeBackOrder.push_back(b.get());
+            if (b->continuous) m_continuous.push_back(b.get());
         }
         std::stable_sort(
             m_writeBackOrder.begin(), m_writeBackOrder.end(),
             [](const BodyEntity* x, const BodyEntity* y) { return x->depth < y->depth; });
         m_orderDirty = false;
     }
+    m_continuousFrom.clear();
+    for (const BodyEntity* b : m_continuous)
+        m_continuousFrom.push_back(b->body->getWorldTransform());
+    for (auto& c : m_cloths)
+        c->BeforeStep(dt);
     m_dynamics->stepSimulation(dt, 0, dt);
+    for (auto& c : m_cloths)
+        c->AfterStep();
+    if (!m_cloths.empty()) m_dynamics->getWorldInfo().m_sparsesdf.GarbageCollect();
     for (BodyEntity* b : m_writeBackOrder) {
         if (b->inWorld && b->body->isActive()) WriteBack(*b);
+    }
+    ClampContinuous();
+}
+
+void PhysicsScene::ClampContinuous() {
+    // After the write-back, so that the sweeps see every other body where the step left it.
+    for (std::size_t i = 0; i < m_continuous.size(); ++i) {
+        BodyEntity& b = *m_continuous[i];
+        if (!b.inWorld || !b.body->isActive()) continue;
+        const btTransform& from = m_continuousFrom[i];
+        const btTransform to = b.body->getWorldTransform();
+        const float fraction = SweepFraction(*m_dynamics, *m_dispatcher, b, from, to);
+        if (fraction >= 1.0f) continue;
+        // It stops where it first touches and keeps its velocity: the next step's contact
+        // turns that into the bounce or the push.
+        b.body->setCenterOfMassTransform(PoseAlong(from, to, fraction));
+        WriteBack(b);
     }
 }
 
 ColliderProxy* PhysicsScene::Resolve(const btCollisionObject* object, int childIndex) const {
     if (object->getUserIndex3() == kProxyObject)
         return static_cast<ColliderProxy*>(object->getUserPointer());
+    if (object->getUserIndex3() != kBodyObject) return nullptr;
     const auto* b = static_cast<const BodyEntity*>(object->getUserPointer());
     if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= b->children.size())
         return nullptr;
@@ -720,6 +806,7 @@ void PhysicsScene::Candidates(const Vec3& from, const Vec3& dir, float distance,
             test(*static_cast<ColliderProxy*>(object->getUserPointer()));
             return;
         }
+        if (object->getUserIndex3() != kBodyObject) return; // cloths are not queried
         const auto* b = static_cast<const BodyEntity*>(object->getUserPointer());
         for (ColliderProxy* p : b->children) {
             if (p) test(*p);

@@ -5,11 +5,17 @@
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/JointSet.h"
+#include "engine/physics/detail/LayerMatrix.h"
 
 #include <memory>
 #include <vector>
 
+class btSoftRigidDynamicsWorld;
+class btSoftBodyRigidBodyCollisionConfiguration;
+
 namespace pa {
+class Cloth;
 class Collider;
 class Rigidbody;
 class World;
@@ -17,9 +23,14 @@ class World;
 
 namespace pa::detail {
 
+class ClothBody;
+class LayerDispatcher;
+
 /// The Bullet world behind Physics: keeps a collision object or compound child for every
-/// registered collider and a rigid body for every registered Rigidbody, keeps them in step with
-/// the transforms, steps them, collects contacts and answers queries.
+/// registered collider, a rigid body for every registered Rigidbody, a constraint for every bound
+/// joint and a soft body for every cloth; keeps them in step with the transforms, steps them,
+/// collects contacts and answers queries. It is a soft-rigid Bullet world throughout: without a
+/// cloth its steps are those of a rigid world.
 ///
 /// Changes of structure (colliders and bodies coming and going, trigger switches, reparenting)
 /// are applied lazily by the next Sync; shapes follow their transforms at every Sync.
@@ -52,12 +63,26 @@ public:
     /// The nearest registered body on the collider's object or an ancestor.
     static Rigidbody* FindBody(const Collider& collider);
 
+    /// Starts simulating an enabled cloth (made from its current layout).
+    void AddCloth(Cloth& cloth);
+    /// Stops simulating a cloth.
+    void RemoveCloth(Cloth& cloth);
+    /// The cloth's layout changed: its soft body is made afresh.
+    void ClothRemade(Cloth& cloth);
+    /// Mass, stiffness, damping, thickness or pins of the cloth changed.
+    void ClothSettingsChanged(Cloth& cloth);
+
+    /// The joints of the scene.
+    JointSet& joints() { return *m_joints; }
+    /// Which layers meet.
+    LayerMatrix& layers() { return m_layers; }
+
     /// Applies pending structure changes and brings every shape up to date with its transform.
     void Sync();
     /// True when colliders or bodies changed in ways Sync must apply besides transforms.
     bool HasPendingWork() const {
         return m_structureDirty || m_watchDirty || !m_dirtyShapes.empty() ||
-               !m_pendingRebuild.empty();
+               !m_pendingRebuild.empty() || m_joints->dirty();
     }
     /// Runs one physics step of dt seconds and writes dynamic bodies back to their transforms.
     void Step(float dt);
@@ -77,8 +102,6 @@ public:
                     LayerMask mask, bool hitTriggers, std::vector<RaycastHit>& out);
 
 private:
-    enum ObjectKind : int { kProxyObject = 1, kBodyObject = 2 };
-
     void FlushStructure();
     void Attach(ColliderProxy& p);
     void Detach(ColliderProxy& p);
@@ -93,6 +116,7 @@ private:
     void QueueRebuild(BodyEntity& b);
     void WakeAround(const btCollisionObject& object);
     void WriteBack(BodyEntity& b);
+    void ClampContinuous();
     ColliderProxy* Resolve(const btCollisionObject* object, int childIndex) const;
     float Reach(const Vec3& origin, float pad) const;
     template <class Test>
@@ -103,17 +127,22 @@ private:
     World& m_world;
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};
 
-    std::unique_ptr<btDefaultCollisionConfiguration> m_config;
-    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    LayerMatrix m_layers;
+    std::unique_ptr<btSoftBodyRigidBodyCollisionConfiguration> m_config;
+    std::unique_ptr<LayerDispatcher> m_dispatcher;
     std::unique_ptr<btDbvtBroadphase> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> m_dynamics;
+    std::unique_ptr<btSoftRigidDynamicsWorld> m_dynamics;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     btEmptyShape m_emptyShape;
 
     std::vector<std::unique_ptr<ColliderProxy>> m_proxies;
     std::vector<std::unique_ptr<BodyEntity>> m_bodies;
     std::vector<BodyEntity*> m_writeBackOrder; // dynamic bodies, parents first
+    std::vector<BodyEntity*> m_continuous;     // dynamic bodies with continuous collision
+    std::vector<btTransform> m_continuousFrom; // their poses before the step
+    std::unique_ptr<JointSet> m_joints;
+    std::vector<std::unique_ptr<ClothBody>> m_cloths;
     std::vector<ColliderProxy*> m_dirtyShapes;
     std::vector<BodyEntity*> m_pendingRebuild;
     std::vector<ColliderProxy*> m_watched; // proxies whose own transforms Sync checks

@@ -1,0 +1,65 @@
+#include "engine/physics/Joint.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PhysicsScene.h"
+
+namespace pa {
+
+void Joint::Describe(TypeBuilder<Joint>& t) {
+    t.Field("connectedBody", &Joint::m_connectedBody);
+    t.Field("anchor", &Joint::m_anchor);
+    t.Field("connectedAnchor", &Joint::m_connectedAnchor);
+    t.Field("autoConnectedAnchor", &Joint::m_autoConnectedAnchor);
+    t.Field("enableCollision", &Joint::m_enableCollision);
+}
+
+void Joint::SetConnectedBody(Rigidbody* body) {
+    m_connectedBody = Ref<Rigidbody>(body);
+    m_hadConnection = body != nullptr;
+    Rebind();
+}
+
+void Joint::SetAnchor(const Vec3& anchor) {
+    m_anchor = anchor;
+    Rebind();
+}
+
+void Joint::SetConnectedAnchor(const Vec3& anchor) {
+    m_connectedAnchor = anchor;
+    Rebind();
+}
+
+void Joint::SetAutoConnectedAnchor(bool automatic) {
+    m_autoConnectedAnchor = automatic;
+    Rebind();
+}
+
+void Joint::SetEnableCollision(bool enable) {
+    m_enableCollision = enable;
+    LimitsChanged();
+}
+
+bool Joint::connected() const {
+    return detail::JointSet::Bound(*this);
+}
+
+void Joint::OnEnable() {
+    m_hadConnection = static_cast<bool>(m_connectedBody);
+    world().Service<Physics>().scene().joints().Add(*this);
+}
+
+void Joint::OnDisable() {
+    if (auto* physics = world().FindService<Physics>()) physics->scene().joints().Remove(*this);
+}
+
+void Joint::LimitsChanged() {
+    if (m_entity) world().Service<Physics>().scene().joints().Changed(*this, false);
+}
+
+void Joint::Rebind() {
+    if (m_entity) world().Service<Physics>().scene().joints().Changed(*this, true);
+}
+
+} // namespace pa

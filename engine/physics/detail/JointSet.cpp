@@ -1,0 +1,220 @@
+#include "engine/physics/detail/JointSet.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/BallJoint.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BodyEntity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pa::detail {
+
+namespace {
+
+// A cone-twist constraint misbehaves as its swing span nears half a turn; wider limits are free.
+constexpr float kFreeLimit = 180.0f;
+constexpr float kMaxSwing = 175.0f;
+// Solver passes for the islands a joint is in: chains of limbs stretch with the world's 10.
+constexpr int kIterations = 30;
+// Share of a joint's drift corrected each step (Bullet's 0.2 lets a swinging chain stretch).
+constexpr float kErp = 0.8f;
+// The axis each Bullet constraint turns about in its own frame.
+const Vec3 kTwistAxis{1.0f, 0.0f, 0.0f};
+const Vec3 kHingeAxis{0.0f, 0.0f, 1.0f};
+
+Vec3 UnitOr(const Vec3& v, const Vec3& fallback) {
+    const float l = glm::length(v);
+    return l > 1e-6f ? v / l : fallback;
+}
+
+// The shortest rotation taking unit vector from onto unit vector to.
+Quat FromTo(const Vec3& from, const Vec3& to) {
+    const float d = glm::dot(from, to);
+    if (d > 0.99999f) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (d < -0.99999f) {
+        Vec3 side = glm::cross(from, Vec3(1.0f, 0.0f, 0.0f));
+        if (glm::dot(side, side) < 1e-6f) side = glm::cross(from, Vec3(0.0f, 1.0f, 0.0f));
+        return AngleAxis(180.0f, side);
+    }
+    const Vec3 c = glm::cross(from, to);
+    return glm::normalize(Quat(1.0f + d, c.x, c.y, c.z));
+}
+
+btTransform ObjectPose(const SceneObject& o) {
+    return ToBt(o.transform().position(), o.transform().rotation());
+}
+
+float Radians(float degrees) {
+    return degrees * SIMD_PI / 180.0f;
+}
+
+} // namespace
+
+JointSet::JointSet(World& world, btDiscreteDynamicsWorld& dynamics)
+    : m_world(world), m_dynamics(dynamics), m_ground(0.0f, nullptr, nullptr) {}
+
+JointSet::~JointSet() {
+    for (auto& e : m_joints) {
+        Unbind(*e);
+        e->joint->m_entity = nullptr;
+    }
+}
+
+void JointSet::Add(Joint& joint) {
+    if (joint.m_entity) return;
+    auto e = std::make_unique<JointEntity>();
+    e->joint = &joint;
+    e->index = m_joints.size();
+    joint.m_entity = e.get();
+    m_joints.push_back(std::move(e));
+    m_dirty = true;
+}
+
+void JointSet::Remove(Joint& joint) {
+    JointEntity* e = joint.m_entity;
+    if (!e) return;
+    Unbind(*e);
+    joint.m_entity = nullptr;
+    const std::size_t i = e->index;
+    std::swap(m_joints[i], m_joints.back());
+    m_joints[i]->index = i;
+    m_joints.pop_back();
+}
+
+void JointSet::Changed(Joint& joint, bool rebind) {
+    JointEntity* e = joint.m_entity;
+    if (!e) return;
+    Unbind(*e);
+    if (rebind) {
+        e->framed = false;
+        e->broken = false;
+    }
+    m_dirty = true;
+}
+
+void JointSet::BodyGone(const BodyEntity& body) {
+    for (auto& e : m_joints) {
+        if (e->constraint && (e->a == &body || e->b == &body)) {
+            Unbind(*e);
+            m_dirty = true;
+        }
+    }
+}
+
+void JointSet::Flush() {
+    if (!m_dirty) return;
+    m_dirty = false;
+    for (auto& e : m_joints) {
+        if (!e->constraint && !e->broken) Bind(*e);
+    }
+}
+
+bool JointSet::Bound(const Joint& joint) {
+    return joint.m_entity && joint.m_entity->constraint;
+}
+
+void JointSet::Bind(JointEntity& e) {
+    Joint& j = *e.joint;
+    BodyEntity* a = nullptr;
+    for (const auto& c : j.object().components()) {
+        auto* rb = dynamic_cast<Rigidbody*>(c.get());
+        if (rb && rb->m_entity && rb->m_entity->inWorld) a = rb->m_entity;
+    }
+    if (!a) return; // no simulated body on the joint's object yet
+    Rigidbody* other = j.m_connectedBody.get();
+    if (!other && j.m_hadConnection) {
+        e.broken = true; // its connected body was destroyed
+        return;
+    }
+    BodyEntity* b = other ? other->m_entity : nullptr;
+    if (other && (!b || !b->inWorld)) return; // waits for the connected body
+    if (b == a) {
+        m_world.log().Error("Joint on '" + j.object().name() +
+                            "': connectedBody is the joint's own body; the joint is ignored");
+        e.broken = true;
+        return;
+    }
+    if (!e.framed) Frame(e, *a, b);
+    e.constraint = Make(e, *a->body, b ? *b->body : m_ground);
+    if (!e.constraint) return;
+    e.constraint->setOverrideNumSolverIterations(kIterations);
+    m_dynamics.addConstraint(e.constraint.get(), !j.m_enableCollision);
+    e.a = a;
+    e.b = b;
+    a->body->activate(true);
+    if (b) b->body->activate(true);
+}
+
+void JointSet::Unbind(JointEntity& e) {
+    if (!e.constraint) return;
+    m_dynamics.removeConstraint(e.constraint.get());
+    if (e.a) e.a->body->activate(true);
+    if (e.b) e.b->body->activate(true);
+    e.constraint.reset();
+    e.a = nullptr;
+    e.b = nullptr;
+}
+
+void JointSet::Frame(JointEntity& e, const BodyEntity& a, const BodyEntity* b) {
+    Joint& j = *e.joint;
+    const Transform& t = j.transform();
+    const Vec3 pointA = t.TransformPoint(j.m_anchor);
+    Quat rotation = t.rotation();
+    if (const auto* ball = dynamic_cast<const BallJoint*>(&j))
+        rotation = rotation * FromTo(kTwistAxis, UnitOr(ball->axis(), kTwistAxis));
+    else if (const auto* hinge = dynamic_cast<const HingeJoint*>(&j))
+        rotation = rotation * FromTo(kHingeAxis, UnitOr(hinge->axis(), kHingeAxis));
+    const Transform* other = b ? &b->rigidbody->transform() : nullptr;
+    Vec3 pointB;
+    if (j.m_autoConnectedAnchor) {
+        pointB = pointA;
+        j.m_connectedAnchor = other ? other->InverseTransformPoint(pointA) : pointA;
+    } else {
+        pointB = other ? other->TransformPoint(j.m_connectedAnchor) : j.m_connectedAnchor;
+    }
+    e.frameA = ObjectPose(a.rigidbody->object()).inverse() * ToBt(pointA, rotation);
+    e.frameB = ToBt(pointB, rotation);
+    if (b) e.frameB = ObjectPose(b->rigidbody->object()).inverse() * e.frameB;
+    e.framed = true;
+}
+
+std::unique_ptr<btTypedConstraint> JointSet::Make(const JointEntity& e, btRigidBody& a,
+                                                  btRigidBody& b) {
+    const Joint& j = *e.joint;
+    if (const auto* ball = dynamic_cast<const BallJoint*>(&j)) {
+        if (ball->swingLimit() >= kFreeLimit && ball->twistLimit() >= kFreeLimit) {
+            auto point = std::make_unique<btPoint2PointConstraint>(a, b, e.frameA.getOrigin(),
+                                                                   e.frameB.getOrigin());
+            point->setParam(BT_CONSTRAINT_ERP, kErp);
+            return point;
+        }
+        auto cone = std::make_unique<btConeTwistConstraint>(a, b, e.frameA, e.frameB);
+        for (int axis = 0; axis < 3; ++axis)
+            cone->setParam(BT_CONSTRAINT_ERP, kErp, axis);
+        const float swing = Radians(std::clamp(ball->swingLimit(), 0.0f, kMaxSwing));
+        cone->setLimit(swing, swing, Radians(std::clamp(ball->twistLimit(), 0.0f, kFreeLimit)));
+        return cone;
+    }
+    if (const auto* hinge = dynamic_cast<const HingeJoint*>(&j)) {
+        auto h = std::make_unique<btHingeConstraint>(a, b, e.frameA, e.frameB, false);
+        h->setParam(BT_CONSTRAINT_ERP, kErp);
+        if (hinge->useLimits()) {
+            const float lo = std::min(hinge->minAngle(), hinge->maxAngle());
+            const float hi = std::max(hinge->minAngle(), hinge->maxAngle());
+            h->setLimit(Radians(lo), Radians(hi));
+        }
+        return h;
+    }
+    if (dynamic_cast<const FixedJoint*>(&j)) {
+        auto weld = std::make_unique<btFixedConstraint>(a, b, e.frameA, e.frameB);
+        for (int axis = 0; axis < 6; ++axis)
+            weld->setParam(BT_CONSTRAINT_STOP_ERP, kErp, axis);
+        return weld;
+    }
+    return nullptr;
+}
+
+} // namespace pa::detail
