@@ -1,5 +1,6 @@
 #include "app/hub/Hub.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "app/hub/AppRequests.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildList.h"

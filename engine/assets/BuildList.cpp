@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Serialization.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/FieldCodec.h"
 
 #include <algorithm>
 #include <filesystem>

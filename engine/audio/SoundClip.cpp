@@ -1,5 +1,6 @@
 #include "engine/audio/SoundClip.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/audio/MusicGenerator.h"
 #include "engine/audio/SoundPresets.h"
 #include "engine/audio/Synth.h"

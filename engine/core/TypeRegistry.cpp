@@ -1,5 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 
@@ -65,10 +66,14 @@ void TypeInfo::ReadFields(void* object, const json& values, ReadContext& ctx) co
     for (auto it = values.begin(); it != values.end(); ++it) {
         const FieldInfo* f = FindField(it.key());
         if (!f) ctx.Fail("unknown field \"" + it.key() + "\" of " + name);
-        ReadContext::Scope scope(ctx, it.key());
-        if (f->hasRange) detail::CheckRange(*f, it.value(), ctx);
-        f->access->Read(object, it.value(), ctx);
+        f->Read(object, it.value(), ctx);
     }
+}
+
+void FieldInfo::Read(void* object, const json& value, ReadContext& ctx) const {
+    ReadContext::Scope scope(ctx, name);
+    if (hasRange) detail::CheckRange(*this, value, ctx);
+    access->Read(object, value, ctx);
 }
 
 json TypeInfo::WriteFields(const void* object, const WriteContext& ctx) const {
@@ -81,6 +86,19 @@ json TypeInfo::WriteFields(const void* object, const WriteContext& ctx) const {
 void TypeInfo::CopyFields(void* dst, const void* src, const CopyContext& ctx) const {
     for (const FieldInfo& f : fields)
         f.access->Copy(dst, src, ctx);
+}
+
+std::vector<FieldProblem> TypeInfo::Verify(const void* object) const {
+    std::vector<FieldProblem> out;
+    for (const FieldInfo& f : fields) {
+        if (f.required && !f.access->IsSet(object))
+            out.push_back({f.name, f.kind == FieldKind::List ? "is required but the list is empty"
+                                                             : "is required but names nothing"});
+    }
+    for (const CheckInfo& c : checks) {
+        if (!c.pass(object)) out.push_back({c.field, c.why});
+    }
+    return out;
 }
 
 namespace detail {
@@ -99,7 +117,9 @@ std::string Demangle(const char* name) {
 float ReadNumber(const json& v, ReadContext& ctx) {
     if (!v.is_number()) ctx.Fail("expected a number, got " + std::string(v.type_name()));
     const double d = v.get<double>();
-    if (!std::isfinite(d)) ctx.Fail("the number is not finite");
+    // A double beyond the float range would turn into infinity on the way in.
+    if (!std::isfinite(static_cast<float>(d)))
+        ctx.Fail("the number " + v.dump() + " is beyond the range of a float");
     return static_cast<float>(d);
 }
 
@@ -234,6 +254,17 @@ Asset* ReadAsset(const json& v, ReadContext& ctx, const TypeInfo& expected) {
         ctx.Fail("expected an asset path or null, got " + std::string(v.type_name()));
     if (!ctx.assets) ctx.Fail("this file cannot name assets");
     return &ctx.assets->LoadAsset(v.get<std::string>(), expected);
+}
+
+void FailEnum(const std::string& got, const std::vector<std::string>& allowed, ReadContext& ctx) {
+    std::string names;
+    for (const std::string& n : allowed)
+        names += (names.empty() ? "" : ", ") + n;
+    ctx.Fail("unknown value " + got + " (allowed: " + names + ")");
+}
+
+void FailDescription(const TypeInfo& type, const std::string& problem) {
+    throw std::logic_error("the description of " + type.name + ": " + problem);
 }
 
 void CheckRange(const FieldInfo& f, const json& v, ReadContext& ctx) {

@@ -1,5 +1,6 @@
 #include "engine/input/Camera.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/input/CameraRegistry.h"
 #include "engine/input/Input.h"

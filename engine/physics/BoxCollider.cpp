@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {

@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {

@@ -1,5 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {

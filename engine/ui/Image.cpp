@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/TypeBuilder.h"
 #include <algorithm>
 
 namespace pa {

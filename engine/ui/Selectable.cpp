@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void Selectable::OnEnable() {

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void Text::Describe(TypeBuilder<Text>& t) {

@@ -1,8 +1,16 @@
 #include "engine/ui/UiBinding.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include "engine/core/Component.h"
 
 namespace pa {
+
+void UiBinding::Describe(TypeBuilder<UiBinding>& t) {
+    t.Field("target", &UiBinding::target)
+        .Field("component", &UiBinding::component)
+        .Field("method", &UiBinding::method);
+}
 
 bool UiBinding::Call() const {
     SceneObject* o = target.get();

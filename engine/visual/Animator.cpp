@@ -1,5 +1,6 @@
 #include "engine/visual/Animator.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/visual/AnimatorSystem.h"

@@ -1,5 +1,6 @@
 #include "engine/visual/AnimatorController.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Serialization.h"
 
 namespace pa {

@@ -1,5 +1,6 @@
 #include "engine/visual/DecalPainter.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "engine/visual/Light.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Transform.h"
 
 namespace pa {

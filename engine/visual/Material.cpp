@@ -1,5 +1,7 @@
 #include "engine/visual/Material.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void Material::Describe(TypeBuilder<Material>& t) {

@@ -1,5 +1,7 @@
 #include "engine/visual/MeshRenderer.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {

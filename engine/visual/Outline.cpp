@@ -1,5 +1,7 @@
 #include "engine/visual/Outline.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void Outline::Describe(TypeBuilder<Outline>& t) {

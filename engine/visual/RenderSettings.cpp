@@ -1,5 +1,7 @@
 #include "engine/visual/RenderSettings.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void RenderSettings::Describe(TypeBuilder<RenderSettings>& t) {

@@ -1,5 +1,7 @@
 #include "engine/visual/TextLabel.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void TextLabel::Describe(TypeBuilder<TextLabel>& t) {

@@ -1,5 +1,6 @@
 #include "games/brick/BrickData.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Serialization.h"
 #include "games/brick/Brick.h"

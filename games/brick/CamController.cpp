@@ -1,5 +1,6 @@
 #include "games/brick/CamController.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 
 #include <algorithm>

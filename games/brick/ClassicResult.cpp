@@ -1,5 +1,6 @@
 #include "games/brick/ClassicResult.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"

@@ -1,5 +1,6 @@
 #include "games/dotbattle/BarFill.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/visual/MeshRenderer.h"
 
 #include <algorithm>

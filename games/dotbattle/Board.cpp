@@ -1,6 +1,7 @@
 // The board's life: its fields, start, subscriptions and the flow of the match.
 #include "games/dotbattle/Board.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"

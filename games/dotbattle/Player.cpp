@@ -1,5 +1,6 @@
 #include "games/dotbattle/Player.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/storage/PreferenceStore.h"

@@ -3,7 +3,7 @@
 #include "app/Session.h"
 #include "app/WindowedProgram.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/WorldDump.h"
 #include "engine/storage/PreferenceStore.h"
 

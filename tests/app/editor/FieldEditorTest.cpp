@@ -5,7 +5,7 @@
 #include "app/Registration.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldDump.h"
 #include "games/shell/Rotate.h"
@@ -59,26 +59,26 @@ TEST(FieldEditor, ListsFieldsInOrderWithGroupsRangesAndReadOnlyFlags) {
     struct Expect {
         const char* name;
         const char* group;
-        const char* typeName;
+        FieldKind kind;
         bool hasRange;
         bool readOnly;
         nlohmann::json value;
     };
     const std::vector<Expect> expected = {
-        {"angle", "Motion", "float", true, false, 45.0},
-        {"serial", "Motion", "int", false, true, 7},
-        {"offset", "Motion", "Vec3", false, false, {1.0, 2.0, 3.0}},
-        {"lit", "Look", "bool", false, false, true},
-        {"counts", "Look", "list", false, false, {1, 2}},
-        {"label", "Look", "string", false, false, "first"},
-        {"target", "Look", "ref", false, false, nullptr},
+        {"angle", "Motion", FieldKind::Float, true, false, 45.0},
+        {"serial", "Motion", FieldKind::Int, false, true, 7},
+        {"offset", "Motion", FieldKind::Vector, false, false, {1.0, 2.0, 3.0}},
+        {"lit", "Look", FieldKind::Bool, false, false, true},
+        {"counts", "Look", FieldKind::List, false, false, {1, 2}},
+        {"label", "Look", FieldKind::String, false, false, "first"},
+        {"target", "Look", FieldKind::Reference, false, false, nullptr},
     };
     ASSERT_EQ(fields.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(fields[i].name, expected[i].name);
         EXPECT_EQ(fields[i].group, expected[i].group);
-        EXPECT_EQ(fields[i].typeName, expected[i].typeName);
+        EXPECT_EQ(fields[i].kind, expected[i].kind);
         EXPECT_EQ(fields[i].hasRange, expected[i].hasRange);
         EXPECT_EQ(fields[i].readOnly, expected[i].readOnly);
         EXPECT_EQ(fields[i].value, expected[i].value);

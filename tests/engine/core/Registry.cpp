@@ -1,5 +1,5 @@
 // Field descriptions: reading, range and type errors, cloning with remapped references.
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldDump.h"
 #include "tests/support/TestWorld.h"

@@ -1,6 +1,6 @@
 // Routines, delayed calls and events.
 #include "engine/core/Event.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 

@@ -1,6 +1,8 @@
 // The pixel wall on its shipped scenes, played through taps on the colour buttons and the HUD.
 #include "engine/assets/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
+
+#include <nlohmann/json.hpp>
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
