@@ -6,7 +6,7 @@ namespace pa {
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
     t.Inherit<Collider>();
-    t.Field("size", &BoxCollider::m_size);
+    t.Field("size", &BoxCollider::size, &BoxCollider::SetSize);
 }
 
 void BoxCollider::SetSize(const Vec3& size) {

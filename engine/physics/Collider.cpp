@@ -8,8 +8,8 @@
 namespace pa {
 
 void Collider::Describe(TypeBuilder<Collider>& t) {
-    t.Field("isTrigger", &Collider::m_isTrigger);
-    t.Field("center", &Collider::m_center);
+    t.Field("isTrigger", &Collider::isTrigger, &Collider::SetTrigger);
+    t.Field("center", &Collider::center, &Collider::SetCenter);
 }
 
 void Collider::SetTrigger(bool trigger) {

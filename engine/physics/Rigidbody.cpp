@@ -14,12 +14,12 @@ constexpr float kMinMass = 1e-4f;
 }
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
-    t.Field("mass", &Rigidbody::m_mass);
-    t.Field("useGravity", &Rigidbody::m_useGravity);
-    t.Field("isKinematic", &Rigidbody::m_isKinematic);
-    t.Field("drag", &Rigidbody::m_drag);
-    t.Field("angularDrag", &Rigidbody::m_angularDrag);
-    t.Field("freezeRotation", &Rigidbody::m_freezeRotation);
+    t.Field("mass", &Rigidbody::mass, &Rigidbody::SetMass);
+    t.Field("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity);
+    t.Field("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetKinematic);
+    t.Field("drag", &Rigidbody::drag, &Rigidbody::SetDrag);
+    t.Field("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag);
+    t.Field("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation);
 }
 
 void Rigidbody::SetMass(float mass) {

@@ -6,7 +6,7 @@ namespace pa {
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
     t.Inherit<Collider>();
-    t.Field("radius", &SphereCollider::m_radius);
+    t.Field("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
 }
 
 void SphereCollider::SetRadius(float radius) {

@@ -12,7 +12,7 @@ UiRect Graphic::ScreenRect() const {
 }
 
 void Graphic::Describe(TypeBuilder<Graphic>& t) {
-    t.Field("color", &Graphic::m_color).Field("raycastTarget", &Graphic::m_raycastTarget);
+    t.Field("color", &Graphic::color, &Graphic::SetColor).Field("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget);
 }
 
 } // namespace pa

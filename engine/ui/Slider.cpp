@@ -17,6 +17,12 @@ void Slider::OnEnable() {
     UpdateVisuals();
 }
 
+void Slider::OnFieldsChanged() {
+    if (!isActiveAndEnabled()) return;
+    m_value = Clamped(m_value);
+    UpdateVisuals();
+}
+
 void Slider::SetValue(float v) {
     Set(v, true);
 }

@@ -13,7 +13,7 @@ namespace pa {
 using Kind = AnimatorController::ParameterKind;
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
-    t.Field("controller", &Animator::m_controller).Field("speed", &Animator::m_speed);
+    t.Field("controller", &Animator::m_controller).Field("speed", &Animator::speed, &Animator::SetSpeed);
 }
 
 void Animator::Awake() {

@@ -10,9 +10,9 @@ namespace pa {
 
 void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
     t.Field("positions", &LineRenderer::m_positions)
-        .Field("width", &LineRenderer::m_width)
-        .Field("color", &LineRenderer::m_color)
-        .Field("useWorldSpace", &LineRenderer::m_useWorldSpace);
+        .Field("width", &LineRenderer::width, &LineRenderer::SetWidth)
+        .Field("color", &LineRenderer::color, &LineRenderer::SetColor)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace, &LineRenderer::SetUseWorldSpace);
 }
 
 void LineRenderer::SetPositionCount(int count) {

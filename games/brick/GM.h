@@ -80,7 +80,6 @@ private:
     void Finish();
     void TurnToNextWallOrRoof();
     bool DropRequested() const;
-    bool HasScene() const;
     float FrameWidth() const { return static_cast<float>(m_columns); }
     pa::SceneObject* Camera() const;
 

@@ -117,7 +117,6 @@ private:
     void Track(Brick* levelBrick);
     Brick* LevelBrickAt(int row, int column) const;
     int RowEntryCount(int row) const;
-    bool HasScene() const;
     pa::SceneObject* Camera() const;
 
     pa::Ref<CamController> m_cam;

@@ -30,7 +30,7 @@ bool Contains(const std::vector<pa::Ref<DotHolder>>& list, const DotHolder* hold
 
 void DotHolder::Describe(pa::TypeBuilder<DotHolder>& t) {
     t.Group("Cell").Field("ID", &DotHolder::ID).ReadOnly();
-    t.Field("m_isActive", &DotHolder::m_isActive);
+    t.Field("m_isActive", &DotHolder::IsActive, &DotHolder::SetIsActive);
     t.Method("SetDotNull", &DotHolder::SetDotNull);
 }
 
