@@ -2,9 +2,9 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/FieldCodec.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldDump.h"
 

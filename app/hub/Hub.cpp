@@ -1,9 +1,9 @@
 #include "app/hub/Hub.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "app/hub/AppRequests.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildList.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"

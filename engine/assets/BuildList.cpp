@@ -1,8 +1,8 @@
 #include "engine/assets/BuildList.h"
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/core/Serialization.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Serialization.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include "engine/audio/SoundClip.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/audio/MusicGenerator.h"
 #include "engine/audio/SoundPresets.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/TypeBuilder.h"
 
 #include <cmath>
 #include <stdexcept>

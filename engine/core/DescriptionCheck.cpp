@@ -12,8 +12,8 @@ bool ReportBrokenDescription(const Component& c) {
     const auto problems = type->Verify(static_cast<const void*>(&c));
     for (const FieldProblem& p : problems)
         c.world().log().Error(type->name + " on \"" + c.object().name() + "\" in scene \"" +
-                              c.object().scene().name() + "\": " +
-                              (p.field.empty() ? "" : p.field + ": ") + p.problem);
+                              c.object().scene().name() +
+                              "\": " + (p.field.empty() ? "" : p.field + ": ") + p.problem);
     return !problems.empty();
 }
 

@@ -36,7 +36,8 @@ private:
 
 /// A field bound to a getter and a setter: a value is read (or copied) whole into a temporary,
 /// then handed to the setter, so the class's clamping and derived state apply.
-template <class Owner, class M, class Get, class Set> class PropertyField final : public FieldAccess {
+template <class Owner, class M, class Get, class Set>
+class PropertyField final : public FieldAccess {
 public:
     PropertyField(Get get, Set set) : m_get(get), m_set(set) {}
     void Read(void* o, const nlohmann::json& v, ReadContext& ctx) const override {
@@ -61,12 +62,8 @@ private:
 
 /// The class a member-function pointer belongs to.
 template <class F> struct MemberOf;
-template <class C, class R, class... A> struct MemberOf<R (C::*)(A...)> {
-    using type = C;
-};
-template <class C, class R, class... A> struct MemberOf<R (C::*)(A...) const> {
-    using type = C;
-};
+template <class C, class R, class... A> struct MemberOf<R (C::*)(A...)> { using type = C; };
+template <class C, class R, class... A> struct MemberOf<R (C::*)(A...) const> { using type = C; };
 
 void CheckRange(const FieldInfo& f, const nlohmann::json& v, ReadContext& ctx);
 [[noreturn]] void FailDescription(const TypeInfo& type, const std::string& problem);

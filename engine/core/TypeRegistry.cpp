@@ -1,8 +1,8 @@
 #include "engine/core/TypeRegistry.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 
 #include <cmath>
 #include <cstdlib>

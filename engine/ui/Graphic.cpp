@@ -12,7 +12,8 @@ UiRect Graphic::ScreenRect() const {
 }
 
 void Graphic::Describe(TypeBuilder<Graphic>& t) {
-    t.Field("color", &Graphic::color, &Graphic::SetColor).Field("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget);
+    t.Field("color", &Graphic::color, &Graphic::SetColor)
+        .Field("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget);
 }
 
 } // namespace pa

@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/TypeBuilder.h"
+
 #include <algorithm>
 
 namespace pa {

@@ -48,7 +48,8 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
         .Field("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
         .Field("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
         .Field("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition,
+               &RectTransform::SetAnchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
 }
 

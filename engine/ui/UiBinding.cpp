@@ -1,8 +1,7 @@
 #include "engine/ui/UiBinding.h"
 
-#include "engine/core/TypeBuilder.h"
-
 #include "engine/core/Component.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace pa {
 

@@ -1,7 +1,7 @@
 #include "engine/visual/AnimatorController.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace pa {
 

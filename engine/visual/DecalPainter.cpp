@@ -1,7 +1,7 @@
 #include "engine/visual/DecalPainter.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 
 #include <algorithm>
 #include <limits>

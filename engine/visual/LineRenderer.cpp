@@ -1,7 +1,7 @@
 #include "engine/visual/LineRenderer.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 
 #include <string>

@@ -10,8 +10,10 @@ void RenderSettings::Describe(TypeBuilder<RenderSettings>& t) {
         .Field("fogColor", &RenderSettings::fogColor, &RenderSettings::SetFogColor)
         .Field("fogStart", &RenderSettings::m_fogStart)
         .Field("fogEnd", &RenderSettings::m_fogEnd)
-        .Field("shadowPlaneHeight", &RenderSettings::shadowPlaneHeight, &RenderSettings::SetShadowPlaneHeight)
-        .Field("shadowStrength", &RenderSettings::shadowStrength, &RenderSettings::SetShadowStrength)
+        .Field("shadowPlaneHeight", &RenderSettings::shadowPlaneHeight,
+               &RenderSettings::SetShadowPlaneHeight)
+        .Field("shadowStrength", &RenderSettings::shadowStrength,
+               &RenderSettings::SetShadowStrength)
         .Range(0.0f, 1.0f);
 }
 

@@ -1,8 +1,8 @@
 #include "games/brick/BrickData.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/TypeBuilder.h"
 #include "games/brick/Brick.h"
 
 namespace Brick {

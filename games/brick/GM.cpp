@@ -96,9 +96,11 @@ void GM::Describe(pa::TypeBuilder<GM>& t) {
         .Required()
         .Field("m_roofMainBones", &GM::m_roofMainBones)
         .Required()
-        .Check([](const GM& gm) {
-            return !gm.m_roofMainBones || gm.m_roofMainBones->childCount() >= 4;
-        }, kFourCornerBones);
+        .Check(
+            [](const GM& gm) {
+                return !gm.m_roofMainBones || gm.m_roofMainBones->childCount() >= 4;
+            },
+            kFourCornerBones);
     t.Group("Level Props")
         .Field("m_rows", &GM::m_rows)
         .Check([](const GM& gm) { return gm.m_rows >= 1; }, "at least one row is needed")

@@ -1,8 +1,8 @@
 #include "games/brick/GMPixel.h"
 
+#include "engine/assets/SceneManager.h"
 #include "engine/core/DescriptionCheck.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/assets/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"

@@ -1,9 +1,9 @@
 // The board's life: its fields, start, subscriptions and the flow of the match.
 #include "games/dotbattle/Board.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"

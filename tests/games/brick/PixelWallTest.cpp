@@ -1,8 +1,6 @@
 // The pixel wall on its shipped scenes, played through taps on the colour buttons and the HUD.
 #include "engine/assets/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
-
-#include <nlohmann/json.hpp>
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -13,6 +11,7 @@
 #include "tests/games/brick/BrickPlay.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace Brick::test {
 namespace {
