@@ -29,11 +29,17 @@ public:
     }
 };
 
+struct Badge : Asset {
+    TemplateRef look;
+    static void Describe(TypeBuilder<Badge>& t) { t.Field("look", &Badge::look).Required(); }
+};
+
 struct SceneChecks : ::testing::Test {
     test::TempDir dir;
     test::TestWorld w;
     SceneChecks() {
         TypeRegistry::Global().AddComponent<Gate>("Test.Gate");
+        TypeRegistry::Global().AddAsset<Badge>("Test.Badge");
         w->Service<AssetDatabase>().SetRoot(dir.Path());
         Write("templates/Thing.json", {{"name", "Thing"}});
         // A template may leave its required fields to the scene's instances.
@@ -121,6 +127,22 @@ TEST_F(SceneChecks, EveryBrokenRuleIsListedAndInstancesAreHeldToThem) {
             EXPECT_NE(what.find(std::string("object \"Gate\", ") + field), std::string::npos)
                 << what;
     }
+}
+
+TEST_F(SceneChecks, ADataAssetMissingARequiredFieldIsRefused) {
+    Write("data/Plain.json", {{"type", "Test.Badge"}, {"fields", nlohmann::json::object()}});
+    Write("data/Shown.json",
+          {{"type", "Test.Badge"}, {"fields", {{"look", "templates/Thing.json"}}}});
+    AssetDatabase& assets = w->Service<AssetDatabase>();
+    const TypeInfo& badge = TypeRegistry::Global().Of<Badge>();
+    EXPECT_NO_THROW(assets.LoadAsset("data/Shown.json", badge));
+    try {
+        assets.LoadAsset("data/Plain.json", badge);
+        ADD_FAILURE() << "the asset loaded";
+    } catch (const LoadError& e) {
+        EXPECT_STREQ(e.what(), "data/Plain.json: /fields/look: is required but names nothing");
+    }
+    EXPECT_THROW(assets.LoadAsset("data/Plain.json", badge), LoadError) << "and is not kept";
 }
 
 TEST(Descriptions, RequiredOnAFieldThatCannotNameNothingIsADescriptionError) {
