@@ -70,7 +70,7 @@ std::vector<FieldView> FieldEditor::Fields(const Component& component) {
         v.min = f.min;
         v.max = f.max;
         v.readOnly = f.readOnly;
-        v.value = f.access->Write(Untyped(component), ctx);
+        f.access->Write(Untyped(component), v.value, ctx);
         out.push_back(std::move(v));
     }
     return out;
@@ -90,7 +90,8 @@ std::string FieldEditor::Apply(Component& component, std::string_view fieldName,
     ctx.findObject = [&world](const std::string& id) { return FindByPath(world, id); };
     ctx.assets = world.FindService<AssetDatabase>();
     // A list can fail halfway through; the previous value is put back so a refusal changes nothing.
-    const nlohmann::json previous = f->access->Write(Untyped(component), WriteContextFor());
+    nlohmann::json previous;
+    f->access->Write(Untyped(component), previous, WriteContextFor());
     try {
         f->Read(Untyped(component), value, ctx);
         component.OnFieldsChanged();

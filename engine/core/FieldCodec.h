@@ -1,7 +1,9 @@
 #pragma once
 
 // How each field type is read from JSON, written, copied, described to the editor and tested for
-// naming something. Included by TypeBuilder.h and by the loaders; never by a component header.
+// naming something. The JSON is only ever passed by reference here and handled by the functions
+// in detail, defined in FieldCodec.cpp: a class describing itself does not compile the JSON
+// library.
 
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
@@ -9,7 +11,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <array>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,20 +21,53 @@ namespace pa {
 template <class T> struct Codec;
 
 namespace detail {
-float ReadNumber(const nlohmann::json& v, ReadContext& ctx);
+void ReadBool(bool& out, const nlohmann::json& v, ReadContext& ctx);
+void WriteBool(bool v, nlohmann::json& out);
 int ReadInt(const nlohmann::json& v, ReadContext& ctx);
+void WriteInt(int v, nlohmann::json& out);
+float ReadNumber(const nlohmann::json& v, ReadContext& ctx);
+void WriteNumber(float v, nlohmann::json& out);
+void ReadString(std::string& out, const nlohmann::json& v, ReadContext& ctx);
+void WriteString(const std::string& v, nlohmann::json& out);
 template <int N> glm::vec<N, float> ReadVec(const nlohmann::json& v, ReadContext& ctx);
 Vec4 ReadColor(const nlohmann::json& v, ReadContext& ctx);
+/// Writes n floats as a list.
+void WriteFloats(const float* v, int n, nlohmann::json& out);
 Quat ReadQuat(const nlohmann::json& v, ReadContext& ctx);
+
+/// One member of an enum as files name it.
+struct EnumName {
+    const char* name;
+    int value;
+};
+/// The member value a name or a member's number stands for; anything else fails with the names.
+int ReadEnum(const nlohmann::json& v, ReadContext& ctx, const std::vector<EnumName>& names);
+/// Writes a member's name (its number when it has none).
+void WriteEnum(int value, const std::vector<EnumName>& names, nlohmann::json& out);
+
+/// The length of a list value; fails when v is not a list (or, with exact, not that long).
+std::size_t ReadListSize(const nlohmann::json& v, ReadContext& ctx, std::size_t exact = 0);
+/// Entry i of a list value.
+const nlohmann::json& ListEntry(const nlohmann::json& v, std::size_t i);
+/// Makes out an empty list.
+void StartList(nlohmann::json& out);
+/// Appends a null entry to the list out and returns it for writing.
+nlohmann::json& AppendEntry(nlohmann::json& out);
+
 SceneObject* ReadObjectRef(const nlohmann::json& v, ReadContext& ctx);
 Component* FirstComponentOf(SceneObject& o, bool (*match)(Component*));
-nlohmann::json WriteObjectRef(const SceneObject* o, const WriteContext& ctx);
+void WriteObjectRef(const SceneObject* o, const WriteContext& ctx, nlohmann::json& out);
 Template* ReadTemplate(const nlohmann::json& v, ReadContext& ctx);
 Asset* ReadAsset(const nlohmann::json& v, ReadContext& ctx, const TypeInfo& expected);
+/// Writes the path of a template or asset, or null.
+void WritePath(const std::string* path, nlohmann::json& out);
+/// Fails unless the asset read is of the class the field holds.
+void CheckAssetClass(const Asset& a, bool matches, const TypeInfo& expected, ReadContext& ctx);
 SceneObject* ObjectOf(Component* c);
-/// Fails with the value read and the names an enum allows.
-[[noreturn]] void FailEnum(const std::string& got, const std::vector<std::string>& allowed,
-                           ReadContext& ctx);
+
+/// Reads, writes and copies a plain record through its description.
+void ReadRecord(void* out, const TypeInfo& type, const nlohmann::json& v, ReadContext& ctx);
+void WriteRecord(const void* v, const TypeInfo& type, const WriteContext& ctx, nlohmann::json& out);
 
 /// Whether a value names something: references, templates and assets when set, lists when not
 /// empty; every other value counts as set.
@@ -56,10 +91,11 @@ template <class T> bool IsSet(const std::vector<T>& v) {
 template <> struct Codec<bool> {
     static void Describe(FieldInfo& f) { f.kind = FieldKind::Bool; }
     static void Read(bool& out, const nlohmann::json& v, ReadContext& ctx) {
-        if (!v.is_boolean()) ctx.Fail("expected true or false, got " + std::string(v.type_name()));
-        out = v.get<bool>();
+        detail::ReadBool(out, v, ctx);
     }
-    static nlohmann::json Write(const bool& v, const WriteContext&) { return v; }
+    static void Write(const bool& v, nlohmann::json& out, const WriteContext&) {
+        detail::WriteBool(v, out);
+    }
     static void Copy(bool& d, const bool& s, const CopyContext&) { d = s; }
 };
 template <> struct Codec<int> {
@@ -67,7 +103,9 @@ template <> struct Codec<int> {
     static void Read(int& out, const nlohmann::json& v, ReadContext& ctx) {
         out = detail::ReadInt(v, ctx);
     }
-    static nlohmann::json Write(const int& v, const WriteContext&) { return v; }
+    static void Write(const int& v, nlohmann::json& out, const WriteContext&) {
+        detail::WriteInt(v, out);
+    }
     static void Copy(int& d, const int& s, const CopyContext&) { d = s; }
 };
 template <> struct Codec<float> {
@@ -75,16 +113,19 @@ template <> struct Codec<float> {
     static void Read(float& out, const nlohmann::json& v, ReadContext& ctx) {
         out = detail::ReadNumber(v, ctx);
     }
-    static nlohmann::json Write(const float& v, const WriteContext&) { return v; }
+    static void Write(const float& v, nlohmann::json& out, const WriteContext&) {
+        detail::WriteNumber(v, out);
+    }
     static void Copy(float& d, const float& s, const CopyContext&) { d = s; }
 };
 template <> struct Codec<std::string> {
     static void Describe(FieldInfo& f) { f.kind = FieldKind::String; }
     static void Read(std::string& out, const nlohmann::json& v, ReadContext& ctx) {
-        if (!v.is_string()) ctx.Fail("expected a string, got " + std::string(v.type_name()));
-        out = v.get<std::string>();
+        detail::ReadString(out, v, ctx);
     }
-    static nlohmann::json Write(const std::string& v, const WriteContext&) { return v; }
+    static void Write(const std::string& v, nlohmann::json& out, const WriteContext&) {
+        detail::WriteString(v, out);
+    }
     static void Copy(std::string& d, const std::string& s, const CopyContext&) { d = s; }
 };
 template <int N> struct Codec<glm::vec<N, float>> {
@@ -98,11 +139,8 @@ template <int N> struct Codec<glm::vec<N, float>> {
         else
             out = detail::ReadVec<N>(v, ctx);
     }
-    static nlohmann::json Write(const glm::vec<N, float>& v, const WriteContext&) {
-        nlohmann::json a = nlohmann::json::array();
-        for (int i = 0; i < N; ++i)
-            a.push_back(v[i]);
-        return a;
+    static void Write(const glm::vec<N, float>& v, nlohmann::json& out, const WriteContext&) {
+        detail::WriteFloats(&v[0], N, out);
     }
     static void Copy(glm::vec<N, float>& d, const glm::vec<N, float>& s, const CopyContext&) {
         d = s;
@@ -113,9 +151,9 @@ template <> struct Codec<Quat> {
     static void Read(Quat& out, const nlohmann::json& v, ReadContext& ctx) {
         out = detail::ReadQuat(v, ctx);
     }
-    static nlohmann::json Write(const Quat& v, const WriteContext&) {
+    static void Write(const Quat& v, nlohmann::json& out, const WriteContext&) {
         const Vec3 e = QuatToEuler(v);
-        return nlohmann::json::array({e.x, e.y, e.z});
+        detail::WriteFloats(&e[0], 3, out);
     }
     static void Copy(Quat& d, const Quat& s, const CopyContext&) { d = s; }
 };
@@ -129,59 +167,43 @@ struct Codec<E> {
                   "an enum field needs DescribeEnum(E) naming its members beside the enum");
     static void Describe(FieldInfo& f) {
         f.kind = FieldKind::Enum;
-        for (const auto& [name, value] : DescribeEnum(E{}))
-            f.enumNames.emplace_back(name);
+        for (const detail::EnumName& n : Names())
+            f.enumNames.emplace_back(n.name);
     }
     static void Read(E& out, const nlohmann::json& v, ReadContext& ctx) {
-        if (v.is_string()) {
-            for (const auto& [name, value] : DescribeEnum(E{})) {
-                if (v.get<std::string>() == name) {
-                    out = value;
-                    return;
-                }
-            }
-            detail::FailEnum("\"" + v.get<std::string>() + "\"", Names(), ctx);
-        }
-        const int n = detail::ReadInt(v, ctx);
-        for (const auto& [name, value] : DescribeEnum(E{})) {
-            if (static_cast<int>(value) == n) {
-                out = value;
-                return;
-            }
-        }
-        detail::FailEnum(std::to_string(n), Names(), ctx);
+        out = static_cast<E>(detail::ReadEnum(v, ctx, Names()));
     }
-    static nlohmann::json Write(const E& v, const WriteContext&) {
-        for (const auto& [name, value] : DescribeEnum(E{})) {
-            if (value == v) return name;
-        }
-        return static_cast<int>(v);
+    static void Write(const E& v, nlohmann::json& out, const WriteContext&) {
+        detail::WriteEnum(static_cast<int>(v), Names(), out);
     }
     static void Copy(E& d, const E& s, const CopyContext&) { d = s; }
 
 private:
-    static std::vector<std::string> Names() {
-        FieldInfo f;
-        Describe(f);
-        return f.enumNames;
+    static const std::vector<detail::EnumName>& Names() {
+        static const std::vector<detail::EnumName> names = [] {
+            std::vector<detail::EnumName> out;
+            for (const auto& [name, value] : DescribeEnum(E{}))
+                out.push_back({name, static_cast<int>(value)});
+            return out;
+        }();
+        return names;
     }
 };
 
 template <class T> struct Codec<std::vector<T>> {
     static void Describe(FieldInfo& f) { f.kind = FieldKind::List; }
     static void Read(std::vector<T>& out, const nlohmann::json& v, ReadContext& ctx) {
-        if (!v.is_array()) ctx.Fail("expected a list, got " + std::string(v.type_name()));
-        out.assign(v.size(), T{});
-        for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::size_t n = detail::ReadListSize(v, ctx);
+        out.assign(n, T{});
+        for (std::size_t i = 0; i < n; ++i) {
             ReadContext::Scope s(ctx, i);
-            Codec<T>::Read(out[i], v[i], ctx);
+            Codec<T>::Read(out[i], detail::ListEntry(v, i), ctx);
         }
     }
-    static nlohmann::json Write(const std::vector<T>& v, const WriteContext& ctx) {
-        nlohmann::json a = nlohmann::json::array();
+    static void Write(const std::vector<T>& v, nlohmann::json& out, const WriteContext& ctx) {
+        detail::StartList(out);
         for (const T& e : v)
-            a.push_back(Codec<T>::Write(e, ctx));
-        return a;
+            Codec<T>::Write(e, detail::AppendEntry(out), ctx);
     }
     static void Copy(std::vector<T>& d, const std::vector<T>& s, const CopyContext& ctx) {
         d.assign(s.size(), T{});
@@ -196,18 +218,16 @@ template <class T, std::size_t N> struct Codec<std::array<T, N>> {
         f.dimension = static_cast<int>(N);
     }
     static void Read(std::array<T, N>& out, const nlohmann::json& v, ReadContext& ctx) {
-        if (!v.is_array() || v.size() != N)
-            ctx.Fail("expected a list of " + std::to_string(N) + " entries");
+        detail::ReadListSize(v, ctx, N);
         for (std::size_t i = 0; i < N; ++i) {
             ReadContext::Scope s(ctx, i);
-            Codec<T>::Read(out[i], v[i], ctx);
+            Codec<T>::Read(out[i], detail::ListEntry(v, i), ctx);
         }
     }
-    static nlohmann::json Write(const std::array<T, N>& v, const WriteContext& ctx) {
-        nlohmann::json a = nlohmann::json::array();
+    static void Write(const std::array<T, N>& v, nlohmann::json& out, const WriteContext& ctx) {
+        detail::StartList(out);
         for (const T& e : v)
-            a.push_back(Codec<T>::Write(e, ctx));
-        return a;
+            Codec<T>::Write(e, detail::AppendEntry(out), ctx);
     }
     static void Copy(std::array<T, N>& d, const std::array<T, N>& s, const CopyContext& ctx) {
         for (std::size_t i = 0; i < N; ++i)
@@ -232,11 +252,11 @@ template <class T> struct Codec<Ref<T>> {
             out = Ref<T>(dynamic_cast<T*>(c));
         }
     }
-    static nlohmann::json Write(const Ref<T>& v, const WriteContext& ctx) {
+    static void Write(const Ref<T>& v, nlohmann::json& out, const WriteContext& ctx) {
         if constexpr (std::is_same_v<T, SceneObject>)
-            return detail::WriteObjectRef(v.get(), ctx);
+            detail::WriteObjectRef(v.get(), ctx, out);
         else
-            return detail::WriteObjectRef(v ? detail::ObjectOf(v.get()) : nullptr, ctx);
+            detail::WriteObjectRef(v ? detail::ObjectOf(v.get()) : nullptr, ctx, out);
     }
     static void Copy(Ref<T>& d, const Ref<T>& s, const CopyContext& ctx) {
         T* p = s.get();
@@ -249,8 +269,8 @@ template <> struct Codec<TemplateRef> {
     static void Read(TemplateRef& out, const nlohmann::json& v, ReadContext& ctx) {
         out.asset = detail::ReadTemplate(v, ctx);
     }
-    static nlohmann::json Write(const TemplateRef& v, const WriteContext&) {
-        return v.asset ? nlohmann::json(v.asset->path()) : nlohmann::json();
+    static void Write(const TemplateRef& v, nlohmann::json& out, const WriteContext&) {
+        detail::WritePath(v.asset ? &v.asset->path() : nullptr, out);
     }
     static void Copy(TemplateRef& d, const TemplateRef& s, const CopyContext&) { d = s; }
 };
@@ -261,13 +281,11 @@ template <class T> struct Codec<AssetRef<T>> {
         const TypeInfo& expected = TypeRegistry::Global().Of<T>();
         Asset* a = detail::ReadAsset(v, ctx, expected);
         T* t = a ? dynamic_cast<T*>(a) : nullptr;
-        if (a && !t)
-            ctx.Fail("\"" + a->path() + "\" is a " +
-                     (a->type() ? a->type()->name : std::string("?")) + ", not a " + expected.name);
+        if (a) detail::CheckAssetClass(*a, t != nullptr, expected, ctx);
         out = AssetRef<T>(t);
     }
-    static nlohmann::json Write(const AssetRef<T>& v, const WriteContext&) {
-        return v ? nlohmann::json(v->path()) : nlohmann::json();
+    static void Write(const AssetRef<T>& v, nlohmann::json& out, const WriteContext&) {
+        detail::WritePath(v ? &v->path() : nullptr, out);
     }
     static void Copy(AssetRef<T>& d, const AssetRef<T>& s, const CopyContext&) { d = s; }
 };
@@ -278,11 +296,10 @@ requires(detail::Describable<T> && !std::is_base_of_v<Component, T> &&
          !std::is_base_of_v<Asset, T>) struct Codec<T> {
     static void Describe(FieldInfo& f) { f.kind = FieldKind::Record; }
     static void Read(T& out, const nlohmann::json& v, ReadContext& ctx) {
-        if (!v.is_object()) ctx.Fail("expected an object, got " + std::string(v.type_name()));
-        TypeRegistry::Global().Of<T>().ReadFields(&out, v, ctx);
+        detail::ReadRecord(&out, TypeRegistry::Global().Of<T>(), v, ctx);
     }
-    static nlohmann::json Write(const T& v, const WriteContext& ctx) {
-        return TypeRegistry::Global().Of<T>().WriteFields(&v, ctx);
+    static void Write(const T& v, nlohmann::json& out, const WriteContext& ctx) {
+        detail::WriteRecord(&v, TypeRegistry::Global().Of<T>(), ctx, out);
     }
     static void Copy(T& d, const T& s, const CopyContext& ctx) {
         TypeRegistry::Global().Of<T>().CopyFields(&d, &s, ctx);

@@ -22,8 +22,8 @@ public:
     void Read(void* o, const nlohmann::json& v, ReadContext& ctx) const override {
         Codec<M>::Read(Cast<Owner>(o)->*m_member, v, ctx);
     }
-    nlohmann::json Write(const void* o, const WriteContext& ctx) const override {
-        return Codec<M>::Write(Cast<Owner>(o)->*m_member, ctx);
+    void Write(const void* o, nlohmann::json& out, const WriteContext& ctx) const override {
+        Codec<M>::Write(Cast<Owner>(o)->*m_member, out, ctx);
     }
     void Copy(void* d, const void* s, const CopyContext& ctx) const override {
         Codec<M>::Copy(Cast<Owner>(d)->*m_member, Cast<Owner>(s)->*m_member, ctx);
@@ -45,8 +45,8 @@ public:
         Codec<M>::Read(value, v, ctx);
         (Cast<Owner>(o)->*m_set)(value);
     }
-    nlohmann::json Write(const void* o, const WriteContext& ctx) const override {
-        return Codec<M>::Write((Cast<Owner>(o)->*m_get)(), ctx);
+    void Write(const void* o, nlohmann::json& out, const WriteContext& ctx) const override {
+        Codec<M>::Write((Cast<Owner>(o)->*m_get)(), out, ctx);
     }
     void Copy(void* d, const void* s, const CopyContext& ctx) const override {
         M value = (Cast<Owner>(d)->*m_get)();
@@ -65,7 +65,6 @@ template <class F> struct MemberOf;
 template <class C, class R, class... A> struct MemberOf<R (C::*)(A...)> { using type = C; };
 template <class C, class R, class... A> struct MemberOf<R (C::*)(A...) const> { using type = C; };
 
-void CheckRange(const FieldInfo& f, const nlohmann::json& v, ReadContext& ctx);
 [[noreturn]] void FailDescription(const TypeInfo& type, const std::string& problem);
 } // namespace detail
 

@@ -39,8 +39,8 @@ public:
     virtual ~FieldAccess() = default;
     /// Reads value into the field of object (through its setter where there is one).
     virtual void Read(void* object, const nlohmann::json& value, ReadContext& ctx) const = 0;
-    /// The field's value as files write it (through its getter where there is one).
-    virtual nlohmann::json Write(const void* object, const WriteContext& ctx) const = 0;
+    /// Writes the field's value into out as files hold it (through its getter where there is one).
+    virtual void Write(const void* object, nlohmann::json& out, const WriteContext& ctx) const = 0;
     /// Copies the field from src to dst, remapping references (through the setter if any).
     virtual void Copy(void* dst, const void* src, const CopyContext& ctx) const = 0;
     /// False when the field names nothing (a none reference, template or asset; an empty list).
