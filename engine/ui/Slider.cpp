@@ -171,6 +171,8 @@ void Slider::PointerDrag(const UiPointer& p) {
 
 void Slider::Describe(TypeBuilder<Slider>& t) {
     t.Inherit<Selectable>();
+    // The range and value stay plain members: their setters notify the bindings, which a file or a
+    // clone must not; OnFieldsChanged clamps and redraws instead.
     t.Group("Slider")
         .Field("fillRect", &Slider::m_fillRect)
         .Field("handleRect", &Slider::m_handleRect)

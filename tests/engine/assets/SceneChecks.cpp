@@ -19,6 +19,12 @@ public:
     TemplateRef spawn;
     std::vector<int> steps;
     int width = 1;
+    int hooks = 0;
+    std::string doorSeen; // by the hook, once the file's references are in place
+    void OnFieldsChanged() override {
+        ++hooks;
+        doorSeen = door ? door->name() : "none";
+    }
     static void Describe(TypeBuilder<Gate>& t) {
         t.Field("door", &Gate::door).Required();
         t.Field("spawn", &Gate::spawn).Required();
@@ -73,6 +79,10 @@ TEST_F(SceneChecks, ACompleteSceneLoads) {
                2);
     Scene& scene = Load();
     ASSERT_EQ(scene.roots().size(), 1u);
+    const Gate* gate = scene.roots()[0]->child(1)->GetComponent<Gate>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->hooks, 1) << "the hook runs once, after every field of the file";
+    EXPECT_EQ(gate->doorSeen, "Door");
     EXPECT_NE(w->Service<AssetDatabase>().LoadTemplate("templates/OpenGate.json").root(), nullptr)
         << "a template is not held to its instances' rules";
 }
