@@ -3,7 +3,7 @@
 #include "app/Session.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildList.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/FieldCodec.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,5 +1,6 @@
 // Per-frame cost of the object model at scale.
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldDump.h"
 
@@ -63,12 +63,14 @@ std::vector<FieldView> FieldEditor::Fields(const Component& component) {
         FieldView v;
         v.name = f.name;
         v.group = f.group;
-        v.typeName = f.typeName;
+        v.kind = f.kind;
+        v.dimension = f.dimension;
+        v.enumNames = f.enumNames;
         v.hasRange = f.hasRange;
         v.min = f.min;
         v.max = f.max;
         v.readOnly = f.readOnly;
-        v.value = f.access->Write(Untyped(component), ctx);
+        f.access->Write(Untyped(component), v.value, ctx);
         out.push_back(std::move(v));
     }
     return out;
@@ -88,11 +90,11 @@ std::string FieldEditor::Apply(Component& component, std::string_view fieldName,
     ctx.findObject = [&world](const std::string& id) { return FindByPath(world, id); };
     ctx.assets = world.FindService<AssetDatabase>();
     // A list can fail halfway through; the previous value is put back so a refusal changes nothing.
-    const nlohmann::json previous = f->access->Write(Untyped(component), WriteContextFor());
+    nlohmann::json previous;
+    f->access->Write(Untyped(component), previous, WriteContextFor());
     try {
-        ReadContext::Scope scope(ctx, f->name);
-        if (f->hasRange) detail::CheckRange(*f, value, ctx);
-        f->access->Read(Untyped(component), value, ctx);
+        f->Read(Untyped(component), value, ctx);
+        component.OnFieldsChanged();
         return {};
     } catch (const std::exception& e) {
         try {

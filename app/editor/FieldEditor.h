@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/TypeInfo.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -15,7 +17,11 @@ namespace pa::app {
 struct FieldView {
     std::string name;
     std::string group;
-    std::string typeName;
+    FieldKind kind = FieldKind::Int;
+    /// Components of a vector, entries of a fixed array.
+    int dimension = 0;
+    /// The names an enum field allows, in order.
+    std::vector<std::string> enumNames;
     bool hasRange = false;
     float min = 0.0f;
     float max = 0.0f;

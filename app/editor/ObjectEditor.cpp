@@ -4,7 +4,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -169,27 +168,37 @@ void ObjectEditor::DrawField(Component& component, const FieldView& f) {
     const char* label = f.name.c_str();
     const ImGuiSliderFlags clamp = f.hasRange ? ImGuiSliderFlags_AlwaysClamp : 0;
     float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    if (f.typeName == "float" && f.value.is_number()) {
+    const int n = f.dimension;
+    if (f.kind == FieldKind::Float && f.value.is_number()) {
         v[0] = f.value.get<float>();
         if (ImGui::DragFloat(label, v, SpeedFor(f), f.hasRange ? f.min : 0.0f,
                              f.hasRange ? f.max : 0.0f, "%.3f", clamp))
             Apply(component, f.name, v[0]);
-    } else if (f.typeName == "int" && f.value.is_number()) {
+    } else if (f.kind == FieldKind::Int && f.value.is_number()) {
         int i = f.value.get<int>();
         if (ImGui::DragInt(label, &i, std::max(SpeedFor(f), 0.1f),
                            f.hasRange ? static_cast<int>(f.min) : 0,
                            f.hasRange ? static_cast<int>(f.max) : 0, "%d", clamp))
             Apply(component, f.name, i);
-    } else if (f.typeName == "bool" && f.value.is_boolean()) {
+    } else if (f.kind == FieldKind::Bool && f.value.is_boolean()) {
         bool b = f.value.get<bool>();
         if (ImGui::Checkbox(label, &b)) Apply(component, f.name, b);
-    } else if (f.typeName == "Vec2" && ReadFloats(f.value, v, 2)) {
+    } else if (f.kind == FieldKind::Enum && f.value.is_string()) {
+        const std::string current = f.value.get<std::string>();
+        if (ImGui::BeginCombo(label, current.c_str())) {
+            for (const std::string& name : f.enumNames) {
+                if (ImGui::Selectable(name.c_str(), name == current) && name != current)
+                    Apply(component, f.name, name);
+            }
+            ImGui::EndCombo();
+        }
+    } else if (f.kind == FieldKind::Vector && n == 2 && ReadFloats(f.value, v, 2)) {
         if (ImGui::DragFloat2(label, v, kDragSpeed)) Apply(component, f.name, Floats(v, 2));
-    } else if (f.typeName == "Vec3" && ReadFloats(f.value, v, 3)) {
+    } else if (f.kind == FieldKind::Vector && n == 3 && ReadFloats(f.value, v, 3)) {
         if (ImGui::DragFloat3(label, v, kDragSpeed)) Apply(component, f.name, Floats(v, 3));
-    } else if (f.typeName == "Quat" && ReadFloats(f.value, v, 3)) {
+    } else if (f.kind == FieldKind::Rotation && ReadFloats(f.value, v, 3)) {
         if (ImGui::DragFloat3(label, v, kAngleSpeed)) Apply(component, f.name, Floats(v, 3));
-    } else if (f.typeName == "Vec4" && ReadFloats(f.value, v, 4)) {
+    } else if (f.kind == FieldKind::Color && ReadFloats(f.value, v, 4)) {
         if (ImGui::ColorEdit4(label, v, ImGuiColorEditFlags_Float))
             Apply(component, f.name, Floats(v, 4));
     } else {

@@ -3,6 +3,7 @@
 #include "app/hub/AppRequests.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildList.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

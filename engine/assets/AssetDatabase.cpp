@@ -6,6 +6,7 @@
 #include "engine/assets/ReferencingResolver.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Excerpt.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -262,6 +263,11 @@ Asset& AssetDatabase::LoadAsset(const std::string& path, const TypeInfo& expecte
             type->ReadFields(static_cast<void*>(&ref), desc["fields"], ctx);
         }
         ref.OnLoaded();
+        for (const FieldProblem& p : type->Verify(static_cast<const void*>(&ref))) {
+            ReadContext::Scope f(ctx, "fields");
+            ReadContext::Scope s(ctx, p.field);
+            ctx.Fail(p.problem);
+        }
     } catch (const LoadError&) {
         ForgetSince(mark);
         throw;
@@ -310,6 +316,7 @@ void AssetDatabase::LoadSceneFile(const std::string& path, Scene& scene, bool aw
         for (std::size_t i = 0; i < objects.size(); ++i)
             reader.Create(objects[i], nullptr, scene, "/objects/" + std::to_string(i));
         reader.ReadFields();
+        reader.Verify();
     } catch (...) {
         for (SceneObject* r : reader.roots())
             world().DestroyImmediate(*r);

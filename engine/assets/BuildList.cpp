@@ -2,8 +2,8 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Excerpt.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Serialization.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
 #include <filesystem>

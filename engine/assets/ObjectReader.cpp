@@ -4,10 +4,12 @@
 #include "engine/assets/ReferencingResolver.h"
 #include "engine/core/Component.h"
 #include "engine/core/Excerpt.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace pa {
@@ -282,7 +284,31 @@ void ObjectReader::ReadFields() {
         EnterAll(ctx, p.where, scopes);
         static_cast<const TypeInfo*>(p.typeInfo)->ReadFields(p.target, *p.fields, ctx);
     }
+    // Every field of the file is in place, so a hook may look at the objects its fields name.
+    for (const PendingFields& p : m_pending)
+        static_cast<Component*>(p.target)->OnFieldsChanged();
     m_pending.clear();
+}
+
+void ObjectReader::Verify() const {
+    std::string problems;
+    std::function<void(const SceneObject&, const std::string&)> visit =
+        [&](const SceneObject& o, const std::string& path) {
+            for (const auto& c : o.components()) {
+                const TypeInfo* type = c->type();
+                if (!type) continue;
+                for (const FieldProblem& p : type->Verify(static_cast<const void*>(c.get()))) {
+                    if (!problems.empty()) problems += "\n";
+                    problems += m_file + ": object \"" + path + "\", " + type->name +
+                                (p.field.empty() ? "" : "." + p.field) + ": " + p.problem;
+                }
+            }
+            for (const SceneObject* ch : o.children())
+                visit(*ch, path + "/" + ch->name());
+        };
+    for (const SceneObject* r : m_roots)
+        visit(*r, r->name());
+    if (!problems.empty()) throw LoadError(problems);
 }
 
 } // namespace pa

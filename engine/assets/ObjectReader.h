@@ -27,6 +27,9 @@ public:
                         const std::string& where);
     /// Pass two: reads the fields of everything created, resolving references within the file.
     void ReadFields();
+    /// Pass three (scenes): throws LoadError listing every required field that names nothing and
+    /// every described check that fails, by object path and field.
+    void Verify() const;
     /// Every root created by Create, in order.
     const std::vector<SceneObject*>& roots() const { return m_roots; }
 

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 
 #include <algorithm>

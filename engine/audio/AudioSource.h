@@ -4,7 +4,6 @@
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace pa {
 

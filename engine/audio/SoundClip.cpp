@@ -4,6 +4,7 @@
 #include "engine/audio/SoundPresets.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/TypeBuilder.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -2,7 +2,6 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +10,8 @@
 #include <vector>
 
 namespace pa {
+
+template <class T> class TypeBuilder;
 
 /// A sound ready to play: mono float samples and their rate. Built from a recipe (a sound preset
 /// or a music style, with pitch, duration, volume and seed) read from its asset file, or from

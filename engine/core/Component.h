@@ -39,6 +39,12 @@ public:
     virtual void OnDisable() {}
     /// Called once, when the component or its object is destroyed.
     virtual void OnDestroy() {}
+    /// Called after described fields changed from outside the class: once a loader has read all
+    /// of a file's fields, after a clone has copied them and after an inspector edit. Fields
+    /// bound to setters have been through them already; this derives what depends on plain
+    /// members. It may run more than once for the same values, so it must only derive state,
+    /// never restart play.
+    virtual void OnFieldsChanged() {}
 
     virtual void OnTriggerEnter(const Contact&) {}
     virtual void OnTriggerStay(const Contact&) {}

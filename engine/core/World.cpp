@@ -592,6 +592,8 @@ SceneObject& World::Clone(const SceneObject& source, SceneObject* parent, const 
     for (auto [src, dst] : pairs) {
         dst->type()->CopyFields(static_cast<void*>(dst), static_cast<const void*>(src), ctx);
     }
+    for (auto [src, dst] : pairs)
+        dst->OnFieldsChanged();
     // Flags were copied raw; derive activity from the new parents.
     std::function<void(SceneObject&, bool)> settle = [&](SceneObject& o, bool parentActive) {
         o.m_activeInHierarchy =

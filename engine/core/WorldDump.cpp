@@ -1,7 +1,7 @@
 #include "engine/core/WorldDump.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/World.h"
 
 #include <nlohmann/json.hpp>

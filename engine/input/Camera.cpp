@@ -1,5 +1,6 @@
 #include "engine/input/Camera.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/input/CameraRegistry.h"
 #include "engine/input/Input.h"
@@ -15,13 +16,13 @@ constexpr float kTiny = 1e-6f;
 }
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
-    t.Field("fieldOfView", &Camera::m_fieldOfView).Range(0.01f, 179.0f);
-    t.Field("nearClip", &Camera::m_nearClip);
-    t.Field("farClip", &Camera::m_farClip);
-    t.Field("clearColor", &Camera::m_clearColor);
-    t.Field("orthographic", &Camera::m_orthographic);
-    t.Field("orthographicSize", &Camera::m_orthographicSize);
-    t.Field("main", &Camera::m_main);
+    t.Field("fieldOfView", &Camera::fieldOfView, &Camera::SetFieldOfView).Range(0.01f, 179.0f);
+    t.Field("nearClip", &Camera::nearClip, &Camera::SetNearClip);
+    t.Field("farClip", &Camera::farClip, &Camera::SetFarClip);
+    t.Field("clearColor", &Camera::clearColor, &Camera::SetClearColor);
+    t.Field("orthographic", &Camera::orthographic, &Camera::SetOrthographic);
+    t.Field("orthographicSize", &Camera::orthographicSize, &Camera::SetOrthographicSize);
+    t.Field("main", &Camera::isMain, &Camera::SetMain);
 }
 
 Camera* Camera::Main(World& world) {

@@ -1,5 +1,7 @@
 #include "engine/physics/BallJoint.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include <algorithm>
 
 namespace pa {

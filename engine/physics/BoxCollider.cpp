@@ -1,10 +1,12 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
     t.Inherit<Collider>();
-    t.Field("size", &BoxCollider::m_size);
+    t.Field("size", &BoxCollider::size, &BoxCollider::SetSize);
 }
 
 void BoxCollider::SetSize(const Vec3& size) {

@@ -1,12 +1,14 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
     t.Inherit<Collider>();
-    t.Field("radius", &CapsuleCollider::m_radius);
-    t.Field("height", &CapsuleCollider::m_height);
-    t.Field("direction", &CapsuleCollider::m_direction);
+    t.Field("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius);
+    t.Field("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight);
+    t.Field("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection);
 }
 
 std::array<std::pair<const char*, CapsuleCollider::Axis>, 3> DescribeEnum(CapsuleCollider::Axis) {

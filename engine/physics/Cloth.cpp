@@ -1,5 +1,6 @@
 #include "engine/physics/Cloth.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/detail/PhysicsScene.h"
@@ -209,6 +210,11 @@ void Cloth::Remake() {
 
 void Cloth::SettingsChanged() {
     if (m_body) world().Service<Physics>().scene().ClothSettingsChanged(*this);
+}
+
+void ClothPin::Describe(TypeBuilder<ClothPin>& t) {
+    t.Field("node", &ClothPin::node).Field("target", &ClothPin::target);
+    t.Field("offset", &ClothPin::offset);
 }
 
 } // namespace pa

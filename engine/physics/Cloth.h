@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/physics/ClothPin.h"
 
 #include <cstdint>

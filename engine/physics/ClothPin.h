@@ -3,7 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeInfo.h"
 
 namespace pa {
 
@@ -18,10 +18,7 @@ struct ClothPin {
     Vec3 offset{0.0f};
 
     /// The fields as scene files name them: node, target, offset.
-    static void Describe(TypeBuilder<ClothPin>& t) {
-        t.Field("node", &ClothPin::node).Field("target", &ClothPin::target);
-        t.Field("offset", &ClothPin::offset);
-    }
+    static void Describe(TypeBuilder<ClothPin>& t);
 };
 
 } // namespace pa

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/detail/PhysicsScene.h"
@@ -7,8 +8,8 @@
 namespace pa {
 
 void Collider::Describe(TypeBuilder<Collider>& t) {
-    t.Field("isTrigger", &Collider::m_isTrigger);
-    t.Field("center", &Collider::m_center);
+    t.Field("isTrigger", &Collider::isTrigger, &Collider::SetTrigger);
+    t.Field("center", &Collider::center, &Collider::SetCenter);
 }
 
 void Collider::SetTrigger(bool trigger) {

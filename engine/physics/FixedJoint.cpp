@@ -1,5 +1,7 @@
 #include "engine/physics/FixedJoint.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void FixedJoint::Describe(TypeBuilder<FixedJoint>& t) {

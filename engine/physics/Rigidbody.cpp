@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/detail/PhysicsScene.h"
@@ -13,13 +14,13 @@ constexpr float kMinMass = 1e-4f;
 }
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
-    t.Field("mass", &Rigidbody::m_mass);
-    t.Field("useGravity", &Rigidbody::m_useGravity);
-    t.Field("isKinematic", &Rigidbody::m_isKinematic);
-    t.Field("drag", &Rigidbody::m_drag);
-    t.Field("angularDrag", &Rigidbody::m_angularDrag);
-    t.Field("freezeRotation", &Rigidbody::m_freezeRotation);
-    t.Field("continuous", &Rigidbody::m_continuous);
+    t.Field("mass", &Rigidbody::mass, &Rigidbody::SetMass);
+    t.Field("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity);
+    t.Field("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetKinematic);
+    t.Field("drag", &Rigidbody::drag, &Rigidbody::SetDrag);
+    t.Field("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag);
+    t.Field("freezeRotation", &Rigidbody::freezeRotation, &Rigidbody::SetFreezeRotation);
+    t.Field("continuous", &Rigidbody::continuous, &Rigidbody::SetContinuous);
 }
 
 void Rigidbody::SetMass(float mass) {

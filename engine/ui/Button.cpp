@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 
 namespace pa {

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiSystem.h"
 
@@ -37,10 +38,10 @@ void Canvas::SetMatchWidthOrHeight(float match) {
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
     t.Group("Canvas")
-        .Field("referenceResolution", &Canvas::m_referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::m_matchWidthOrHeight)
+        .Field("referenceResolution", &Canvas::referenceResolution, &Canvas::SetReferenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, &Canvas::SetMatchWidthOrHeight)
         .Range(0.0f, 1.0f)
-        .Field("sortOrder", &Canvas::m_sortOrder);
+        .Field("sortOrder", &Canvas::sortOrder, &Canvas::SetSortOrder);
 }
 
 } // namespace pa

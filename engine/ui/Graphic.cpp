@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
@@ -11,7 +12,8 @@ UiRect Graphic::ScreenRect() const {
 }
 
 void Graphic::Describe(TypeBuilder<Graphic>& t) {
-    t.Field("color", &Graphic::m_color).Field("raycastTarget", &Graphic::m_raycastTarget);
+    t.Field("color", &Graphic::color, &Graphic::SetColor)
+        .Field("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget);
 }
 
 } // namespace pa

@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include <algorithm>
 
 namespace pa {
@@ -10,9 +12,9 @@ void Image::SetFillAmount(float amount) {
 
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Group("Image").Inherit<Graphic>();
-    t.Field("sprite", &Image::m_sprite)
-        .Field("fillMethod", &Image::m_fillMethod)
-        .Field("fillAmount", &Image::m_fillAmount)
+    t.Field("sprite", &Image::sprite, &Image::SetSprite)
+        .Field("fillMethod", &Image::fillMethod, &Image::SetFillMethod)
+        .Field("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
         .Range(0.0f, 1.0f);
 }
 

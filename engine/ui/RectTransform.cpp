@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiSystem.h"
@@ -44,11 +45,12 @@ bool RectTransform::Contains(const Vec2& screenPoint) const {
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
     t.Group("Rect")
-        .Field("anchorMin", &RectTransform::m_anchorMin)
-        .Field("anchorMax", &RectTransform::m_anchorMax)
-        .Field("pivot", &RectTransform::m_pivot)
-        .Field("anchoredPosition", &RectTransform::m_anchoredPosition)
-        .Field("sizeDelta", &RectTransform::m_sizeDelta);
+        .Field("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
+        .Field("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition,
+               &RectTransform::SetAnchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
 }
 
 } // namespace pa

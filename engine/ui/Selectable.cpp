@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void Selectable::OnEnable() {
@@ -70,11 +72,11 @@ void Selectable::ApplyTint() {
 
 void Selectable::Describe(TypeBuilder<Selectable>& t) {
     t.Group("Interaction")
-        .Field("interactable", &Selectable::m_interactable)
+        .Field("interactable", &Selectable::interactable, &Selectable::SetInteractable)
         .Field("targetGraphic", &Selectable::m_targetGraphic)
-        .Field("normalColor", &Selectable::m_normalColor)
-        .Field("pressedColor", &Selectable::m_pressedColor)
-        .Field("disabledColor", &Selectable::m_disabledColor);
+        .Field("normalColor", &Selectable::normalColor, &Selectable::SetNormalColor)
+        .Field("pressedColor", &Selectable::pressedColor, &Selectable::SetPressedColor)
+        .Field("disabledColor", &Selectable::disabledColor, &Selectable::SetDisabledColor);
 }
 
 } // namespace pa

@@ -1,5 +1,6 @@
 #include "engine/ui/Slider.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiLayout.h"
@@ -12,6 +13,12 @@ namespace pa {
 
 void Slider::OnEnable() {
     Selectable::OnEnable();
+    m_value = Clamped(m_value);
+    UpdateVisuals();
+}
+
+void Slider::OnFieldsChanged() {
+    if (!isActiveAndEnabled()) return;
     m_value = Clamped(m_value);
     UpdateVisuals();
 }
@@ -164,6 +171,8 @@ void Slider::PointerDrag(const UiPointer& p) {
 
 void Slider::Describe(TypeBuilder<Slider>& t) {
     t.Inherit<Selectable>();
+    // The range and value stay plain members: their setters notify the bindings, which a file or a
+    // clone must not; OnFieldsChanged clamps and redraws instead.
     t.Group("Slider")
         .Field("fillRect", &Slider::m_fillRect)
         .Field("handleRect", &Slider::m_handleRect)

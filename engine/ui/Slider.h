@@ -19,6 +19,9 @@ public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     void OnEnable() override;
+    /// Brings an edited value into the range and moves the fill and handle to it (without
+    /// notifying); an inactive slider waits for OnEnable, which does the same.
+    void OnFieldsChanged() override;
 
     /// The current value, always within the range.
     float value() const { return m_value; }

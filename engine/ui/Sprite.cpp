@@ -1,6 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/core/Serialization.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace pa {
 
@@ -19,9 +20,9 @@ void Sprite::OnLoaded() {
 }
 
 void Sprite::Describe(TypeBuilder<Sprite>& t) {
-    t.Field("image", &Sprite::m_image)
-        .Field("shape", &Sprite::m_shape)
-        .Field("cornerRadius", &Sprite::m_cornerRadius);
+    t.Field("image", &Sprite::image, &Sprite::SetImage)
+        .Field("shape", &Sprite::shape, &Sprite::SetShape)
+        .Field("cornerRadius", &Sprite::cornerRadius, &Sprite::SetCornerRadius);
 }
 
 std::vector<std::pair<const char*, Sprite::Shape>> DescribeEnum(Sprite::Shape) {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/core/Asset.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace pa {
+
+template <class T> class TypeBuilder;
 
 /// A picture for UI images: a PNG under assets/ that the renderer loads, or a shape the renderer
 /// rasterises at the size it is drawn.

@@ -1,16 +1,18 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void Text::Describe(TypeBuilder<Text>& t) {
     t.Group("Text").Inherit<Graphic>();
-    t.Field("text", &Text::m_text)
-        .Field("fontSize", &Text::m_fontSize)
-        .Field("alignment", &Text::m_alignment)
-        .Field("bold", &Text::m_bold)
-        .Field("outline", &Text::m_outline)
-        .Field("outlineColor", &Text::m_outlineColor)
-        .Field("outlineWidth", &Text::m_outlineWidth);
+    t.Field("text", &Text::text, &Text::SetText)
+        .Field("fontSize", &Text::fontSize, &Text::SetFontSize)
+        .Field("alignment", &Text::alignment, &Text::SetAlignment)
+        .Field("bold", &Text::bold, &Text::SetBold)
+        .Field("outline", &Text::outline, &Text::SetOutline)
+        .Field("outlineColor", &Text::outlineColor, &Text::SetOutlineColor)
+        .Field("outlineWidth", &Text::outlineWidth, &Text::SetOutlineWidth);
 }
 
 std::vector<std::pair<const char*, Text::Alignment>> DescribeEnum(Text::Alignment) {

@@ -1,8 +1,15 @@
 #include "engine/ui/UiBinding.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace pa {
+
+void UiBinding::Describe(TypeBuilder<UiBinding>& t) {
+    t.Field("target", &UiBinding::target)
+        .Field("component", &UiBinding::component)
+        .Field("method", &UiBinding::method);
+}
 
 bool UiBinding::Call() const {
     SceneObject* o = target.get();

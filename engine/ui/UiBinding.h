@@ -2,7 +2,6 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <string>
 
@@ -20,11 +19,8 @@ struct UiBinding {
     /// Calls the method; false when target is gone or none of its components registers it.
     bool Call() const;
 
-    static void Describe(TypeBuilder<UiBinding>& t) {
-        t.Field("target", &UiBinding::target)
-            .Field("component", &UiBinding::component)
-            .Field("method", &UiBinding::method);
-    }
+    /// The fields as scene files name them: target, component, method.
+    static void Describe(TypeBuilder<UiBinding>& t);
 };
 
 } // namespace pa

@@ -1,6 +1,7 @@
 #include "engine/visual/Animator.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/visual/AnimatorSystem.h"
 
@@ -12,7 +13,8 @@ namespace pa {
 using Kind = AnimatorController::ParameterKind;
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
-    t.Field("controller", &Animator::m_controller).Field("speed", &Animator::m_speed);
+    t.Field("controller", &Animator::m_controller)
+        .Field("speed", &Animator::speed, &Animator::SetSpeed);
 }
 
 void Animator::Awake() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/visual/AnimatorController.h"
 #include "engine/visual/Pose.h"
 

@@ -1,6 +1,7 @@
 #include "engine/visual/AnimatorController.h"
 
 #include "engine/core/Serialization.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace pa {
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/visual/Pose.h"
 
 #include <array>
@@ -12,6 +11,8 @@
 #include <vector>
 
 namespace pa {
+
+template <class T> class TypeBuilder;
 
 /// An animation state machine as data: named parameters (triggers and booleans), states that
 /// each play one procedural movement for a clip length (looping or not) and call methods by name

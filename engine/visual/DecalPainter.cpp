@@ -1,6 +1,7 @@
 #include "engine/visual/DecalPainter.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,10 +9,10 @@
 namespace pa {
 
 void DecalPainter::Describe(TypeBuilder<DecalPainter>& t) {
-    t.Field("texture", &DecalPainter::m_texture)
-        .Field("size", &DecalPainter::m_size)
-        .Field("color", &DecalPainter::m_color)
-        .Field("targets", &DecalPainter::m_targets);
+    t.Field("texture", &DecalPainter::texture, &DecalPainter::SetTexture)
+        .Field("size", &DecalPainter::size, &DecalPainter::SetSize)
+        .Field("color", &DecalPainter::color, &DecalPainter::SetColor)
+        .Field("targets", &DecalPainter::targets, &DecalPainter::SetTargets);
 }
 
 SceneObject* DecalPainter::NearestTarget(const Vec3& position) const {

@@ -1,11 +1,14 @@
 #include "engine/visual/Light.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace pa {
 
 void Light::Describe(TypeBuilder<Light>& t) {
-    t.Field("color", &Light::m_color).Field("intensity", &Light::m_intensity).Range(0.0f, 8.0f);
+    t.Field("color", &Light::color, &Light::SetColor)
+        .Field("intensity", &Light::intensity, &Light::SetIntensity)
+        .Range(0.0f, 8.0f);
 }
 
 Vec3 Light::direction() const {

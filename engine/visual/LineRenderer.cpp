@@ -1,6 +1,7 @@
 #include "engine/visual/LineRenderer.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 
 #include <string>
@@ -9,9 +10,9 @@ namespace pa {
 
 void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
     t.Field("positions", &LineRenderer::m_positions)
-        .Field("width", &LineRenderer::m_width)
-        .Field("color", &LineRenderer::m_color)
-        .Field("useWorldSpace", &LineRenderer::m_useWorldSpace);
+        .Field("width", &LineRenderer::width, &LineRenderer::SetWidth)
+        .Field("color", &LineRenderer::color, &LineRenderer::SetColor)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace, &LineRenderer::SetUseWorldSpace);
 }
 
 void LineRenderer::SetPositionCount(int count) {

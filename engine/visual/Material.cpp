@@ -1,12 +1,14 @@
 #include "engine/visual/Material.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void Material::Describe(TypeBuilder<Material>& t) {
-    t.Field("color", &Material::m_color)
-        .Field("transparent", &Material::m_transparent)
-        .Field("texture", &Material::m_texture)
-        .Field("emission", &Material::m_emission);
+    t.Field("color", &Material::color, &Material::SetColor)
+        .Field("transparent", &Material::transparent, &Material::SetTransparent)
+        .Field("texture", &Material::texture, &Material::SetTexture)
+        .Field("emission", &Material::emission, &Material::SetEmission);
 }
 
 } // namespace pa

@@ -3,11 +3,12 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
 
 #include <string>
 
 namespace pa {
+
+template <class T> class TypeBuilder;
 
 /// How a surface looks: a base colour (with alpha), alpha blending, an optional texture and an
 /// emission that is added regardless of light. A data asset shared by every renderer that names

@@ -1,11 +1,13 @@
 #include "engine/visual/MeshRenderer.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
-    t.Field("mesh", &MeshRenderer::m_mesh)
+    t.Field("mesh", &MeshRenderer::mesh, &MeshRenderer::SetMesh)
         .Field("materials", &MeshRenderer::m_materials)
-        .Field("castShadow", &MeshRenderer::m_castShadow);
+        .Field("castShadow", &MeshRenderer::castShadow, &MeshRenderer::SetCastShadow);
 }
 
 Material& MeshRenderer::material(std::size_t slot) {

@@ -1,12 +1,14 @@
 #include "engine/visual/Outline.h"
 
+#include "engine/core/TypeBuilder.h"
+
 namespace pa {
 
 void Outline::Describe(TypeBuilder<Outline>& t) {
-    t.Field("outlineColor", &Outline::m_outlineColor)
-        .Field("outlineWidth", &Outline::m_outlineWidth)
+    t.Field("outlineColor", &Outline::outlineColor, &Outline::SetOutlineColor)
+        .Field("outlineWidth", &Outline::outlineWidth, &Outline::SetOutlineWidth)
         .Range(0.0f, 64.0f)
-        .Field("fillColor", &Outline::m_fillColor);
+        .Field("fillColor", &Outline::fillColor, &Outline::SetFillColor);
 }
 
 bool Outline::SetColor(std::string_view property, const Color& color) {

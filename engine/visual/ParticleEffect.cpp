@@ -1,6 +1,7 @@
 #include "engine/visual/ParticleEffect.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -17,13 +18,13 @@ void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& t) {
     t.Field("duration", &ParticleEffect::m_duration)
         .Field("looping", &ParticleEffect::m_looping)
         .Field("playOnEnable", &ParticleEffect::m_playOnEnable)
-        .Field("burstCount", &ParticleEffect::m_burstCount)
+        .Field("burstCount", &ParticleEffect::burstCount, &ParticleEffect::SetBurstCount)
         .Field("rate", &ParticleEffect::m_rate)
         .Field("startLifetime", &ParticleEffect::m_startLifetime)
         .Field("startSpeed", &ParticleEffect::m_startSpeed)
         .Field("startSize", &ParticleEffect::m_startSize)
         .Field("endSizeScale", &ParticleEffect::m_endSizeScale)
-        .Field("startColor", &ParticleEffect::m_startColor)
+        .Field("startColor", &ParticleEffect::startColor, &ParticleEffect::SetStartColor)
         .Field("gravity", &ParticleEffect::m_gravity)
         .Field("spread", &ParticleEffect::m_spread)
         .Range(0.0f, 180.0f)

@@ -8,7 +8,8 @@ namespace pa {
 /// the games only swap its materials.
 class SkinnedMeshRenderer : public MeshRenderer {
 public:
-    static void Describe(TypeBuilder<SkinnedMeshRenderer>& t) { t.Inherit<MeshRenderer>(); }
+    /// The mesh renderer's fields.
+    static void Describe(TypeBuilder<SkinnedMeshRenderer>& t);
 };
 
 } // namespace pa

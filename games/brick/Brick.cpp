@@ -1,5 +1,6 @@
 #include "games/brick/Brick.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/visual/MeshRenderer.h"
 
 namespace Brick {

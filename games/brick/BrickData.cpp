@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Serialization.h"
+#include "engine/core/TypeBuilder.h"
 #include "games/brick/Brick.h"
 
 namespace Brick {

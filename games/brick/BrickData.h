@@ -1,8 +1,11 @@
 #pragma once
 
 #include "engine/core/Asset.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/visual/Material.h"
+
+namespace pa {
+template <class T> class TypeBuilder;
+}
 
 namespace Brick {
 

@@ -1,5 +1,6 @@
 #include "games/brick/BuildBtn.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/tween/Tween.h"
 
 namespace Brick {

@@ -2,7 +2,6 @@
 
 #include "engine/core/ClassEvent.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "games/brick/BrickData.h"
 
 namespace Brick {

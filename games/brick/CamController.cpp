@@ -1,5 +1,6 @@
 #include "games/brick/CamController.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ constexpr float kTiny = 1e-6f;
 }
 
 void CamController::Describe(pa::TypeBuilder<CamController>& t) {
-    t.Field("m_offset", &CamController::m_offset)
+    t.Field("m_offset", &CamController::offset, &CamController::SetOffset)
         .Field("m_endingOffset", &CamController::m_endingOffset)
         .Field("m_freezeXPos", &CamController::m_freezeXPos)
         .Field("m_target", &CamController::m_target)

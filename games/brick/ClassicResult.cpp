@@ -1,6 +1,7 @@
 #include "games/brick/ClassicResult.h"
 
 #include "engine/assets/SceneManager.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -1,5 +1,7 @@
 #include "games/brick/GM.h"
 
+#include "engine/core/DescriptionCheck.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
@@ -71,21 +73,38 @@ void GM::LevelBrick::Describe(pa::TypeBuilder<LevelBrick>& t) {
 }
 
 void GM::Describe(pa::TypeBuilder<GM>& t) {
-    t.Field("m_cam", &GM::m_cam);
+    t.Field("m_cam", &GM::m_cam)
+        .Required()
+        .Check([](const GM& gm) { return !gm.m_cam || gm.Camera(); }, kCameraRig);
     t.Group("House Props")
         .Field("m_house", &GM::m_house)
+        .Required()
+        .Check([](const GM& gm) { return !gm.m_house || gm.m_house->childCount() >= 4; },
+               kFourSides)
         .Field("m_houseRotator", &GM::m_houseRotator)
+        .Required()
         .Field("m_wallToBuildCount", &GM::m_wallToBuildCount)
         .Range(1, 4);
     t.Group("Build Props")
         .Field("m_brickHolder", &GM::m_brickHolder)
+        .Required()
         .Field("m_brickPrefab", &GM::m_brickPrefab)
+        .Required()
         .Field("m_brickFX", &GM::m_brickFX)
         .Field("m_roof", &GM::m_roof)
-        .Field("m_roofMainBones", &GM::m_roofMainBones);
+        .Required()
+        .Field("m_roofMainBones", &GM::m_roofMainBones)
+        .Required()
+        .Check(
+            [](const GM& gm) {
+                return !gm.m_roofMainBones || gm.m_roofMainBones->childCount() >= 4;
+            },
+            kFourCornerBones);
     t.Group("Level Props")
         .Field("m_rows", &GM::m_rows)
+        .Check([](const GM& gm) { return gm.m_rows >= 1; }, "at least one row is needed")
         .Field("m_columns", &GM::m_columns)
+        .Check([](const GM& gm) { return gm.m_columns >= 1; }, "at least one column is needed")
         .Field("m_columnOffset", &GM::m_columnOffset)
         .Field("m_rowOffset", &GM::m_rowOffset)
         .Field("m_brickSpeed", &GM::m_brickSpeed);
@@ -115,36 +134,12 @@ void GM::Describe(pa::TypeBuilder<GM>& t) {
         .Method("SetupRowColumnToLevelBricks", &GM::SetupRowColumnToLevelBricks);
 }
 
-bool GM::HasScene() const {
-    std::string missing;
-    if (!m_cam || !Camera())
-        missing = "m_cam (a rig whose first child is the camera)";
-    else if (!m_house || m_house->childCount() < 4)
-        missing = "m_house (with four sides)";
-    else if (!m_houseRotator)
-        missing = "m_houseRotator";
-    else if (!m_brickHolder)
-        missing = "m_brickHolder";
-    else if (!m_brickPrefab)
-        missing = "m_brickPrefab";
-    else if (!m_roof)
-        missing = "m_roof";
-    else if (!m_roofMainBones || m_roofMainBones->childCount() < 4)
-        missing = "m_roofMainBones (with four corner bones)";
-    else if (m_rows < 1 || m_columns < 1)
-        missing = "m_rows and m_columns (at least 1)";
-    if (missing.empty()) return true;
-    world().log().Error("Brick.GM on \"" + object().name() + "\" in scene \"" +
-                        object().scene().name() + "\": " + missing + " is not set");
-    return false;
-}
-
 pa::SceneObject* GM::Camera() const {
     return m_cam ? m_cam->object().child(0) : nullptr;
 }
 
 void GM::Start() {
-    if (!HasScene()) {
+    if (pa::ReportBrokenDescription(*this)) {
         SetEnabled(false);
         return;
     }

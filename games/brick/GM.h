@@ -2,7 +2,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/TypeRegistry.h"
 #include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
 
@@ -81,7 +80,6 @@ private:
     void Finish();
     void TurnToNextWallOrRoof();
     bool DropRequested() const;
-    bool HasScene() const;
     float FrameWidth() const { return static_cast<float>(m_columns); }
     pa::SceneObject* Camera() const;
 

@@ -1,6 +1,8 @@
 #include "games/brick/GMPixel.h"
 
 #include "engine/assets/SceneManager.h"
+#include "engine/core/DescriptionCheck.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
@@ -73,20 +75,54 @@ void GMPixel::LevelRow::Describe(pa::TypeBuilder<LevelRow>& t) {
     t.Field("LevelBricks", &LevelRow::LevelBricks);
 }
 
+namespace {
+using LevelRow = GMPixel::LevelRow;
+
+bool RowHasPlaces(const LevelRow& row) {
+    return !row.LevelBricks.empty();
+}
+bool RowHasKinds(const LevelRow& row) {
+    for (const auto& place : row.LevelBricks) {
+        if (!place.BrickData) return false;
+    }
+    return true;
+}
+bool RowColumnsIncrease(const LevelRow& row) {
+    for (std::size_t i = 1; i < row.LevelBricks.size(); ++i) {
+        if (row.LevelBricks[i].Column <= row.LevelBricks[i - 1].Column) return false;
+    }
+    return true;
+}
+bool EveryRow(const GMPixel& gm, bool (*rule)(const LevelRow&)) {
+    for (const LevelRow& row : gm.levelRows()) {
+        if (!rule(row)) return false;
+    }
+    return true;
+}
+} // namespace
+
 void GMPixel::Describe(pa::TypeBuilder<GMPixel>& t) {
     t.Field("m_cam", &GMPixel::m_cam)
+        .Required()
+        .Check([](const GMPixel& gm) { return !gm.m_cam || gm.Camera(); }, kCameraRig)
         .Field("m_camMoveWithBrick", &GMPixel::m_camMoveWithBrick)
         .Field("m_camShowHightlight", &GMPixel::m_camShowHightlight)
         .Field("m_ActiveClickToBuild", &GMPixel::m_ActiveClickToBuild);
     t.Group("House Props")
         .Field("m_house", &GMPixel::m_house)
+        .Required()
+        .Check([](const GMPixel& gm) { return !gm.m_house || gm.m_house->childCount() >= 4; },
+               kFourSides)
         .Field("m_houseRotator", &GMPixel::m_houseRotator)
+        .Required()
         .Field("m_wallToBuildCount", &GMPixel::m_wallToBuildCount)
         .Range(1, 4)
         .Field("m_buildBtnParent", &GMPixel::m_buildBtnParent)
-        .Field("m_initBrickData", &GMPixel::m_initBrickData);
+        .Field("m_initBrickData", &GMPixel::m_initBrickData)
+        .Required();
     t.Group("Build Props")
         .Field("m_brickHolder", &GMPixel::m_brickHolder)
+        .Required()
         .Field("m_roof", &GMPixel::m_roof)
         .Field("m_roofMainBones", &GMPixel::m_roofMainBones);
     t.Group("Level Props")
@@ -95,7 +131,15 @@ void GMPixel::Describe(pa::TypeBuilder<GMPixel>& t) {
         .Field("m_columnOffset", &GMPixel::m_columnOffset)
         .Field("m_rowOffset", &GMPixel::m_rowOffset)
         .Field("m_brickSpeed", &GMPixel::m_brickSpeed);
-    t.Group("Level Design").Field("m_levelRows", &GMPixel::m_levelRows);
+    t.Group("Level Design")
+        .Field("m_levelRows", &GMPixel::m_levelRows)
+        .Required()
+        .Check([](const GMPixel& gm) { return EveryRow(gm, RowHasPlaces); },
+               "every row needs at least one place")
+        .Check([](const GMPixel& gm) { return EveryRow(gm, RowHasKinds); },
+               "every place of a row needs its kind (BrickData)")
+        .Check([](const GMPixel& gm) { return EveryRow(gm, RowColumnsIncrease); },
+               "the columns of a row must increase from place to place");
     t.Group("UI")
         .Field("m_confFX", &GMPixel::m_confFX)
         .Field("m_3StarsObj", &GMPixel::m_3StarsObj)
@@ -157,37 +201,6 @@ void GMPixel::OnDisable() {
     BuildBtn::OnBuildBtnClicked.Unsubscribe(this, &GMPixel::BuildBtnClicked);
 }
 
-bool GMPixel::HasScene() const {
-    std::string missing;
-    if (!m_cam || !Camera())
-        missing = "m_cam (a rig whose first child is the camera)";
-    else if (!m_house || m_house->childCount() < 4)
-        missing = "m_house (with four sides)";
-    else if (!m_houseRotator)
-        missing = "m_houseRotator";
-    else if (!m_brickHolder)
-        missing = "m_brickHolder";
-    else if (!m_initBrickData)
-        missing = "m_initBrickData";
-    else if (m_levelRows.empty())
-        missing = "m_levelRows (at least one row)";
-    for (std::size_t r = 0; missing.empty() && r < m_levelRows.size(); ++r) {
-        const auto& places = m_levelRows[r].LevelBricks;
-        if (places.empty()) missing = "m_levelRows[" + std::to_string(r) + "] (at least one place)";
-        for (std::size_t i = 0; missing.empty() && i < places.size(); ++i) {
-            if (!places[i].BrickData)
-                missing = "the kind of m_levelRows[" + std::to_string(r) + "].LevelBricks[" +
-                          std::to_string(i) + "]";
-            else if (i > 0 && places[i].Column <= places[i - 1].Column)
-                missing = "increasing columns in m_levelRows[" + std::to_string(r) + "]";
-        }
-    }
-    if (missing.empty()) return true;
-    world().log().Error("Brick.GMPixel on \"" + object().name() + "\" in scene \"" +
-                        object().scene().name() + "\": " + missing + " is not set");
-    return false;
-}
-
 pa::SceneObject* GMPixel::Camera() const {
     return m_cam ? m_cam->object().child(0) : nullptr;
 }
@@ -207,7 +220,7 @@ void GMPixel::StartRow(int row) {
 }
 
 void GMPixel::Start() {
-    if (!HasScene()) {
+    if (pa::ReportBrokenDescription(*this)) {
         SetEnabled(false);
         return;
     }

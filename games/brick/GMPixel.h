@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 #include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
@@ -118,7 +117,6 @@ private:
     void Track(Brick* levelBrick);
     Brick* LevelBrickAt(int row, int column) const;
     int RowEntryCount(int row) const;
-    bool HasScene() const;
     pa::SceneObject* Camera() const;
 
     pa::Ref<CamController> m_cam;

@@ -56,6 +56,12 @@ void SetOutlineColor(pa::SceneObject& brick, const pa::Color& color);
 /// Sets a colour property ("_PublicColor") of a brick's highlighter.
 void SetOutlineProperty(pa::SceneObject& brick, std::string_view property, const pa::Color& color);
 
+/// What a manager's scene must give it for the house frame, as the description's checks say it.
+inline constexpr const char* kCameraRig = "must be a rig whose first child is the camera";
+inline constexpr const char* kFourSides = "must have the house's four sides as children";
+inline constexpr const char* kFourCornerBones =
+    "must have the roof's four corner bones as children";
+
 /// Puts the house rotator, the house and its four sides (children 0 to 3) around a wall of
 /// frame width c.
 void LayoutHouseFrame(pa::SceneObject& house, pa::SceneObject& houseRotator, float c,

@@ -1,5 +1,6 @@
 #include "games/dotbattle/BarFill.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/visual/MeshRenderer.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 namespace Mathc3 {
 
 void BarFill::Describe(pa::TypeBuilder<BarFill>& t) {
+    // Plain members, not the setters: those reshape the bar from the width Awake records, which a
+    // file read or a clone happens before.
     t.Field("m_fillAmount", &BarFill::m_fillAmount).Range(0.0f, 1.0f);
     t.Field("m_color", &BarFill::m_color);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
@@ -67,9 +68,12 @@ void Board::Describe(pa::TypeBuilder<Board>& t) {
         .Range(0.0f, 64.0f)
         .Field("m_column", &Board::m_column)
         .Range(0.0f, 64.0f)
+        .Check([](const Board& b) { return b.object().childCount() == b.m_row * b.m_column; },
+               "the board needs one cell (child) for each place of its m_column x m_row grid")
         .Field("m_rowOffset", &Board::m_rowOffset)
         .Field("m_columnOffset", &Board::m_columnOffset)
         .Field("m_dotPrefabs", &Board::m_dotPrefabs)
+        .Required()
         .Field("m_dotPrefab", &Board::m_dotPrefab);
     t.Group("Build Props")
         .Field("m_LinePrefab", &Board::m_LinePrefab)
@@ -108,13 +112,6 @@ void Board::OnDisable() {
 }
 
 void Board::Start() {
-    const int cells = object().childCount();
-    if (cells != m_row * m_column)
-        world().log().Error(Where() + " has " + std::to_string(cells) + " cells, but its grid of " +
-                            std::to_string(m_column) + " columns x " + std::to_string(m_row) +
-                            " rows needs " + std::to_string(m_row * m_column));
-    if (m_dotPrefabs.empty()) world().log().Error(Where() + " has no dot templates (m_dotPrefabs)");
-
     SetupCamera();
     GenerateDots();
     if (m_healthText) m_healthText->SetText(std::to_string(m_health));

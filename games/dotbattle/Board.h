@@ -4,7 +4,6 @@
 #include "engine/core/ClassEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "games/dotbattle/Dot.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/visual/Outline.h"
 

@@ -1,5 +1,6 @@
 #include "games/dotbattle/DotHolder.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -29,7 +30,7 @@ bool Contains(const std::vector<pa::Ref<DotHolder>>& list, const DotHolder* hold
 
 void DotHolder::Describe(pa::TypeBuilder<DotHolder>& t) {
     t.Group("Cell").Field("ID", &DotHolder::ID).ReadOnly();
-    t.Field("m_isActive", &DotHolder::m_isActive);
+    t.Field("m_isActive", &DotHolder::IsActive, &DotHolder::SetIsActive);
     t.Method("SetDotNull", &DotHolder::SetDotNull);
 }
 

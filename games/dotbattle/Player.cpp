@@ -1,5 +1,6 @@
 #include "games/dotbattle/Player.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/visual/Animator.h"
@@ -29,7 +30,7 @@ const pa::Vec3 kComputerAhead{0.0f, 180.0f, 0.0f};
 void Player::Describe(pa::TypeBuilder<Player>& t) {
     t.Group("Fighter")
         .Field("m_type", &Player::m_type)
-        .Field("m_isPlayer", &Player::m_isPlayer)
+        .Field("m_isPlayer", &Player::IsPlayer, &Player::SetIsPlayer)
         .Field("m_health", &Player::m_health)
         .Range(0.0f, 100000.0f)
         .Field("m_speed", &Player::m_speed)

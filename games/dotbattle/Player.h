@@ -3,7 +3,6 @@
 #include "engine/core/Asset.h"
 #include "engine/core/ClassEvent.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "games/dotbattle/Dot.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 #include "games/sandbox/Lifetime.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "games/sandbox/Spawner.h"
 

@@ -1,5 +1,6 @@
 #include "games/sandbox/Spawner.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "games/shell/Rotate.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "games/shell/ReadOnlyAttribute.h"
 

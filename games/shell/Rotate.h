@@ -2,7 +2,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/TypeRegistry.h"
 
 /// Spins its object at a constant rate about its own z axis, frame by frame.
 class Rotate : public pa::Component {

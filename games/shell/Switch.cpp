@@ -1,6 +1,7 @@
 #include "games/shell/Switch.h"
 
 #include "engine/audio/Mixer.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "games/common/Progress.h"
 #include "games/shell/ReadOnlyAttribute.h"

@@ -3,7 +3,7 @@
 #include "app/Session.h"
 #include "app/WindowedProgram.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/WorldDump.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/PreferenceStore.h"
@@ -138,6 +138,44 @@ TEST(Session, ARunWhoseSceneFailsToLoadDoesNotExitZero) {
 
     std::ofstream(dir / "scenes/B.json", std::ios::trunc) << R"({"objects": []})";
     EXPECT_EQ(RunHeadless(o), 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Session, ValidateReportsEveryBrokenSceneByFilePathAndField) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pa-validate-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "scenes");
+    struct Case {
+        const char* file;
+        const char* scene;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"scenes/NoCamera.json",
+         R"({"objects": [{"name": "Level", "children": [{"name": "GM",
+              "components": [{"type": "Brick.GM"}]}]}]})",
+         "scenes/NoCamera.json: object \"Level/GM\", Brick.GM.m_cam: is required but names "
+         "nothing"},
+        {"scenes/BadMesh.json",
+         R"({"objects": [{"name": "Box", "components": [{"type": "MeshRenderer",
+              "fields": {"mesh": 99}}]}]})",
+         "scenes/BadMesh.json: /objects/0/components/0/fields/mesh: unknown value 99 (allowed: "},
+        {"scenes/FarAway.json", R"({"objects": [{"name": "Box", "position": [1e39, 0, 0]}]})",
+         "scenes/FarAway.json: /objects/0/position/0: the number 1e+39 is beyond the range of a "
+         "float"},
+    };
+    for (const Case& c : cases)
+        std::ofstream(dir / c.file) << c.scene;
+    Options o;
+    o.assets = dir.string();
+    testing::internal::CaptureStderr();
+    const int code = Validate(o);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    for (const Case& c : cases)
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+    EXPECT_NE(said.find("3 errors"), std::string::npos) << said;
     std::filesystem::remove_all(dir);
 }
 

@@ -5,9 +5,13 @@
 #include "app/Registration.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldDump.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/visual/MeshRenderer.h"
 #include "games/shell/Rotate.h"
 #include "tests/support/TestWorld.h"
 
@@ -25,6 +29,9 @@ public:
     std::vector<int> counts{1, 2};
     std::string label = "first";
     pa::Ref<pa::SceneObject> target;
+    int changes = 0;
+
+    void OnFieldsChanged() override { ++changes; }
 
     static void Describe(pa::TypeBuilder<InspectedThing>& t) {
         t.Group("Motion");
@@ -59,26 +66,26 @@ TEST(FieldEditor, ListsFieldsInOrderWithGroupsRangesAndReadOnlyFlags) {
     struct Expect {
         const char* name;
         const char* group;
-        const char* typeName;
+        FieldKind kind;
         bool hasRange;
         bool readOnly;
         nlohmann::json value;
     };
     const std::vector<Expect> expected = {
-        {"angle", "Motion", "float", true, false, 45.0},
-        {"serial", "Motion", "int", false, true, 7},
-        {"offset", "Motion", "Vec3", false, false, {1.0, 2.0, 3.0}},
-        {"lit", "Look", "bool", false, false, true},
-        {"counts", "Look", "list", false, false, {1, 2}},
-        {"label", "Look", "string", false, false, "first"},
-        {"target", "Look", "ref", false, false, nullptr},
+        {"angle", "Motion", FieldKind::Float, true, false, 45.0},
+        {"serial", "Motion", FieldKind::Int, false, true, 7},
+        {"offset", "Motion", FieldKind::Vector, false, false, {1.0, 2.0, 3.0}},
+        {"lit", "Look", FieldKind::Bool, false, false, true},
+        {"counts", "Look", FieldKind::List, false, false, {1, 2}},
+        {"label", "Look", FieldKind::String, false, false, "first"},
+        {"target", "Look", FieldKind::Reference, false, false, nullptr},
     };
     ASSERT_EQ(fields.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(fields[i].name, expected[i].name);
         EXPECT_EQ(fields[i].group, expected[i].group);
-        EXPECT_EQ(fields[i].typeName, expected[i].typeName);
+        EXPECT_EQ(fields[i].kind, expected[i].kind);
         EXPECT_EQ(fields[i].hasRange, expected[i].hasRange);
         EXPECT_EQ(fields[i].readOnly, expected[i].readOnly);
         EXPECT_EQ(fields[i].value, expected[i].value);
@@ -102,6 +109,7 @@ TEST(FieldEditor, AppliesValidValues) {
     EXPECT_EQ(f.thing->counts, (std::vector<int>{9, 8, 7}));
     EXPECT_EQ(f.thing->label, "second");
     EXPECT_EQ(f.thing->target.get(), &other);
+    EXPECT_EQ(f.thing->changes, 6) << "the fields-changed hook follows every accepted edit";
     // What the editor lists reads back through Apply unchanged.
     for (const FieldView& v : FieldEditor::Fields(*f.thing)) {
         if (v.readOnly) continue;
@@ -140,6 +148,47 @@ TEST(FieldEditor, RefusesBadValuesAndLeavesTheFieldUnchanged) {
         for (std::size_t i = 0; i < before.size(); ++i)
             EXPECT_EQ(after[i].value, before[i].value) << before[i].name;
     }
+}
+
+TEST(FieldEditor, EditsGoThroughSettersSoPhysicsAndClampsFollow) {
+    RegisterAllTypes();
+    test::TestWorld world;
+    SceneObject& box = world->CreateObject("Box");
+    auto& collider = box.AddComponent<BoxCollider>();
+    auto& body = box.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    world.Frame();
+    RaycastHit hit;
+    const Vec3 beside{1.5f, 0.0f, -5.0f};
+    const Vec3 forward{0.0f, 0.0f, 1.0f};
+    ASSERT_FALSE(world->Service<Physics>().Raycast(beside, forward, hit));
+
+    EXPECT_EQ(FieldEditor::Apply(collider, "size", {4, 4, 4}), "");
+    EXPECT_TRUE(world->Service<Physics>().Raycast(beside, forward, hit))
+        << "the physics shape grew with the edited size";
+    EXPECT_EQ(hit.collider, &collider);
+
+    EXPECT_EQ(FieldEditor::Apply(body, "mass", -5), "");
+    EXPECT_GT(body.mass(), 0.0f) << "SetMass clamps what the inspector writes";
+    EXPECT_EQ(FieldEditor::Fields(body)[0].value, body.mass()) << "the view reads the getter";
+}
+
+TEST(FieldEditor, EnumFieldsListTheirNamesAndRefuseOthers) {
+    RegisterAllTypes();
+    test::TestWorld world;
+    auto& mesh = world->CreateObject("Mesh").AddComponent<MeshRenderer>();
+    const auto fields = FieldEditor::Fields(mesh);
+    ASSERT_EQ(fields[0].name, "mesh");
+    EXPECT_EQ(fields[0].kind, FieldKind::Enum);
+    ASSERT_FALSE(fields[0].enumNames.empty());
+    EXPECT_EQ(fields[0].value, fields[0].enumNames[0]);
+    const std::string last = fields[0].enumNames.back();
+    EXPECT_EQ(FieldEditor::Apply(mesh, "mesh", last), "");
+    EXPECT_EQ(FieldEditor::Fields(mesh)[0].value, last);
+    const std::string error = FieldEditor::Apply(mesh, "mesh", 99);
+    EXPECT_NE(error.find("unknown value 99 (allowed: " + fields[0].enumNames[0]), std::string::npos)
+        << error;
+    EXPECT_EQ(FieldEditor::Fields(mesh)[0].value, last);
 }
 
 TEST(FieldEditor, ShippedRotateKeepsItsComputedRateReadOnly) {

@@ -1,6 +1,7 @@
 // Scene, template and data-asset files: loading, references, overrides, timing and errors.
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 

@@ -1,9 +1,11 @@
-// Field descriptions: reading, range and type errors, cloning with remapped references.
-#include "engine/core/TypeRegistry.h"
+// Field descriptions: reading, range and type errors, setter bindings and the fields-changed hook,
+// cloning with remapped references.
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldDump.h"
 #include "tests/support/TestWorld.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -57,6 +59,30 @@ public:
     }
 };
 
+/// A level bound through a clamping setter, a plain label, and state derived from both.
+class Gauge : public Component {
+public:
+    std::string label;
+    std::string shown; // derived by the hook
+    int sets = 0;
+    int hooks = 0;
+    float level() const { return m_level; }
+    void SetLevel(float level) {
+        m_level = std::clamp(level, 0.0f, 1.0f);
+        ++sets;
+    }
+    void OnFieldsChanged() override {
+        ++hooks;
+        shown = label + " " + std::to_string(static_cast<int>(m_level * 100.0f));
+    }
+    static void Describe(TypeBuilder<Gauge>& t) {
+        t.Field("level", &Gauge::level, &Gauge::SetLevel).Field("label", &Gauge::label);
+    }
+
+private:
+    float m_level = 0.5f;
+};
+
 struct Fixture : ::testing::Test {
     test::TestWorld w;
     SceneObject& a = w->CreateObject("a");
@@ -104,7 +130,14 @@ TEST_F(Fixture, BadValuesNameTheFileThePathAndTheProblem) {
         {R"({"count": "three"})", "scene.json: /count: expected a whole number, got string"},
         {R"({"count": 1.5})", "scene.json: /count: expected a whole number, got 1.5"},
         {R"({"speeed": 1})", "scene.json: /: unknown field \"speeed\" of Test.Holder"},
-        {R"({"kind": "Gold"})", "scene.json: /kind: unknown value \"Gold\""},
+        {R"({"kind": "Gold"})",
+         "scene.json: /kind: unknown value \"Gold\" (allowed: Plain, Obstacle)"},
+        {R"({"kind": 99})", "scene.json: /kind: unknown value 99 (allowed: Plain, Obstacle)"},
+        {R"({"kind": -1})", "scene.json: /kind: unknown value -1 (allowed: Plain, Obstacle)"},
+        {R"({"offset": [1e39, 0, 0]})",
+         "scene.json: /offset/0: the number 1e+39 is beyond the range of a float"},
+        {R"({"rows": [{"height": -1e39}]})", "scene.json: /rows/0/height: the number -1e+39 is"},
+        {R"({"tint": [0, 0, 0, 1e300]})", "scene.json: /tint/3: the number 1e+300 is beyond"},
         {R"({"offset": [1, 2]})", "scene.json: /offset: expected 3 numbers, got 2"},
         {R"({"rows": [{"bricks": [1, "x"]}]})",
          "scene.json: /rows/0/bricks/1: expected a whole number"},
@@ -120,6 +153,35 @@ TEST_F(Fixture, BadValuesNameTheFileThePathAndTheProblem) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(Fixture, SetterBoundFieldsReadCopyAndDumpThroughTheClass) {
+    Gauge& g = w->CreateObject("gauge").AddComponent<Gauge>();
+    const FieldInfo* level = g.type()->FindField("level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->hasSetter);
+    EXPECT_EQ(level->kind, FieldKind::Float);
+    EXPECT_FALSE(g.type()->FindField("label")->hasSetter);
+
+    g.type()->ReadFields(static_cast<Component*>(&g),
+                         nlohmann::json::parse(R"({"level": 3, "label": "fuel"})"), ctx);
+    EXPECT_FLOAT_EQ(g.level(), 1.0f) << "the setter's clamp applies to file values";
+    EXPECT_EQ(g.sets, 1);
+    EXPECT_EQ(g.hooks, 0) << "ReadFields leaves the hook to the loader, once per file";
+    const nlohmann::json dump = DumpWorld(w.world());
+    EXPECT_EQ(dump["scenes"][1]["objects"][2]["components"][0]["fields"]["level"], 1.0);
+
+    g.SetLevel(0.25f);
+    g.sets = 0;
+    SceneObject& copy = w->Instantiate(g.object());
+    Gauge* c = copy.GetComponent<Gauge>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FLOAT_EQ(c->level(), 0.25f);
+    EXPECT_EQ(c->sets, 1) << "a clone is written through the setter once";
+    EXPECT_EQ(c->hooks, 1) << "and its hook runs once, after every field is copied";
+    EXPECT_EQ(c->shown, "fuel 25");
+    EXPECT_EQ(g.sets, 0) << "the original is only read";
+    EXPECT_EQ(g.hooks, 0);
 }
 
 TEST_F(Fixture, ComponentWithoutReferencedClassIsAnError) {

@@ -1,5 +1,5 @@
 // Routines, delayed calls and random numbers.
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 

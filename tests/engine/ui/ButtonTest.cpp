@@ -1,7 +1,7 @@
 // Buttons: what counts as a click, the state tints, listeners changed or failing during a click,
 // and calls bound in scene files.
 #include "UiFixture.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/UiTypes.h"
 
 #include <nlohmann/json.hpp>

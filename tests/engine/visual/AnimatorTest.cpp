@@ -1,6 +1,7 @@
 // Animator clip timing and events in a headless world; triggers and booleans switch states.
 #include "engine/visual/Animator.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 

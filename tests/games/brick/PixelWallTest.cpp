@@ -11,6 +11,7 @@
 #include "tests/games/brick/BrickPlay.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace Brick::test {
 namespace {

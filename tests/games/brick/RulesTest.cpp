@@ -75,7 +75,8 @@ TEST_F(Rules, ABrokenManagerSaysWhatIsMissingAndStops) {
     GM& classic = w->CreateObject("Classic Game").AddComponent<GM>();
     w.Frames(2);
     EXPECT_TRUE(w->log().Contains("Brick.GMPixel on \"Pixel Game\""));
-    EXPECT_TRUE(w->log().Contains("m_cam (a rig whose first child is the camera) is not set"));
+    EXPECT_TRUE(w->log().Contains("m_cam: is required but names nothing"));
+    EXPECT_TRUE(w->log().Contains("m_levelRows: is required but the list is empty"));
     EXPECT_TRUE(w->log().Contains("Brick.GM on \"Classic Game\""));
     EXPECT_FALSE(pixel.enabled());
     EXPECT_FALSE(classic.enabled());

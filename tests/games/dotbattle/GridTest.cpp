@@ -275,12 +275,21 @@ TEST(DotGrid, ABrokenGridIsReportedWithItsFileAndBoard) {
     tw->Service<pa::AssetDatabase>().SetRoot(root);
     pa::Scene& scene = tw->CreateScene("Broken");
     scene.SetPath("scenes/Broken.json");
-    tw->Service<pa::AssetDatabase>().LoadSceneFile("scenes/Broken.json", scene);
-    tw.Frame();
-    EXPECT_TRUE(tw->log().Contains("scenes/Broken.json: board 'Player Board' has 3 cells"))
-        << tw.LogText();
-    EXPECT_TRUE(tw->log().Contains("scenes/Broken.json: board 'Player Board' has no dot templates"))
-        << tw.LogText();
+    try {
+        tw->Service<pa::AssetDatabase>().LoadSceneFile("scenes/Broken.json", scene);
+        ADD_FAILURE() << "a board without its cells and dot templates loaded";
+    } catch (const pa::LoadError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("scenes/Broken.json: object \"Player Board\", Mathc3.Board.m_column: "
+                            "the board needs one cell (child) for each place"),
+                  std::string::npos)
+            << what;
+        EXPECT_NE(what.find("scenes/Broken.json: object \"Player Board\", "
+                            "Mathc3.Board.m_dotPrefabs: is required but the list is empty"),
+                  std::string::npos)
+            << what;
+    }
+    EXPECT_TRUE(scene.roots().empty()) << "nothing of the refused file stays";
     std::filesystem::remove_all(root);
 }
 
