@@ -4,7 +4,6 @@
 #include "app/GameModules.h"
 #include "app/Session.h"
 #include "app/editor/ObjectEditor.h"
-#include "app/hub/AppRequests.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSource.h"
@@ -20,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/Preferences.h"
+#include "games/common/AppRequests.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -146,10 +146,7 @@ int RunWindowed(const Options& options) {
             if (overlay.HandleEvent(e)) continue;
             if (e.kind == InputEvent::Kind::Quit) quit = true;
             if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) {
-                if (run->build == kHubBuild)
-                    quit = true;
-                else
-                    next = kHubBuild;
+                if (run->build != kHubBuild) next = kHubBuild; // the hub asks before quitting
             }
             input.Feed(e);
         }
