@@ -6,12 +6,12 @@
 #include "app/Session.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildList.h"
-#include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "games/common/AppRequests.h"
 #include "games/common/Progress.h"
+#include "tests/support/InputDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -89,11 +89,10 @@ TEST(Hub, QuittingAsksOnce) {
     Hub* hub = w.FindFirst<Hub>();
     ASSERT_NE(hub, nullptr);
     auto& requests = w.Service<AppRequests>();
+    test::InputDriver driver(w);
     auto pressEscape = [&] {
-        w.Service<Input>().Feed(InputEvent{.kind = InputEvent::Kind::KeyDown, .key = Key::Escape});
-        w.Step(1.0f / 60.0f);
-        w.Service<Input>().Feed(InputEvent{.kind = InputEvent::Kind::KeyUp, .key = Key::Escape});
-        w.Step(1.0f / 60.0f);
+        driver.KeyDown(Key::Escape);
+        driver.KeyUp(Key::Escape);
     };
 
     EXPECT_FALSE(hub->askingQuit());
