@@ -59,6 +59,7 @@ void World::Step(float dt) {
         m_time.frameCount == 0 ? dt : m_time.smoothDeltaTime + (dt - m_time.smoothDeltaTime) * 0.2f;
     // Paused, game time stands still, so every wait and cooldown resumes where it stopped.
     if (!m_paused) m_time.timeExact += dt;
+    m_time.runTimeExact += dt;
     m_time.time = static_cast<float>(m_time.timeExact);
     ++m_time.frameCount;
     ForServices([&](WorldService& s) { s.OnInputPhase(); });
