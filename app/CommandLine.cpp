@@ -135,7 +135,8 @@ Options:
   --seed N             seed of the random source (default 1): the same command gives the same run
   --prefs PATH         preference store file (default: the user's data directory in a window,
                        nothing kept headless; ":memory:" keeps nothing)
-  --log FILE|-         write the diagnostic log to FILE or to stderr (-)
+  --log FILE|-         write the diagnostic log to FILE or to stderr (-) (default: arcade.log in
+                       the user's data directory in a window, nothing headless)
   --dump FILE.json     at the end, write every object with its components and fields
   --input FILE         play an input script (see docs/input-scripts.md)
   --record FILE        in a window, write the play as an input script when the program ends
@@ -147,7 +148,7 @@ Options:
   --help               this text
 
 Unknown options, a missing game or scene: a one-line error and exit 2.
-In a window: Esc goes back to the hub (or quits from it), F11 switches full screen, F3 shows
+In a window: Esc goes back to the hub (or asks to quit in it), F11 switches full screen, F3 shows
 frame times and F4 the inspector of the running scenes' objects.
 )";
 }

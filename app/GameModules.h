@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/common/AppRequests.h"
 #include "games/common/GameModule.h"
 
 #include <memory>
@@ -14,6 +15,8 @@ namespace pa::app {
 
 /// The program runs the games' bots.
 using games::Bot;
+/// Scenes ask the program to open a build, go home or quit.
+using games::AppRequests;
 
 /// Every game module of the program, in the order of games/CMakeLists.txt (a generated list).
 const std::vector<games::GameModule>& GameModules();

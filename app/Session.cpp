@@ -44,6 +44,10 @@ void OpenStoreOrPlayInMemory(World& w, const std::string& prefs) {
 }
 } // namespace
 
+std::filesystem::path DefaultLogPath() {
+    return Preferences::DefaultPath().parent_path() / "arcade.log";
+}
+
 std::unique_ptr<Session> Session::Open(const Options& options, std::string& error, int& exitCode) {
     RegisterAllTypes();
     auto world = std::make_unique<World>(options.seed);
@@ -60,6 +64,13 @@ std::unique_ptr<Session> Session::Open(const Options& options, std::string& erro
         }
     } else if (options.headless) {
         log.ToNothing();
+    } else {
+        // A window keeps the terminal quiet: game diagnostics go to a file beside the player's
+        // store (or nowhere when that folder cannot be written).
+        std::error_code ignored;
+        const auto file = DefaultLogPath();
+        std::filesystem::create_directories(file.parent_path(), ignored);
+        if (!log.ToFile(file.string(), options.appendLog)) log.ToNothing();
     }
     auto& assets = w.Service<AssetDatabase>();
     if (!options.assets.empty()) assets.SetRoot(options.assets);

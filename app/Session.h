@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "engine/core/World.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,9 @@ private:
     explicit Session(std::unique_ptr<World> world) : m_world(std::move(world)) {}
     std::unique_ptr<World> m_world;
 };
+
+/// The log of a windowed run without --log: arcade.log beside the default preference store.
+std::filesystem::path DefaultLogPath();
 
 /// Runs a build headless for the asked seconds at 1/60 s a frame; returns the exit code.
 int RunHeadless(const Options& options);

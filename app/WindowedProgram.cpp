@@ -4,7 +4,6 @@
 #include "app/GameModules.h"
 #include "app/Session.h"
 #include "app/editor/ObjectEditor.h"
-#include "app/hub/AppRequests.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioSource.h"
@@ -18,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/Preferences.h"
+#include "games/common/AppRequests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,10 +141,7 @@ public:
             if (m_overlay.HandleEvent(e)) continue;
             if (e.kind == InputEvent::Kind::Quit) quit = true;
             if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) {
-                if (m_run->build == kHubBuild)
-                    quit = true;
-                else
-                    next = kHubBuild;
+                if (m_run->build != kHubBuild) next = kHubBuild; // the hub asks before quitting
             }
             input.Feed(e);
         }

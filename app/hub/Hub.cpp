@@ -1,14 +1,15 @@
 #include "app/hub/Hub.h"
 
-#include "app/hub/AppRequests.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildList.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "games/common/AppRequests.h"
 #include "games/common/Hud.h"
 #include "games/common/Progress.h"
 
@@ -23,6 +24,11 @@ constexpr float kCardsTop = -420.0f;
 const Vec2 kTop{0.5f, 1.0f};
 const Vec2 kBottom{0.5f, 0.0f};
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kRed{0.85f, 0.27f, 0.3f, 1.0f};
+const Color kCalm{0.24f, 0.55f, 0.45f, 1.0f};
+const Vec2 kCentre{0.5f, 0.5f};
+
+using games::AppRequests;
 
 } // namespace
 
@@ -70,9 +76,9 @@ void Hub::Start() {
     SceneObject* root = canvas.get() ? canvas.get() : &object();
     MakeText(*root, "Title", "Pocket Arcade", 104.0f, kTop, kTop, {0.0f, -170.0f},
              {1000.0f, 150.0f}, kWhite, true);
-    m_stats = MakeText(*root, "Progress", "", 46.0f, kTop, kTop, {0.0f, -290.0f}, {1000.0f, 70.0f},
-                       {1.0f, 0.92f, 0.6f, 1.0f}, false)
-                  .ref();
+    m_coins = Ref<Text>(MakeText(*root, "Coins", "", 46.0f, kTop, kTop, {0.0f, -290.0f},
+                                 {1000.0f, 70.0f}, {1.0f, 0.92f, 0.6f, 1.0f}, false)
+                            .GetComponent<Text>());
 
     auto& assets = world().Service<AssetDatabase>();
     int slot = 0;
@@ -98,41 +104,107 @@ void Hub::Start() {
                                      [this, id] { world().Service<AppRequests>().OpenBuild(id); });
         MakeText(card, "Title", build.title, 52.0f, {0.0f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.0f},
                  {-40.0f, -20.0f}, kWhite, true);
-        MakeText(card, "Description", build.description, 28.0f, {0.0f, 0.0f}, {1.0f, 0.5f},
-                 {0.0f, 0.0f}, {-40.0f, -20.0f}, {1.0f, 1.0f, 1.0f, 0.85f}, false);
+        MakeText(card, "Description", build.description, 28.0f, {0.0f, 0.2f}, {1.0f, 0.5f},
+                 {0.0f, 0.0f}, {-40.0f, -10.0f}, {1.0f, 1.0f, 1.0f, 0.85f}, false);
+        SceneObject& level =
+            MakeText(card, "Level", "", 32.0f, {0.0f, 0.0f}, {1.0f, 0.2f}, {0.0f, 0.0f},
+                     {-40.0f, 0.0f}, {1.0f, 0.92f, 0.6f, 1.0f}, true);
         m_cards.push_back(id);
-        m_cardObjects.push_back(card.ref());
+        m_cardObjects.push_back({id, card.ref(), Ref<Text>(level.GetComponent<Text>())});
     }
 
     // Settings and quit along the bottom edge.
     // The switch templates place themselves on the canvas.
     if (soundSwitch) world().Instantiate(soundSwitch, root);
     if (musicSwitch) world().Instantiate(musicSwitch, root);
-    SceneObject& quit = MakePanel(*root, "Quit", kBottom, kBottom, {0.0f, 110.0f}, {300.0f, 110.0f},
-                                  {0.85f, 0.27f, 0.3f, 1.0f});
-    quit.AddComponent<Button>().onClick().AddListener(
-        *this, [this] { world().Service<AppRequests>().Quit(); });
-    MakeText(quit, "Label", "Quit", 48.0f, {0, 0}, {1, 1}, {0, 0}, {0, 0}, kWhite, true);
+    MakeButton(*root, "Quit", "Quit", kBottom, {0.0f, 110.0f}, kRed)
+        .GetComponent<Button>()
+        ->onClick()
+        .AddListener(*this, [this] { AskQuit(); });
+    MakeQuitQuestion(*root);
+    RefreshLevels();
     Update();
 }
 
+SceneObject& Hub::MakeButton(SceneObject& parent, const std::string& name, const std::string& label,
+                             Vec2 anchor, Vec2 position, Color color) {
+    SceneObject& o = MakePanel(parent, name, anchor, anchor, position, {300.0f, 110.0f}, color);
+    o.AddComponent<Button>();
+    MakeText(o, "Label", label, 48.0f, {0, 0}, {1, 1}, {0, 0}, {0, 0}, kWhite, true);
+    return o;
+}
+
+void Hub::MakeQuitQuestion(SceneObject& root) {
+    // A full-screen shade under the question takes every press, so no card opens behind it.
+    SceneObject& shade = MakePanel(root, "Quit Question", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f},
+                                   {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.6f});
+    shade.GetComponent<Image>()->SetSprite({});
+    SceneObject& box = MakePanel(shade, "Box", kCentre, kCentre, {0.0f, 0.0f}, {760.0f, 440.0f},
+                                 {0.16f, 0.2f, 0.36f, 1.0f});
+    MakeText(box, "Question", "Quit?", 72.0f, kTop, kTop, {0.0f, -110.0f}, {700.0f, 120.0f}, kWhite,
+             true);
+    SceneObject& yes = MakeButton(box, "Yes", "Yes", kBottom, {-180.0f, 110.0f}, kRed);
+    yes.GetComponent<Button>()->onClick().AddListener(
+        *this, [this] { world().Service<AppRequests>().Quit(); });
+    SceneObject& no = MakeButton(box, "No", "No", kBottom, {180.0f, 110.0f}, kCalm);
+    no.GetComponent<Button>()->onClick().AddListener(*this, [this] { CancelQuit(); });
+    m_quitQuestion = shade.ref();
+    m_yes = yes.ref();
+    m_no = no.ref();
+    shade.SetActive(false);
+}
+
+void Hub::AskQuit() {
+    games::SetShown(m_quitQuestion, true);
+}
+
+void Hub::CancelQuit() {
+    games::SetShown(m_quitQuestion, false);
+}
+
+bool Hub::askingQuit() const {
+    const SceneObject* question = m_quitQuestion.get();
+    return question && question->activeSelf();
+}
+
+void Hub::Back() {
+    if (askingQuit())
+        CancelQuit();
+    else
+        AskQuit();
+}
+
+void Hub::RefreshLevels() {
+    for (Card& card : m_cardObjects) {
+        if (Text* label = card.level.get())
+            label->SetText(games::LevelLabel(Progress(world(), card.id).Level()));
+    }
+}
+
 void Hub::Update() {
-    const Progress progress(world());
-    const int level = progress.Level();
-    const int coins = progress.Coins();
-    if (level == m_shownLevel && coins == m_shownCoins) return;
-    m_shownLevel = level;
+    if (world().Service<Input>().GetKeyDown(Key::Escape)) Back();
+    const int coins = Progress(world()).Coins();
+    if (coins == m_shownCoins) return;
     m_shownCoins = coins;
-    if (SceneObject* stats = m_stats.get())
-        stats->GetComponent<Text>()->SetText(games::LevelLabel(level) + "      " +
-                                             std::to_string(coins) + " coins");
+    if (Text* label = m_coins.get()) label->SetText(std::to_string(coins) + " coins");
 }
 
 SceneObject* Hub::CardOf(const std::string& id) const {
-    for (std::size_t i = 0; i < m_cards.size(); ++i) {
-        if (m_cards[i] == id) return m_cardObjects[i].get();
+    for (const Card& card : m_cardObjects) {
+        if (card.id == id) return card.button.get();
     }
     return nullptr;
+}
+
+std::string Hub::CardLevelText(const std::string& id) const {
+    for (const Card& card : m_cardObjects) {
+        if (card.id == id && card.level) return card.level->text();
+    }
+    return "";
+}
+
+SceneObject* Hub::QuitAnswer(bool yes) const {
+    return (yes ? m_yes : m_no).get();
 }
 
 } // namespace pa::app

@@ -12,7 +12,6 @@ namespace pa {
 namespace {
 
 constexpr int kBlockFrames = 256;
-constexpr float kLimiterKnee = 0.8f;
 constexpr float kMinPitch = 0.05f;
 constexpr float kMaxPitch = 8.0f;
 
@@ -20,12 +19,9 @@ float Clamp01(float v) {
     return v >= 0.0f ? std::min(v, 1.0f) : 0.0f;
 } // NaN reads as 0
 
-// Leaves quiet signals untouched and bends louder ones smoothly towards, never past, full scale.
-float SoftLimit(float x) {
-    const float a = std::abs(x);
-    if (a <= kLimiterKnee) return x;
-    const float room = 1.0f - kLimiterKnee;
-    return std::copysign(kLimiterKnee + room * std::tanh((a - kLimiterKnee) / room), x);
+// Per-frame smoothing factor of a follower with the given time constant in seconds.
+float Follow(float seconds) {
+    return 1.0f - std::exp(-1.0f / (seconds * static_cast<float>(Mixer::kSampleRate)));
 }
 
 } // namespace
@@ -318,23 +314,56 @@ void Mixer::MixVoice(Voice& voice, float* out, const float* channelGain, int fra
     }
 }
 
+void Mixer::MixBuses(const float* effects, const float* music, float* out, int frames) {
+    static const float attack = Follow(kDuckAttackSeconds);
+    static const float duckRelease = Follow(kDuckReleaseSeconds);
+    static const float limiterRelease = Follow(kLimiterReleaseSeconds);
+    for (int i = 0; i < frames; ++i) {
+        const float el = effects[2 * i];
+        const float er = effects[2 * i + 1];
+        // Music steps back under loud effects: fast down, slowly back up.
+        const float level = std::max(std::abs(el), std::abs(er));
+        m_duckEnvelope +=
+            (level - m_duckEnvelope) * (level > m_duckEnvelope ? attack : duckRelease);
+        const float loudness =
+            std::clamp((m_duckEnvelope - kDuckStart) / (kDuckFull - kDuckStart), 0.0f, 1.0f);
+        const float duck = 1.0f - kDuckDepth * loudness;
+        float l = el + music[2 * i] * duck;
+        float r = er + music[2 * i + 1] * duck;
+        // A peak limiter: the gain drops at once to what keeps this frame under the ceiling and
+        // recovers smoothly, so the mix never reaches full scale and quiet mixes pass untouched.
+        // The cut (1 - gain) decays rather than the gain growing: a gain stepping towards 1 in
+        // floats stalls just short of it and would leave every later sample a little quieter.
+        const float peak = std::max(std::abs(l), std::abs(r));
+        m_limiterCut -= m_limiterCut * limiterRelease;
+        if (peak * (1.0f - m_limiterCut) > kCeiling) m_limiterCut = 1.0f - kCeiling / peak;
+        const float gain = 1.0f - m_limiterCut;
+        l *= gain;
+        r *= gain;
+        out[2 * i] = l;
+        out[2 * i + 1] = r;
+    }
+}
+
 void Mixer::Render(float* stereoOut, int frames) {
     if (frames <= 0) return;
     std::memset(stereoOut, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
     std::lock_guard lock(m_mutex);
     float channelGain[2][kBlockFrames];
+    float bus[2][2 * kBlockFrames]; // effects, music
     for (int done = 0; done < frames; done += kBlockFrames) {
         const int block = std::min(kBlockFrames, frames - done);
         for (std::size_t c = 0; c < m_channels.size(); ++c)
             for (int i = 0; i < block; ++i)
                 channelGain[c][i] = m_channels[c].Advance();
-        float* out = stereoOut + 2 * done;
-        for (Voice& v : m_voices)
-            if (v.state == State::Playing || v.state == State::Stopping)
-                MixVoice(v, out, channelGain[static_cast<std::size_t>(v.channel)], block);
+        std::memset(bus, 0, sizeof(bus));
+        for (Voice& v : m_voices) {
+            if (v.state != State::Playing && v.state != State::Stopping) continue;
+            const auto c = static_cast<std::size_t>(v.channel);
+            MixVoice(v, bus[c], channelGain[c], block);
+        }
+        MixBuses(bus[0], bus[1], stereoOut + 2 * done, block);
     }
-    for (int i = 0; i < 2 * frames; ++i)
-        stereoOut[i] = SoftLimit(stereoOut[i]);
     m_renderedFrames += static_cast<std::uint64_t>(frames);
 }
 

@@ -32,6 +32,23 @@ public:
     /// Frames over which volume changes and stops are ramped, so that they do not click.
     static constexpr int kRampFrames = 128;
 
+    // The mix rule: effects and music are summed on two buses. While the effects bus is loud the
+    // music steps back (from kDuckStart, fully by kDuckFull, by kDuckDepth); a peak limiter then
+    // keeps the sum under kCeiling (-1 dBFS) and leaves quieter mixes untouched.
+    /// The highest level the mix reaches: just under -1 dBFS (0.8913).
+    static constexpr float kCeiling = 0.89f;
+    /// Effects level at which the music starts to step back.
+    static constexpr float kDuckStart = 0.15f;
+    /// Effects level at which the music is fully ducked.
+    static constexpr float kDuckFull = 0.5f;
+    /// Share of the music taken away at full ducking (about -8 dB).
+    static constexpr float kDuckDepth = 0.6f;
+    /// How fast the ducking follows a rising and a falling effects level.
+    static constexpr float kDuckAttackSeconds = 0.005f;
+    static constexpr float kDuckReleaseSeconds = 0.3f;
+    /// How fast the limiter gives back its gain.
+    static constexpr float kLimiterReleaseSeconds = 0.08f;
+
     /// How to play a clip.
     struct PlayParams {
         float volume = 1.0f;              ///< 0..1
@@ -73,8 +90,9 @@ public:
     /// Frames rendered since the mixer was made.
     std::uint64_t RenderedFrames() const;
 
-    /// Mixes `frames` frames of interleaved stereo into stereoOut, soft-limited to -1..1, and
-    /// advances every voice by as much. Safe to call from the audio thread.
+    /// Mixes `frames` frames of interleaved stereo into stereoOut by the mix rule (music ducked
+    /// under loud effects, peaks held under kCeiling) and advances every voice by as much. Safe to
+    /// call from the audio thread.
     void Render(float* stereoOut, int frames);
     /// Ends a game frame: starts after this no longer merge with the ones before.
     void OnEndOfFrame() override;
@@ -116,6 +134,7 @@ private:
     Voice& Allocate(const std::shared_ptr<const std::vector<float>>& samples);
     void StopLocked(Voice& voice);
     void MixVoice(Voice& voice, float* out, const float* channelGain, int frames);
+    void MixBuses(const float* effects, const float* music, float* out, int frames);
     void ReapLocked(std::vector<std::shared_ptr<const std::vector<float>>>& released);
 
     mutable std::mutex m_mutex;
@@ -124,6 +143,8 @@ private:
     VoiceId m_nextId = 1;
     std::uint64_t m_frame = 0;
     std::uint64_t m_renderedFrames = 0;
+    float m_duckEnvelope = 0.0f; // level of the effects bus, as the ducking follows it
+    float m_limiterCut = 0.0f;   // share of the mix the limiter takes away now
 };
 
 } // namespace pa

@@ -206,7 +206,7 @@ void Scheduler::RunFramePhase() {
             Finish(e);
             continue;
         }
-        if (Due(e)) Resume(e);
+        if (Due(e) && m_world.RunsNow(*e.owner)) Resume(e);
     }
     // Delayed calls that are due, in the order they were scheduled.
     const Time& t = m_world.time();
@@ -219,6 +219,7 @@ void Scheduler::RunFramePhase() {
             continue;
         }
         if (t.frameCount <= c.frame || t.timeExact + 1e-6 < c.due) continue;
+        if (!m_world.RunsNow(*c.owner)) continue;
         const std::string method = c.method;
         Component* target = c.owner.get();
         if (c.rate > 0.0f)
@@ -249,7 +250,7 @@ void Scheduler::RunEndOfFrame() {
             Finish(e);
             continue;
         }
-        Resume(e);
+        if (m_world.RunsNow(*e.owner)) Resume(e);
     }
     Compact();
 }

@@ -18,6 +18,8 @@ struct Time {
     std::int64_t frameCount = 0;
     /// Game time as a double, for waits that must not drift.
     double timeExact = 0.0;
+    /// Seconds since the world started, time spent paused included (input scripts keep to it).
+    double runTimeExact = 0.0;
 };
 
 } // namespace pa

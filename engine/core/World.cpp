@@ -57,7 +57,9 @@ void World::Step(float dt) {
     m_time.deltaTime = dt;
     m_time.smoothDeltaTime =
         m_time.frameCount == 0 ? dt : m_time.smoothDeltaTime + (dt - m_time.smoothDeltaTime) * 0.2f;
-    m_time.timeExact += dt;
+    // Paused, game time stands still, so every wait and cooldown resumes where it stopped.
+    if (!m_paused) m_time.timeExact += dt;
+    m_time.runTimeExact += dt;
     m_time.time = static_cast<float>(m_time.timeExact);
     ++m_time.frameCount;
     ForServices([&](WorldService& s) { s.OnInputPhase(); });
@@ -70,7 +72,7 @@ void World::Step(float dt) {
 
     // 4. Fixed steps.
     const auto fixedStart = std::chrono::steady_clock::now();
-    m_fixedAccumulator += dt;
+    if (!m_paused) m_fixedAccumulator += dt;
     const double fixedDt = m_time.fixedDeltaTime;
     int steps = 0;
     while (m_fixedAccumulator + 1e-7 >= fixedDt && steps < kMaxFixedStepsPerFrame) {
@@ -105,8 +107,8 @@ void World::Step(float dt) {
         }
     }
 
-    // 8. Tweens.
-    ForServices([&](WorldService& s) { s.OnTweenPhase(dt); });
+    // 8. Tweens (and animators), which belong to the game's time.
+    if (!m_paused) ForServices([&](WorldService& s) { s.OnTweenPhase(dt); });
 
     // 9. LateUpdate, then whoever reads the finished frame.
     ForEachLive([&](Component& c) { PA_GUARDED(c, "LateUpdate", c.LateUpdate()); });
@@ -140,7 +142,7 @@ template <class F> void World::ForEachLive(F&& f) {
     const std::size_t n = m_components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = m_components[i];
-        if (c && c->m_started && c->m_enabledCalled) f(*c);
+        if (c && c->m_started && c->m_enabledCalled && RunsNow(*c)) f(*c);
     }
 }
 
@@ -606,6 +608,27 @@ SceneObject& World::Clone(const SceneObject& source, SceneObject* parent, const 
     if (rotation) root.transform().SetRotation(*rotation);
     if (awaken) Awaken(root);
     return root;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Pause
+
+void World::KeepRunningWhilePaused(SceneObject& root) {
+    std::erase_if(m_keepRunning, [](const Ref<SceneObject>& r) { return !r; });
+    for (const Ref<SceneObject>& r : m_keepRunning) {
+        if (r.get() == &root) return;
+    }
+    m_keepRunning.emplace_back(&root);
+}
+
+bool World::RunsNow(const Component& c) const {
+    if (!m_paused) return true;
+    for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+        for (const Ref<SceneObject>& r : m_keepRunning) {
+            if (r.get() == o) return true;
+        }
+    }
+    return false;
 }
 
 // ----------------------------------------------------------------------------------------------

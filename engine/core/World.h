@@ -101,6 +101,20 @@ public:
     /// The first active object called name in the loaded scenes, or nullptr.
     SceneObject* FindObject(std::string_view name) const;
 
+    // Pause ---------------------------------------------------------------------------------
+
+    /// Pauses or resumes the game. While paused game time stands still: only the trees kept
+    /// running (a pause panel) get their hooks, routines and delayed calls, and fixed steps,
+    /// physics, pointer events over colliders, tweens and animators wait. Input, scene loads,
+    /// Start and the UI's pointer phase go on, so the panel still answers presses.
+    void SetPaused(bool paused) { m_paused = paused; }
+    /// True while the game is paused.
+    bool paused() const { return m_paused; }
+    /// Keeps root's tree running while the world is paused (a pause panel and its switches).
+    void KeepRunningWhilePaused(SceneObject& root);
+    /// True when c's hooks, routines and delayed calls run now: always, unless paused.
+    bool RunsNow(const Component& c) const;
+
     // Services ------------------------------------------------------------------------------
 
     /// The service of class T, created as T(World&) on first use.
@@ -180,6 +194,8 @@ private:
     std::unordered_map<std::type_index, WorldService*> m_serviceByType;
     std::vector<std::unique_ptr<WorldService>> m_services; // by order(), then creation
     bool m_shuttingDown = false;
+    bool m_paused = false;
+    std::vector<Ref<SceneObject>> m_keepRunning; // trees that run while paused
     float m_lastFixedStepMs = 0.0f;
     std::uint64_t m_transformEpoch = 0;
 };

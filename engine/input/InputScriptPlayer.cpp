@@ -23,7 +23,7 @@ void InputScriptPlayer::OnInputPhase() {
         const InputScript::When& when = entries[m_next].when;
         const bool due = when.unit == InputScript::When::Unit::Frame
                              ? when.frame <= time.frameCount
-                             : when.seconds <= time.timeExact + 1e-9;
+                             : when.seconds <= time.runTimeExact + 1e-9; // on through pauses
         if (!due) break;
         input.Feed(entries[m_next].event);
         ++m_next;

@@ -87,6 +87,8 @@ Collider* PointerEvents::Pick() {
 }
 
 void PointerEvents::OnPointerPhase() {
+    // Colliders belong to the game: a paused game takes no presses (the pause panel is UI).
+    if (world().paused()) return;
     const Input& in = world().Service<Input>();
     const Ref<Collider> hit(Pick());
 

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "games/shell/GM.h"
 #include "games/shell/LevelManager.h"
+#include "games/shell/PauseMenu.h"
 #include "games/shell/Rotate.h"
 #include "games/shell/Rotator.h"
 #include "games/shell/SDK.h"
@@ -16,4 +17,5 @@ void RegisterShellTypes() {
     r.AddComponent<Rotate>("Rotate");
     r.AddComponent<Rotator>("Rotator");
     r.AddComponent<Switch>("Switch");
+    r.AddComponent<PauseMenu>("PauseMenu");
 }

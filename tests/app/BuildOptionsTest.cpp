@@ -4,6 +4,7 @@
 #include "app/Session.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Text.h"
+#include "games/common/Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,8 @@ TEST(BuildOptions, AStoreInMemoryCarriesProgressAndSwitchesFromBuildToBuild) {
     hub.reset();
     auto& store = game->world().Service<PreferenceStore>();
     EXPECT_EQ(store.GetInt("Music", 1), 0) << "the switch turned off in the hub is lost";
-    store.AddInt("Level", 1, 1);
-    store.AddInt("Coins", 100, 0);
+    Progress(game->world()).AddLevel(1);
+    Progress(game->world()).AddCoins(100);
 
     hub = Open(base, "hub", false);
     ASSERT_TRUE(hub);
@@ -64,14 +65,15 @@ TEST(BuildOptions, AStoreInMemoryCarriesProgressAndSwitchesFromBuildToBuild) {
     hub->world().Step(1.0f / 60.0f);
     bool shown = false;
     for (const Text* t : hub->world().FindAll<Text>())
-        shown |= t->text() == "Level 2      100 coins";
-    EXPECT_TRUE(shown) << "the hub shows the progress from before the game";
+        shown |= t->text() == "100 coins";
+    EXPECT_TRUE(shown) << "the hub shows the coins from before the game";
+    EXPECT_EQ(Progress(hub->world(), "dotbattle").Level(), 2);
 
     // Nothing outlives the run: once its last world is gone, the next run starts afresh.
     hub.reset();
     auto next = Open(base, "hub", true);
     ASSERT_TRUE(next);
-    EXPECT_EQ(next->world().Service<PreferenceStore>().GetInt("Level", 1), 1);
+    EXPECT_EQ(Progress(next->world(), "dotbattle").Level(), 1);
     EXPECT_EQ(next->world().Service<PreferenceStore>().GetInt("Music", 1), 1);
 }
 

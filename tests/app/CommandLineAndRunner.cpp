@@ -7,12 +7,14 @@
 #include "engine/core/WorldDump.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/PreferenceStore.h"
+#include "tests/engine/storage/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <stdlib.h>
 
 namespace pa::app {
 namespace {
@@ -226,6 +228,38 @@ TEST(Session, AStoreThatCannotBeUsedIsLeftAloneAndTheRunPlaysInMemory) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"folder.db", "newer.db"})) << "nothing moved aside";
     std::filesystem::remove_all(dir);
+}
+
+// A windowed build's diagnostics ("Spawned Orb" of the sandbox) reach its log file, never the
+// terminal.
+TEST(Session, AWindowedRunLogsToItsFileNotTheTerminal) {
+    test::TempDir dir;
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+    Options o;
+    o.game = "sandbox";
+    o.prefs = ":memory:";
+    std::string error;
+    int code = 0;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        auto session = Session::Open(o, error, code);
+        ASSERT_TRUE(session) << error;
+        for (int i = 0; i < 240; ++i)
+            session->world().Step(1.0f / 60.0f);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (before)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+    const std::string logged = test::ReadBytes(dir.Path() / "pocket-arcade" / "arcade.log");
+    EXPECT_NE(logged.find("Spawned Orb"), std::string::npos) << logged;
 }
 
 TEST(Session, ProgressPersistsAcrossTwoWorldsOnOneStoreFile) {

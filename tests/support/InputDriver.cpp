@@ -5,10 +5,13 @@
 namespace pa::test {
 
 InputDriver::InputDriver(TestWorld& world, Source source, int finger)
+    : InputDriver(world.world(), source, finger) {}
+
+InputDriver::InputDriver(World& world, Source source, int finger)
     : m_world(world), m_source(source), m_finger(finger) {}
 
 Input& InputDriver::input() {
-    return m_world->Service<Input>();
+    return m_world.Service<Input>();
 }
 
 void InputDriver::Feed(InputEvent::Kind kind, Vec2 p) {
@@ -23,7 +26,7 @@ void InputDriver::Feed(InputEvent::Kind kind, Vec2 p) {
 
 void InputDriver::MoveTo(Vec2 p) {
     if (m_source == Source::Mouse) Feed(InputEvent::Kind::MouseMove, p);
-    m_world.Frame();
+    Frame();
 }
 
 void InputDriver::Press(Vec2 p) {
@@ -33,7 +36,7 @@ void InputDriver::Press(Vec2 p) {
     } else {
         Feed(InputEvent::Kind::TouchDown, p);
     }
-    m_world.Frame();
+    Frame();
 }
 
 void InputDriver::DragTo(Vec2 p, int frames) {
@@ -42,14 +45,14 @@ void InputDriver::DragTo(Vec2 p, int frames) {
         const Vec2 at = from + (p - from) * (static_cast<float>(i) / static_cast<float>(frames));
         Feed(m_source == Source::Mouse ? InputEvent::Kind::MouseMove : InputEvent::Kind::TouchMove,
              at);
-        m_world.Frame();
+        Frame();
     }
 }
 
 void InputDriver::Release() {
     Feed(m_source == Source::Mouse ? InputEvent::Kind::MouseUp : InputEvent::Kind::TouchUp,
          m_position);
-    m_world.Frame();
+    Frame();
 }
 
 void InputDriver::Tap(Vec2 p) {
@@ -70,7 +73,7 @@ void InputDriver::KeyDown(Key key) {
     e.kind = InputEvent::Kind::KeyDown;
     e.key = key;
     input().Feed(e);
-    m_world.Frame();
+    Frame();
 }
 
 void InputDriver::KeyUp(Key key) {
@@ -78,13 +81,14 @@ void InputDriver::KeyUp(Key key) {
     e.kind = InputEvent::Kind::KeyUp;
     e.key = key;
     input().Feed(e);
-    m_world.Frame();
+    Frame();
 }
 
 void InputDriver::HoldKey(Key key, float seconds) {
     KeyDown(key);
     const int frames = static_cast<int>(std::lround(seconds / TestWorld::kFrame)) - 1;
-    m_world.Frames(std::max(frames, 0));
+    for (int i = 0; i < frames; ++i)
+        Frame();
     KeyUp(key);
 }
 

@@ -15,6 +15,8 @@ public:
     enum class Source { Mouse, Touch };
 
     explicit InputDriver(TestWorld& world, Source source = Source::Mouse, int finger = 1);
+    /// Drives a world opened elsewhere (a program session), one fixed frame per step.
+    explicit InputDriver(World& world, Source source = Source::Mouse, int finger = 1);
 
     /// The world's Input service.
     Input& input();
@@ -39,8 +41,9 @@ public:
 
 private:
     void Feed(InputEvent::Kind kind, Vec2 p);
+    void Frame() { m_world.Step(TestWorld::kFrame); }
 
-    TestWorld& m_world;
+    World& m_world;
     Source m_source;
     int m_finger;
     Vec2 m_position{0.0f};

@@ -62,19 +62,20 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsTheClipThroughTheMixer) {
 
 TEST_F(AudioSourceTest, ManyStartsInOneFrameSoundOnce) {
     AudioSource& s = Source(false);
+    s.volume = 0.5f; // the restart below overlaps two tones: kept under the mixer's limiter
     for (int i = 0; i < 9; ++i)
         s.Play();
     for (int i = 0; i < 9; ++i)
         s.PlayOneShot(blip.get());
     EXPECT_EQ(mixer.PlayingCount(), 2);
-    EXPECT_FLOAT_EQ(Render(mixer, 1)[0], 0.5f);
+    EXPECT_FLOAT_EQ(Render(mixer, 1)[0], 0.25f);
 
     // Play restarts; a one-shot in a later frame layers over the first.
     w.Frame();
     s.Play();
     s.PlayOneShot(blip.get(), 0.5f);
     EXPECT_EQ(mixer.PlayingCount(), 3); // restarted tone, first blip, second blip
-    EXPECT_FLOAT_EQ(Render(mixer, Mixer::kRampFrames + 1)[2 * Mixer::kRampFrames], 0.55f);
+    EXPECT_FLOAT_EQ(Render(mixer, Mixer::kRampFrames + 1)[2 * Mixer::kRampFrames], 0.275f);
 }
 
 TEST_F(AudioSourceTest, MusicSourcesFollowTheMusicChannel) {

@@ -128,11 +128,12 @@ TEST(MixerTest, ChannelVolumeZeroSilencesExactlyThatChannel) {
         alone.Play(keptClip, {.loop = true, .channel = kept});
         Render(both, 512);
         Render(alone, 512);
-        // Turned off while sounding: after the short ramp, exactly the other channel alone.
+        // Turned off while sounding: after the short ramp (and the music's return from ducking
+        // under the effects), exactly the other channel alone.
         both.SetChannelVolume(muted, 0.0f);
         EXPECT_EQ(both.ChannelVolume(muted), 0.0f);
-        Render(both, Mixer::kRampFrames);
-        Render(alone, Mixer::kRampFrames);
+        Render(both, Mixer::kRampFrames + Mixer::kSampleRate / 2);
+        Render(alone, Mixer::kRampFrames + Mixer::kSampleRate / 2);
         EXPECT_EQ(Render(both, 3000), Render(alone, 3000));
         // Muted voices keep time and come back where they would be.
         both.SetChannelVolume(muted, 1.0f);
@@ -297,18 +298,17 @@ TEST(MixerTest, StopOwnerStopsOnlyThatOwnersVoices) {
     EXPECT_TRUE(AllZero(Render(mixer, 100)));
 }
 
-TEST(MixerTest, LoudMixesAreSoftLimitedAndQuietOnesLeftAlone) {
+TEST(MixerTest, LoudMixesAreHeldUnderTheCeilingAndQuietOnesLeftAlone) {
     Rig mixerRig;
     Mixer& mixer = mixerRig.mixer;
     std::vector<ClipPtr> clips;
     for (int i = 0; i < 10; ++i)
-        clips.push_back(Clip(std::vector<float>(1000, i % 2 ? 0.9f : 0.7f)));
+        clips.push_back(Clip(std::vector<float>(1000, i % 2 ? 0.9f : -0.7f)));
     for (const ClipPtr& c : clips)
         mixer.Play(*c);
-    const std::vector<float> loud = Render(mixer, 1000);
-    for (float v : loud) {
-        ASSERT_LE(v, 1.0f);
-        ASSERT_GT(v, 0.99f);
+    for (float v : Render(mixer, 1000)) {
+        ASSERT_LE(std::abs(v), Mixer::kCeiling);
+        ASSERT_GT(std::abs(v), 0.5f);
     }
     Rig quietRig;
     Mixer& quiet = quietRig.mixer;
@@ -317,13 +317,43 @@ TEST(MixerTest, LoudMixesAreSoftLimitedAndQuietOnesLeftAlone) {
     const std::vector<float> out = Render(quiet, 3);
     EXPECT_EQ(out[0], 0.8f);
     EXPECT_EQ(out[2], -0.8f);
-    const ClipPtr over = Clip({0.9f});
-    Rig bentRig;
-    Mixer& bent = bentRig.mixer;
-    bent.Play(*over);
-    const float limited = Render(bent, 1)[0];
-    EXPECT_GT(limited, 0.8f);
-    EXPECT_LT(limited, 0.9f);
+    EXPECT_EQ(out[4], 0.5f);
+
+    // A single peak over the ceiling is held at it; the gain comes back, so a later quiet passage
+    // plays as it is.
+    const ClipPtr spike = Clip([] {
+        std::vector<float> s(48000, 0.2f);
+        s[0] = 1.0f;
+        return s;
+    }());
+    Rig spikeRig;
+    Mixer& spiked = spikeRig.mixer;
+    spiked.Play(*spike);
+    const std::vector<float> held = Render(spiked, 48000);
+    EXPECT_FLOAT_EQ(held[0], Mixer::kCeiling);
+    EXPECT_LT(held[2], 0.2f);
+    EXPECT_NEAR(held[2 * 47999], 0.2f, 1e-5f);
+}
+
+// Music steps back while effects are loud and comes back once they end; quiet effects leave it be.
+TEST(MixerTest, MusicIsDuckedUnderLoudEffects) {
+    const ClipPtr music = Clip(std::vector<float>(96000, 0.3f));
+    const ClipPtr loud = Clip(std::vector<float>(9600, 0.5f));
+    const ClipPtr soft = Clip(std::vector<float>(9600, 0.1f));
+    Rig rig;
+    Mixer& mixer = rig.mixer;
+    mixer.Play(*music, {.channel = Channel::Music});
+    EXPECT_FLOAT_EQ(Render(mixer, 100)[50], 0.3f);
+
+    mixer.Play(*soft);
+    EXPECT_FLOAT_EQ(Render(mixer, 9600)[2 * 9000], 0.4f) << "a quiet effect ducks nothing";
+
+    mixer.Play(*loud);
+    const std::vector<float> during = Render(mixer, 9600);
+    EXPECT_NEAR(during[2 * 9000], 0.5f + 0.3f * (1.0f - Mixer::kDuckDepth), 1e-4f);
+    const std::vector<float> after = Render(mixer, 48000);
+    EXPECT_LT(after[2 * 10], 0.3f) << "the music comes back smoothly, not at once";
+    EXPECT_FLOAT_EQ(after[2 * 47000], 0.3f);
 }
 
 TEST(MixerTest, EmptyClipsPlayNothing) {

@@ -1,4 +1,4 @@
-// Routines, delayed calls and random numbers.
+// Routines, delayed calls and random numbers, and what of them a paused world runs.
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
@@ -252,6 +252,45 @@ TEST(RandomSource, SeededRangesAndBounds) {
         ++seen[static_cast<std::size_t>(a.Range(0, 3))];
     for (int n : seen)
         EXPECT_GT(n, 800);
+}
+
+// Paused, the game's hooks, routines, delayed calls and clock stand still while a tree kept running
+// (the pause panel) goes on; resumed, every wait ends after exactly the time it had left.
+TEST(Pause, OnlyTheKeptTreeRunsAndWaitsResumeWithTheirTimeLeft) {
+    test::TestWorld w;
+    auto& game = w->CreateObject("game").AddComponent<Runner>();
+    SceneObject& panelRoot = w->CreateObject("panel");
+    auto& panel = w->CreateObject("button", &panelRoot).AddComponent<Runner>();
+    w->KeepRunningWhilePaused(panelRoot);
+    w.Frame();
+    game.StartRoutine(game.Waits());
+    game.StartRoutine(game.Forever());
+    game.Invoke("Call", 0.25f);
+    panel.StartRoutine(panel.Forever());
+    w.Frames(6); // 0.1 s of the 0.5 s wait
+
+    w->SetPaused(true);
+    const auto trace = game.trace;
+    const int ticks = game.ticks;
+    const double clock = w->time().timeExact;
+    const int panelTicks = panel.ticks;
+    w.Frames(120);
+    EXPECT_EQ(game.trace, trace);
+    EXPECT_EQ(game.ticks, ticks);
+    EXPECT_EQ(game.calls, 0);
+    EXPECT_EQ(w->time().timeExact, clock);
+    EXPECT_EQ(panel.ticks, panelTicks + 120);
+    EXPECT_EQ(panel.trace.back(), "Late" + std::to_string(w->time().frameCount));
+
+    w->SetPaused(false);
+    const auto resumedAt = w->time().frameCount + 1;
+    w.Frames(9);
+    EXPECT_EQ(game.calls, 1) << "0.15 s were left of the 0.25 s call";
+    EXPECT_EQ(game.ticks, ticks + 9);
+    w.Frames(15);
+    EXPECT_EQ(Only(Only(game.trace, "Update"), "Late").back(),
+              "seconds@" + std::to_string(resumedAt + 23))
+        << "0.4 s were left of the 0.5 s wait";
 }
 
 } // namespace

@@ -185,6 +185,19 @@ TEST(InputScriptTest, ThePlayerFeedsEachEventInTheFrameItIsDue) {
     EXPECT_TRUE(player.finished());
 }
 
+// A script keeps its own time while the game is paused, so it can press the pause panel's buttons.
+TEST(InputScriptTest, TimedEventsComeWhileTheWorldIsPaused) {
+    test::TestWorld w;
+    Input& in = w->Service<Input>();
+    w->SetPaused(true);
+    w->Service<InputScriptPlayer>().Play(InputScript::Parse("at 0.1 key down A\n", "play.txt"));
+    w.Frames(5);
+    EXPECT_FALSE(in.GetKey(Key::A));
+    w.Frame();
+    EXPECT_TRUE(in.GetKeyDown(Key::A));
+    EXPECT_EQ(w->time().timeExact, 0.0);
+}
+
 TEST(InputScriptTest, TheRecorderWritesTheFedEventsWithTheirFrames) {
     test::TestWorld w;
     Input& in = w->Service<Input>();

@@ -9,6 +9,7 @@
 #include "games/brick/BuildBtn.h"
 #include "games/brick/GM.h"
 #include "games/brick/GMPixel.h"
+#include "games/common/Progress.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -24,7 +25,7 @@ BrickPlay::BrickPlay(const std::string& build, const std::string& scene, int lev
     if (!m_session) throw std::runtime_error(error);
     world().log().ToNothing();
     world().log().SetCapture(true);
-    if (level > 0) world().Service<pa::PreferenceStore>().SetInt("Level", level);
+    if (level > 0) Progress(world(), build).SetLevel(level);
     m_session->OpenBuild(build, scene);
     // The boot scene's level sequencer opens the saved level's scene once, at its start.
     auto& scenes = world().Service<pa::SceneManager>();
@@ -163,7 +164,7 @@ std::string BrickPlay::LogText() const {
 }
 
 int BrickPlay::StoredLevel() {
-    return world().Service<pa::PreferenceStore>().GetInt("Level", 1);
+    return Progress(world()).Level();
 }
 
 } // namespace Brick::test

@@ -1,13 +1,17 @@
-// The Progress store: its five keys and defaults, persistence across worlds on one store file, and
-// increments that read the stored value rather than a copy.
+// The Progress store: its five keys and defaults, persistence across worlds on one store file,
+// increments that read the stored value rather than a copy, and the level kept per build of the
+// collection (with the shared level of an older store as every build's start).
 #include "games/common/Progress.h"
 
+#include "engine/assets/SceneManager.h"
 #include "engine/storage/PreferenceStore.h"
 #include "tests/engine/storage/TempDir.h"
 #include "tests/support/TestWorld.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -104,6 +108,73 @@ TEST(Progress, IncrementsReadTheStoreNotACopy) {
     EXPECT_EQ(inA.AddLevel(1), 2);
     EXPECT_EQ(inB.AddLevel(1), 3);
     EXPECT_EQ(inA.Level(), 3);
+}
+
+// A world running build id on the store file, as the program opens one build after another.
+std::unique_ptr<pa::test::TestWorld> RunningBuild(const std::filesystem::path& file,
+                                                  const std::string& id) {
+    auto tw = std::make_unique<pa::test::TestWorld>();
+    (*tw)->Service<pa::PreferenceStore>().OpenFile(file);
+    pa::BuildList build;
+    build.id = id;
+    (*tw)->Service<pa::SceneManager>().SetBuild(build);
+    return tw;
+}
+
+TEST(Progress, EachBuildClimbsItsOwnLevelsOnOneStoreFile) {
+    pa::test::TempDir dir;
+    const auto file = dir / "preferences.db";
+    {
+        auto pixel = RunningBuild(file, "brick-pixel");
+        Progress progress(pixel->world());
+        for (int i = 0; i < 6; ++i)
+            progress.AddLevel(1);
+        progress.AddCoins(100);
+        progress.SetSound(0);
+        progress.SetSceneName("Level4");
+        EXPECT_EQ(progress.Level(), 7);
+    }
+    auto push = RunningBuild(file, "dotbattle-push");
+    Progress progress(push->world());
+    EXPECT_EQ(progress.Level(), 1) << "a game starts at its own first level";
+    EXPECT_EQ(progress.SceneName(), "Level1");
+    EXPECT_EQ(progress.Coins(), 100) << "one wallet";
+    EXPECT_EQ(progress.Sound(), 0) << "one set of switches";
+    EXPECT_EQ(progress.AddLevel(1), 2);
+    EXPECT_EQ(Progress(push->world(), "brick-pixel").Level(), 7);
+    EXPECT_EQ(Progress(push->world(), "brick-pixel").SceneName(), "Level4");
+
+    auto& store = push->world().Service<pa::PreferenceStore>();
+    EXPECT_EQ(store.GetInt("brick-pixel/Level", -1), 7);
+    EXPECT_EQ(store.GetInt("dotbattle-push/Level", -1), 2);
+    EXPECT_FALSE(store.prefs().HasKey("Level")) << "no build writes the shared level";
+}
+
+TEST(Progress, AStoreWrittenBeforeGivesItsLevelToBuildsWithoutOne) {
+    pa::test::TempDir dir;
+    const auto file = dir / "preferences.db";
+    {
+        pa::test::TestWorld before;
+        auto& store = before->Service<pa::PreferenceStore>();
+        store.OpenFile(file);
+        store.SetInt("Level", 7);
+        store.SetInt("Coins", 340);
+        store.SetInt("Music", 0);
+        store.SetString("SceneName", "Level3");
+    }
+    auto pixel = RunningBuild(file, "brick-pixel");
+    Progress progress(pixel->world());
+    EXPECT_EQ(progress.Level(), 7);
+    EXPECT_EQ(progress.SceneName(), "Level3");
+    EXPECT_EQ(progress.Coins(), 340);
+    EXPECT_EQ(progress.Music(), 0);
+    EXPECT_EQ(progress.AddLevel(1), 8);
+
+    // Another build still starts from the old level; the pixel wall's climb is its own.
+    EXPECT_EQ(Progress(pixel->world(), "dotbattle").Level(), 7);
+    EXPECT_EQ(Progress(pixel->world(), "dotbattle").AddLevel(1), 8);
+    EXPECT_EQ(Progress(pixel->world(), "dotbattle-push").Level(), 7);
+    EXPECT_EQ(pixel->world().Service<pa::PreferenceStore>().GetInt("Level", -1), 7);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
+#include "games/common/Progress.h"
 #include "games/dotbattle/UI.h"
 
 namespace dotbattle_test {
@@ -180,7 +181,7 @@ Match::Match(int level, const std::string& build, const std::string& scene, bool
     m_session = pa::app::Session::Open(options, error, code);
     if (!m_session) throw std::runtime_error(error);
     world().log().SetCapture(true);
-    prefs().SetInt("Level", level);
+    Progress(world(), build).SetLevel(level);
     world().Service<pa::Input>().SetScreenSize(static_cast<int>(screen.x),
                                                static_cast<int>(screen.y));
     m_session->OpenBuild(build, scene);

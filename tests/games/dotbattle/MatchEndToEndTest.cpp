@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
+#include "games/common/Progress.h"
 #include "games/dotbattle/Board.h"
 #include "games/dotbattle/UI.h"
 #include "tests/games/dotbattle/DotBattleKit.h"
@@ -34,7 +35,7 @@ TEST(DotBattleMatch, TheBotBeatsTheEasyComputerAndContinueOpensTheNextMatch) {
     EXPECT_EQ(g.board(true)->health(), 0);
     EXPECT_GT(g.board(false)->health(), 0);
     EXPECT_EQ(g.prefs().GetInt("Coins", 0), 100);
-    EXPECT_EQ(g.prefs().GetInt("Level", 1), 2);
+    EXPECT_EQ(Progress(g.world()).Level(), 2);
     EXPECT_EQ(g.world().log().Count("---"), 2) << "each board ends the match once";
     EXPECT_TRUE(g.Shown(&g.hud()->levelText()->object()));
 
@@ -50,7 +51,7 @@ TEST(DotBattleMatch, WinningLevelFourLeadsToTheBossMatch) {
     Game g(4);
     ASSERT_EQ(g.board(true)->difficulty().Name, "Easy 2");
     ASSERT_TRUE(g.RunUntil([&] { return g.Shown(g.hud()->winPanel()); }, 180.0f));
-    EXPECT_EQ(g.prefs().GetInt("Level", 1), 5);
+    EXPECT_EQ(Progress(g.world()).Level(), 5);
     EXPECT_EQ(g.prefs().GetInt("Coins", 0), 100);
     const pa::Ref<Board> old(g.board(false));
     ASSERT_TRUE(g.RunUntil([&] { return !old && g.board(false); }, 5.0f));
@@ -70,7 +71,7 @@ TEST(DotBattleMatch, AnIdlePlayerLosesAndTryAgainReloadsTheMatch) {
     EXPECT_FALSE(g.Shown(hud->winPanel()));
     EXPECT_EQ(g.board(false)->health(), 0);
     EXPECT_EQ(g.prefs().GetInt("Coins", 0), 20);
-    EXPECT_EQ(g.prefs().GetInt("Level", 1), 3) << "a loss keeps the level";
+    EXPECT_EQ(Progress(g.world()).Level(), 3) << "a loss keeps the level";
 
     const pa::Ref<Board> old(g.board(false));
     g.Tap(hud->tryAgainButton());
@@ -94,7 +95,7 @@ TEST_P(EveryShippedMatch, IsWonByTheBot) {
     EXPECT_TRUE(g.RunUntil([&] { return g.Shown(g.hud()->winPanel()); }, 240.0f))
         << c.build << "/" << c.scene << ": player " << g.board(false)->health() << ", computer "
         << g.board(true)->health();
-    EXPECT_EQ(g.prefs().GetInt("Level", 1), c.level + 1);
+    EXPECT_EQ(Progress(g.world()).Level(), c.level + 1);
     for (const auto& line : g.world().log().lines())
         EXPECT_NE(line.level, pa::Log::Level::Error) << line.text;
 }

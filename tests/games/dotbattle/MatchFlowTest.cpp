@@ -5,6 +5,7 @@
 #include "engine/input/Camera.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
+#include "games/common/Progress.h"
 #include "games/dotbattle/Player.h"
 #include "games/dotbattle/UI.h"
 #include "tests/games/dotbattle/DotBattleKit.h"
@@ -71,7 +72,7 @@ TEST(MatchFlow, TheFirstDestroyedBoardDecidesAndLaterHitsChangeNothing) {
     EXPECT_TRUE(Match::Shown(m.hud()->winPanel())) << "the player's board still has health";
     EXPECT_TRUE(Match::Shown(&m.hud()->levelText()->object()));
     EXPECT_EQ(m.prefs().GetInt("Coins", 0), 100);
-    EXPECT_EQ(m.prefs().GetInt("Level", 1), 3);
+    EXPECT_EQ(Progress(m.world()).Level(), 3);
     EXPECT_EQ(m.world().log().Count("---"), 2);
 
     // A fighter that arrives afterwards still hurts, but the result stands.
@@ -83,7 +84,7 @@ TEST(MatchFlow, TheFirstDestroyedBoardDecidesAndLaterHitsChangeNothing) {
     Board::SendBoardDestroyed.Raise(m.world());
     EXPECT_FALSE(Match::Shown(m.hud()->losePanel()));
     EXPECT_EQ(m.prefs().GetInt("Coins", 0), 100);
-    EXPECT_EQ(m.prefs().GetInt("Level", 1), 3);
+    EXPECT_EQ(Progress(m.world()).Level(), 3);
     EXPECT_EQ(m.world().log().Count("---"), 2);
 }
 
@@ -97,7 +98,7 @@ TEST(MatchFlow, KillingTheBossWinsTheMatch) {
     EXPECT_TRUE(boss->ISActive()) << "Play releases the boss";
     Player::OnBossKilled.Raise(m.world());
     EXPECT_TRUE(Match::Shown(m.hud()->winPanel()));
-    EXPECT_EQ(m.prefs().GetInt("Level", 1), 6);
+    EXPECT_EQ(Progress(m.world()).Level(), 6);
     EXPECT_GT(m.board(true)->health(), 0) << "won with the computer's board standing";
 }
 
@@ -148,7 +149,7 @@ TEST(MatchFlow, ContinueAndTryAgainOpenTheirScenes) {
     for (const Case& c : {Case{2, "", 0}, Case{5, "", 1}, Case{10, "BossMatch", 1},
                           Case{11, "BossMatch", 0}, Case{15, "", 1}}) {
         Match m(1, "dotbattle", c.scene, false);
-        m.prefs().SetInt("Level", c.level);
+        Progress(m.world()).SetLevel(c.level);
         UI::OnContinueBtnClicked.Raise(m.world());
         m.Frame();
         EXPECT_EQ(m.scenes().activeBuildIndex(), c.expected) << "level " << c.level;

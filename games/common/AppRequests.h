@@ -4,17 +4,23 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
-namespace pa::app {
+namespace pa::games {
 
 /// What the scenes ask of the program itself: open another build, go back to the hub, quit. The
 /// program's loop reads and clears the requests between frames.
 class AppRequests : public WorldService {
 public:
+    /// The build of the game picker.
+    static constexpr const char* kHubBuild = "hub";
+
     explicit AppRequests(World& world) : WorldService(world) {}
 
     /// Asks the program to open build id at its first scene.
     void OpenBuild(std::string id) { m_build = std::move(id); }
+    /// Asks the program to go back to the hub.
+    void Home() { OpenBuild(kHubBuild); }
     /// Asks the program to end.
     void Quit() { m_quit = true; }
 
@@ -28,4 +34,4 @@ private:
     bool m_quit = false;
 };
 
-} // namespace pa::app
+} // namespace pa::games
