@@ -1,11 +1,15 @@
 #include "engine/input/InputScript.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace pa {
@@ -26,17 +30,50 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return out;
 }
 
-std::string Number(double v) {
+// The browser toolchain's C++ library (libc++ 13) has no floating-point to_chars/from_chars;
+// there the C conversions (always in the "C" locale here) stand in, with the same results for
+// every number a script holds.
+#if defined(__cpp_lib_to_chars)
+
+// The shortest text that reads back as v.
+template <typename T> std::string Number(T v) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 
-std::string Number(float v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+// Reads all of text as a number; false unless every character belongs to it.
+bool ParseReal(std::string_view text, double& v) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size();
 }
+
+#else
+
+// The shortest %g text that reads back as v, the way the reader reads it (as a double, then T).
+template <typename T> std::string Number(T v) {
+    char buf[64];
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (digits >= std::numeric_limits<T>::max_digits10 ||
+            static_cast<T>(std::strtod(buf, nullptr)) == v)
+            return buf;
+    }
+}
+
+// Reads all of text as a number; false unless every character belongs to it. Like from_chars it
+// takes no leading '+', white space or hexadecimal form, which strtod would.
+bool ParseReal(std::string_view text, double& v) {
+    if (text.empty() || text[0] == '+' || std::isspace(static_cast<unsigned char>(text[0])) ||
+        text.find_first_of("xX") != std::string_view::npos)
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    v = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size();
+}
+
+#endif
 
 // Reads the tokens of one line and fails with the file and line of the problem.
 class LineReader {
@@ -64,8 +101,7 @@ public:
     double Real(const char* what) {
         const std::string_view w = Word(what);
         double v = 0.0;
-        auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v))
+        if (!ParseReal(w, v) || !std::isfinite(v))
             Fail("expected " + std::string(what) + " (a number), got '" + std::string(w) + "'");
         return v;
     }
