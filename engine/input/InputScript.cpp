@@ -11,6 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <type_traits>
 
 namespace pa {
 
@@ -31,8 +32,8 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 }
 
 // The browser toolchain's C++ library (libc++ 13) has no floating-point to_chars/from_chars;
-// there the C conversions (always in the "C" locale here) stand in, with the same results for
-// every number a script holds.
+// there the C conversions (in the "C" locale: the program never sets another) stand in and give
+// the same text and the same values.
 #if defined(__cpp_lib_to_chars)
 
 // The shortest text that reads back as v.
@@ -50,15 +51,44 @@ bool ParseReal(std::string_view text, double& v) {
 
 #else
 
-// The shortest %g text that reads back as v, the way the reader reads it (as a double, then T).
+// The text std::to_chars writes for v: the fewest significant digits that read back as v, in
+// fixed or scientific notation, whichever is shorter (fixed on a tie).
 template <typename T> std::string Number(T v) {
-    char buf[64];
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    if (v == 0) return std::signbit(v) ? "-0" : "0";
+    char buf[512]; // room for the whole-number form of the largest double
     for (int digits = 1;; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        if (digits >= std::numeric_limits<T>::max_digits10 ||
-            static_cast<T>(std::strtod(buf, nullptr)) == v)
-            return buf;
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(v));
+        const T back = std::is_same_v<T, float> ? std::strtof(buf, nullptr)
+                                                : static_cast<T>(std::strtod(buf, nullptr));
+        if (back == v || digits >= std::numeric_limits<T>::max_digits10) break;
     }
+    // buf is [-]d[.ddd]e(+|-)XX.
+    const std::string text(buf);
+    const bool negative = text[0] == '-';
+    const std::size_t e = text.find('e');
+    const std::string mantissa = text.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    std::string digitsOnly;
+    for (const char c : mantissa)
+        if (c != '.') digitsOnly += c;
+    const int count = static_cast<int>(digitsOnly.size());
+    std::string fixed;
+    if (exponent >= count - 1) {
+        // A whole number: to_chars writes its exact digits, not the shortest ones padded.
+        std::snprintf(buf, sizeof buf, "%.0f", std::fabs(static_cast<double>(v)));
+        fixed = buf;
+    } else if (exponent >= 0) {
+        fixed = digitsOnly.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+                digitsOnly.substr(static_cast<std::size_t>(exponent + 1));
+    } else {
+        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digitsOnly;
+    }
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    const std::string scientific = mantissa + (exponent < 0 ? "e-" : "e+") +
+                                   (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+    return (negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
 // Reads all of text as a number; false unless every character belongs to it. Like from_chars it
