@@ -1,5 +1,7 @@
 #include "engine/input/InputScript.h"
 
+#include "engine/core/NumberText.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -26,17 +28,34 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return out;
 }
 
-std::string Number(double v) {
+// The browser toolchain's C++ library (libc++ 13) has no floating-point to_chars/from_chars;
+// there NumberText gives the same text and the same values.
+#if defined(__cpp_lib_to_chars)
+
+// The shortest text that reads back as v.
+template <typename T> std::string Number(T v) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 
-std::string Number(float v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+// Reads all of text as a number; false unless every character belongs to it.
+bool ParseReal(std::string_view text, double& v) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    return ec == std::errc() && end == text.data() + text.size();
 }
+
+#else
+
+template <typename T> std::string Number(T v) {
+    return ShortestText(v);
+}
+
+bool ParseReal(std::string_view text, double& v) {
+    return ParseNumber(text, v);
+}
+
+#endif
 
 // Reads the tokens of one line and fails with the file and line of the problem.
 class LineReader {
@@ -64,8 +83,7 @@ public:
     double Real(const char* what) {
         const std::string_view w = Word(what);
         double v = 0.0;
-        auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-        if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v))
+        if (!ParseReal(w, v) || !std::isfinite(v))
             Fail("expected " + std::string(what) + " (a number), got '" + std::string(w) + "'");
         return v;
     }
