@@ -116,10 +116,11 @@ bool SaveProgress(World& w, std::chrono::milliseconds wait) {
     const std::size_t left = store.Flush(wait);
     if (left == 0) return true;
     std::fprintf(stderr,
-                 "arcade: %zu progress %s to '%s' not saved after waiting %.1f s at the end of "
+                 "arcade: %zu progress %s to '%s' %s not saved after waiting %.1f s at the end of "
                  "the run: %s\n",
-                 left, left == 1 ? "write was" : "writes were", store.Path().string().c_str(),
-                 std::chrono::duration<double>(wait).count(), store.WhyPending().c_str());
+                 left, left == 1 ? "write" : "writes", store.Path().string().c_str(),
+                 left == 1 ? "was" : "were", std::chrono::duration<double>(wait).count(),
+                 store.WhyPending().c_str());
     return false;
 }
 
