@@ -94,6 +94,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (!value(o.record)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--frame-times") {
+            if (!value(o.frameTimes)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assets)) return std::nullopt;
         } else {
@@ -145,9 +147,13 @@ Options:
   --at S               game time of the screenshot (default 0)
   --size WxH           window or screenshot size in pixels (default 540x960)
   --assets DIR         assets folder (default: the project's assets/)
+  --frame-times FILE   headless: at the end, write the wall-clock milliseconds of every frame
+                       (bot and world step), one a line
   --help               this text
 
 Unknown options, a missing game or scene: a one-line error and exit 2.
+A headless run whose progress cannot be saved because another program keeps the store locked
+for 5 s after the run says so in one line and exits 1.
 In a window: Esc goes back to the hub (or asks to quit in it), F11 switches full screen, F3 shows
 frame times and F4 the inspector of the running scenes' objects.
 )";

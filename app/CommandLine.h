@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct Options {
     std::string assets;      // assets folder
     bool appendLog = false;  // set by the program for builds opened after the first
     std::string memoryStore; // set by the program: in-memory store its builds share
+    // How long the end of a run waits for progress writes queued behind another program's lock.
+    std::chrono::milliseconds saveWait{5000};
+    std::string frameTimes; // file of each headless frame's milliseconds
     int width = 540;
     int height = 960;
 };

@@ -12,11 +12,13 @@
 #include "engine/storage/StorageError.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <vector>
 
 namespace pa::app {
 
@@ -27,6 +29,15 @@ bool IsIndex(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+
+bool WriteFrameTimes(const std::string& file, const std::vector<double>& frameMs) {
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    if (out == nullptr) return false;
+    bool ok = true;
+    for (double ms : frameMs)
+        ok = ok && std::fprintf(out, "%.3f\n", ms) > 0;
+    return std::fclose(out) == 0 && ok;
+}
 } // namespace
 
 namespace {
@@ -34,9 +45,11 @@ namespace {
 // it is; the player is told in one line on stderr, which headless runs keep, and plays on with
 // progress kept in memory.
 void OpenStoreOrPlayInMemory(World& w, const std::string& prefs) {
+    // What the store mends on its own (a garbage file moved aside) the player hears of too.
+    auto tell = [](const std::string& line) { std::fprintf(stderr, "arcade: %s\n", line.c_str()); };
     try {
-        w.Service<PreferenceStore>().OpenFile(prefs.empty() ? Preferences::DefaultPath()
-                                                            : std::filesystem::path(prefs));
+        w.Service<PreferenceStore>().OpenFile(
+            prefs.empty() ? Preferences::DefaultPath() : std::filesystem::path(prefs), tell);
     } catch (const StorageError& e) {
         std::fprintf(stderr, "arcade: %s; progress is kept in memory for this run\n", e.what());
         w.log().Warn(std::string(e.what()) + "; progress is kept in memory for this run");
@@ -109,6 +122,19 @@ std::unique_ptr<Session> Session::Open(const Options& options, std::string& erro
     return session;
 }
 
+bool SaveProgress(World& w, std::chrono::milliseconds wait) {
+    WriteBehind& store = w.Service<PreferenceStore>().writes();
+    const std::size_t left = store.Flush(wait);
+    if (left == 0) return true;
+    std::fprintf(stderr,
+                 "arcade: %zu progress %s to '%s' %s not saved after waiting %.1f s at the end of "
+                 "the run: %s\n",
+                 left, left == 1 ? "write" : "writes", store.Path().string().c_str(),
+                 left == 1 ? "was" : "were", std::chrono::duration<double>(wait).count(),
+                 store.WhyPending().c_str());
+    return false;
+}
+
 void Session::OpenBuild(const std::string& id, const std::string& scene) {
     auto& assets = m_world->Service<AssetDatabase>();
     const auto available = BuildList::Available(assets);
@@ -145,28 +171,38 @@ int RunHeadless(const Options& options) {
     // A scene that fails to load mid-run leaves the run going (as in a window) but fails it.
     auto& scenes = w.Service<SceneManager>();
     bool loadFailed = false;
+    std::vector<double> frameMs;
+    if (!options.frameTimes.empty()) frameMs.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
         if (bot) bot->BeforeFrame(w);
         w.Step(kHeadlessFrame);
+        if (!options.frameTimes.empty()) {
+            frameMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
         if (!scenes.lastError().empty() && !loadFailed) {
             loadFailed = true;
             std::fprintf(stderr, "arcade: scene load failed: %s\n", scenes.lastError().c_str());
         }
     }
+    bool failed = loadFailed;
+    if (!options.frameTimes.empty() && !WriteFrameTimes(options.frameTimes, frameMs)) {
+        std::fprintf(stderr, "arcade: cannot write %s\n", options.frameTimes.c_str());
+        failed = true;
+    }
     if (!options.dump.empty()) {
         std::ofstream out(options.dump);
-        if (!out) {
-            std::fprintf(stderr, "arcade: cannot write %s\n", options.dump.c_str());
-            return 1;
-        }
-        out << DumpWorld(w).dump(2) << "\n";
+        if (out) out << DumpWorld(w).dump(2) << "\n";
         out.flush();
         if (!out) {
             std::fprintf(stderr, "arcade: cannot write %s\n", options.dump.c_str());
-            return 1;
+            failed = true;
         }
     }
-    return loadFailed ? 1 : 0;
+    if (!SaveProgress(w, options.saveWait)) failed = true;
+    return failed ? 1 : 0;
 }
 
 } // namespace pa::app

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "engine/core/World.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ private:
 
 /// The log of a windowed run without --log: arcade.log beside the default preference store.
 std::filesystem::path DefaultLogPath();
+
+/// Waits up to wait for the progress writes still queued behind another program's lock on the
+/// store; when some remain, says so in one line on stderr and returns false.
+bool SaveProgress(World& w, std::chrono::milliseconds wait);
 
 /// Runs a build headless for the asked seconds at 1/60 s a frame; returns the exit code.
 int RunHeadless(const Options& options);

@@ -171,6 +171,10 @@ public:
         return true;
     }
 
+    /// Saves the progress still waiting for the store's lock; false (said on stderr) if some
+    /// could not be saved in time.
+    bool Close() { return SaveProgress(m_run->session->world(), m_options.saveWait); }
+
 private:
     /// Replaces the running build with `build`; on failure the current one plays on.
     void Switch(const std::string& build) {
@@ -218,7 +222,7 @@ int RunWindowed(const Options& options, Platform& platform) {
     auto loop = std::make_shared<WindowedLoop>(options, platform, std::move(window));
     if (int code = loop->Open()) return code;
     platform.RunFrames([loop] { return loop->Frame(); });
-    return 0;
+    return loop->Close() ? 0 : 1;
 }
 
 int RunScreenshot(const Options& options, Platform& platform) {

@@ -11,15 +11,30 @@ WarningCallback ToLog(World& world) {
 } // namespace
 
 PreferenceStore::PreferenceStore(World& world)
-    : WorldService(world),
-      m_prefs(std::make_unique<Preferences>(Preferences::OpenInMemory(ToLog(world)))) {}
+    : WorldService(world), m_store(std::make_unique<WriteBehind>(
+                               Preferences::OpenInMemory(ToLog(world)), nullptr, ToLog(world))) {}
 
-void PreferenceStore::OpenFile(const std::filesystem::path& path) {
-    m_prefs = std::make_unique<Preferences>(Preferences::OpenFile(path, ToLog(world())));
+void PreferenceStore::OpenFile(const std::filesystem::path& path, WarningCallback alsoTell) {
+    WarningCallback tell = [log = ToLog(world()), alsoTell](const std::string& line) {
+        log(line);
+        if (alsoTell) alsoTell(line);
+    };
+    Preferences frame = Preferences::OpenFile(path, tell);
+    // The writer thread's warnings are handed to tell on this thread, never from its own.
+    auto opener = [path](WarningCallback onWarning) {
+        return Preferences::OpenFile(path, std::move(onWarning));
+    };
+    m_store.reset(); // the old store saves its queue first
+    m_store = std::make_unique<WriteBehind>(std::move(frame), opener, tell);
 }
 
 void PreferenceStore::OpenSharedInMemory(std::string_view name) {
-    m_prefs = std::make_unique<Preferences>(Preferences::OpenSharedInMemory(name, ToLog(world())));
+    auto opener = [name = std::string(name)](WarningCallback onWarning) {
+        return Preferences::OpenSharedInMemory(name, std::move(onWarning));
+    };
+    Preferences frame = Preferences::OpenSharedInMemory(name, ToLog(world()));
+    m_store.reset();
+    m_store = std::make_unique<WriteBehind>(std::move(frame), opener, ToLog(world()));
 }
 
 AnalyticsService::AnalyticsService(World& world)

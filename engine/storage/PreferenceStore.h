@@ -3,6 +3,7 @@
 #include "engine/core/WorldService.h"
 #include "engine/storage/Analytics.h"
 #include "engine/storage/Preferences.h"
+#include "engine/storage/WriteBehind.h"
 
 #include <filesystem>
 #include <memory>
@@ -10,34 +11,42 @@
 namespace pa {
 
 /// The world's preference store. In memory until the program opens a file, so tests never touch
-/// the player's progress.
+/// the player's progress. Writes never wait for another program's lock on the file: they are
+/// queued behind it and saved once it is released (see WriteBehind).
 class PreferenceStore : public WorldService {
 public:
     explicit PreferenceStore(World& world);
 
-    /// Switches to the store file at path (warnings go to the world's log); throws StorageError.
-    void OpenFile(const std::filesystem::path& path);
+    /// Switches to the store file at path, after saving what the previous store still queues;
+    /// warnings go to the world's log and to alsoTell. Throws StorageError.
+    void OpenFile(const std::filesystem::path& path, WarningCallback alsoTell = {});
     /// Switches to the in-memory store called name, shared with every world that opens the same
     /// name while it lives; throws StorageError.
     void OpenSharedInMemory(std::string_view name);
-    /// The store itself.
-    Preferences& prefs() { return *m_prefs; }
+    /// The store's own connection, which does not see queued writes.
+    Preferences& prefs() { return m_store->prefs(); }
+    /// The store with its queue of writes waiting for the file's lock.
+    WriteBehind& writes() { return *m_store; }
 
+    /// The integer under key (queued writes included), or defaultValue.
     int GetInt(std::string_view key, int defaultValue) const {
-        return m_prefs->GetInt(key, defaultValue);
+        return m_store->GetInt(key, defaultValue);
     }
-    void SetInt(std::string_view key, int value) { m_prefs->SetInt(key, value); }
+    /// Stores value under key, now or once the file's lock is free.
+    void SetInt(std::string_view key, int value) { m_store->SetInt(key, value); }
+    /// The string under key (queued writes included), or defaultValue.
     std::string GetString(std::string_view key, std::string_view defaultValue) const {
-        return m_prefs->GetString(key, defaultValue);
+        return m_store->GetString(key, defaultValue);
     }
-    void SetString(std::string_view key, std::string_view value) { m_prefs->SetString(key, value); }
+    /// Stores value under key, now or once the file's lock is free.
+    void SetString(std::string_view key, std::string_view value) { m_store->SetString(key, value); }
     /// Adds delta to an integer in one step (reads the stored value, never a cached copy).
     int AddInt(std::string_view key, int delta, int defaultValue) {
-        return m_prefs->AddInt(key, delta, defaultValue);
+        return m_store->AddInt(key, delta, defaultValue);
     }
 
 private:
-    std::unique_ptr<Preferences> m_prefs;
+    std::unique_ptr<WriteBehind> m_store;
 };
 
 /// The world's analytics sink: in memory, plus a JSON-lines file once the program names one.

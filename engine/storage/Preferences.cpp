@@ -2,6 +2,7 @@
 
 #include "engine/storage/StorageError.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +21,8 @@ namespace {
 // Marks a file as ours ("PAPF") so another program's SQLite file is never taken for a store.
 constexpr int kApplicationId = 0x50415046;
 constexpr int kSchemaVersion = 1;
-// How long a call waits for another connection's write lock before it gives up.
+// How long a call waits for another connection's lock before it gives up, unless SetWaits says
+// otherwise.
 constexpr int kBusyTimeoutMs = 5000;
 
 constexpr const char* kCreateSchema = "CREATE TABLE IF NOT EXISTS preferences ("
@@ -105,10 +107,16 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+bool IsBusy(int code) {
+    return (code & 0xff) == SQLITE_BUSY;
+}
+
 [[noreturn]] void Fail(sqlite3* db, const std::filesystem::path& path, int code,
                        std::string_view what) {
-    throw StorageError("preferences " + Describe(path) + ": " + std::string(what) + ": " +
-                       sqlite3_errmsg(db) + " (" + sqlite3_errstr(code) + ")");
+    const std::string message = "preferences " + Describe(path) + ": " + std::string(what) + ": " +
+                                sqlite3_errmsg(db) + " (" + sqlite3_errstr(code) + ")";
+    if (IsBusy(code)) throw StorageBusy(message);
+    throw StorageError(message);
 }
 
 // One SQLite connection to one store file, with the checks that decide whether it is usable.
@@ -321,6 +329,24 @@ struct Preferences::Impl {
     StatementHandle m_begin;
     StatementHandle m_commit;
     StatementHandle m_rollback;
+    int m_readWaitMs = kBusyTimeoutMs;
+    int m_writeWaitMs = kBusyTimeoutMs;
+
+    // Gives one write the write wait, and the reads after it the read wait again.
+    class WriteWait {
+    public:
+        explicit WriteWait(const Impl& impl) : m_impl(impl) { Use(m_impl.m_writeWaitMs); }
+        WriteWait(const WriteWait&) = delete;
+        WriteWait& operator=(const WriteWait&) = delete;
+        ~WriteWait() { Use(m_impl.m_readWaitMs); }
+
+    private:
+        void Use(int ms) const {
+            if (m_impl.m_writeWaitMs != m_impl.m_readWaitMs)
+                sqlite3_busy_timeout(m_impl.m_db.get(), ms);
+        }
+        const Impl& m_impl;
+    };
 
     [[noreturn]] void FailOn(int code, std::string_view operation, std::string_view key) const {
         Fail(m_db.get(), m_path, code, std::string(operation) + "(" + Quoted(key) + ")");
@@ -373,6 +399,7 @@ struct Preferences::Impl {
 
     template <class Bind>
     void Write(std::string_view key, std::string_view operation, Bind bindValue) {
+        WriteWait wait(*this);
         sqlite3_stmt* statement = m_upsert.get();
         StatementUse use(statement);
         int rc = BindText(statement, 1, key);
@@ -499,6 +526,15 @@ const std::filesystem::path& Preferences::Path() const {
     return m_impl->m_path;
 }
 
+void Preferences::SetWaits(std::chrono::milliseconds read, std::chrono::milliseconds write) {
+    const auto clampMs = [](std::chrono::milliseconds wait) {
+        return static_cast<int>(std::clamp<long long>(wait.count(), 0, 3'600'000));
+    };
+    m_impl->m_readWaitMs = clampMs(read);
+    m_impl->m_writeWaitMs = clampMs(write);
+    sqlite3_busy_timeout(m_impl->m_db.get(), m_impl->m_readWaitMs);
+}
+
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
     return m_impl->ReadInt(key, "GetInt").value_or(defaultValue);
 }
@@ -531,6 +567,7 @@ bool Preferences::HasKey(std::string_view key) const {
 
 int Preferences::AddInt(std::string_view key, int delta, int defaultValue) {
     Impl& impl = *m_impl;
+    Impl::WriteWait wait(impl);
     impl.Run(impl.m_begin.get(), "AddInt", key);
     int stored = 0;
     bool clamped = false;

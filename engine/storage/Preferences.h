@@ -2,6 +2,7 @@
 
 #include "engine/storage/WarningCallback.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,8 +15,9 @@ namespace pa {
 /// Every write is committed before the call returns. Several objects, threads or programs may
 /// share one file: each holds its own connection, and increments are done inside one write
 /// transaction so none is lost. A key holds one type at a time; reading it as the other type
-/// yields the default. Failures of the file itself throw StorageError; a moved-from object may
-/// only be destroyed or assigned to.
+/// yields the default. Failures of the file itself throw StorageError, and a lock held by another
+/// connection for longer than the call waits throws StorageBusy; a moved-from object may only be
+/// destroyed or assigned to.
 class Preferences {
 public:
     /// Opens the store at path, creating it and its parent folders when missing. A file that is
@@ -45,6 +47,10 @@ public:
 
     /// The file behind this store; empty for an in-memory store.
     const std::filesystem::path& Path() const;
+
+    /// Sets how long reads and writes wait for another connection's lock before they throw
+    /// StorageBusy (five seconds each after opening); a write wait of zero makes one try.
+    void SetWaits(std::chrono::milliseconds read, std::chrono::milliseconds write);
 
     /// The integer stored under key, or defaultValue when the key is missing or holds a string.
     int GetInt(std::string_view key, int defaultValue) const;

@@ -11,4 +11,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Raised when another connection held the store's lock for longer than the call may wait;
+/// nothing was changed, and the same call can succeed once the lock is released.
+class StorageBusy : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
 } // namespace pa

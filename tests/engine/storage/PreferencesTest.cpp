@@ -4,6 +4,7 @@
 #include "tests/engine/storage/TempDir.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -537,14 +538,15 @@ TEST(Preferences, AWriteBlockedByAnotherWriterThrowsAndStoresNothing) {
         TempDir dir;
         const auto path = dir / "prefs.db";
         Preferences prefs = Preferences::OpenFile(path);
+        prefs.SetWaits(std::chrono::seconds(5), std::chrono::milliseconds(100));
         prefs.SetInt("Level", 6);
         {
             RawConnection holder(path);
             holder.Exec("BEGIN IMMEDIATE");
             try {
                 c.write(prefs);
-                ADD_FAILURE() << "no StorageError";
-            } catch (const StorageError& e) {
+                ADD_FAILURE() << "no StorageBusy";
+            } catch (const StorageBusy& e) {
                 const std::string message = e.what();
                 EXPECT_NE(message.find(path.string()), std::string::npos) << message;
                 EXPECT_NE(message.find(c.operation), std::string::npos) << message;
