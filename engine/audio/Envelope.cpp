@@ -4,6 +4,11 @@
 
 namespace pa {
 
+void Envelope::Describe(TypeBuilder<Envelope>& t) {
+    t.Field("attack", &Envelope::attack).Field("decay", &Envelope::decay);
+    t.Field("sustain", &Envelope::sustain).Range(0.0f, 1.0f).Field("release", &Envelope::release);
+}
+
 namespace {
 
 // Loudness before the release begins: linear attack, then a quadratic fall to the sustain level

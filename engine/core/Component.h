@@ -39,6 +39,9 @@ public:
     virtual void OnDisable() {}
     /// Called once, when the component or its object is destroyed.
     virtual void OnDestroy() {}
+    /// Called on a fresh clone once its fields are copied, before any hook: copies the run-time
+    /// state no field describes, so that the clone looks and acts as its source does.
+    virtual void CopyRunTimeState(const Component& /*source*/) {}
 
     virtual void OnTriggerEnter(const Contact&) {}
     virtual void OnTriggerStay(const Contact&) {}

@@ -591,6 +591,7 @@ SceneObject& World::Clone(const SceneObject& source, SceneObject* parent, const 
     }
     for (auto [src, dst] : pairs) {
         dst->type()->CopyFields(static_cast<void*>(dst), static_cast<const void*>(src), ctx);
+        dst->CopyRunTimeState(*src);
     }
     // Flags were copied raw; derive activity from the new parents.
     std::function<void(SceneObject&, bool)> settle = [&](SceneObject& o, bool parentActive) {

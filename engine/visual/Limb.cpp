@@ -1,0 +1,9 @@
+#include "engine/visual/Limb.h"
+
+namespace pa {
+
+void Limb::Describe(TypeBuilder<Limb>& t) {
+    t.Field("role", &Limb::m_role);
+}
+
+} // namespace pa
