@@ -8,6 +8,10 @@ namespace pa {
 
 void RegisterAudioTypes() {
     TypeRegistry::Global().AddAsset<SoundClip>("SoundClip");
+    TypeRegistry::Global().AddRecord<SynthPatch>("SynthPatch");
+    TypeRegistry::Global().AddRecord<SynthLayer>("SynthLayer");
+    TypeRegistry::Global().AddRecord<Envelope>("Envelope");
+    TypeRegistry::Global().AddRecord<MusicStyle>("MusicStyle");
     TypeRegistry::Global().AddComponent<AudioSource>("AudioSource");
 }
 

@@ -1,8 +1,15 @@
 #include "engine/audio/Envelope.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include <algorithm>
 
 namespace pa {
+
+void Envelope::Describe(TypeBuilder<Envelope>& t) {
+    t.Field("attack", &Envelope::attack).Field("decay", &Envelope::decay);
+    t.Field("sustain", &Envelope::sustain).Range(0.0f, 1.0f).Field("release", &Envelope::release);
+}
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/TypeRegistry.h"
+
 namespace pa {
 
 /// Attack, decay, sustain, release loudness curve of one synthesised note; times in seconds.
@@ -8,6 +10,9 @@ struct Envelope {
     float decay = 0.1f;
     float sustain = 0.0f;
     float release = 0.02f;
+
+    /// Describes the four times and the sustain level for sound files.
+    static void Describe(TypeBuilder<Envelope>& t);
 
     /// Loudness (0..1) at time t of a note whose release begins at `hold` seconds.
     float Level(float t, float hold) const;

@@ -11,9 +11,6 @@ namespace pa {
 
 namespace {
 
-using Wave = SynthLayer::Wave;
-using Filter = SynthLayer::Filter;
-
 constexpr int kStepsPerBar = 16;
 constexpr int kStepsPerBeat = 4;
 constexpr int kLeadLowest = 5; // scale degrees of the melody's range, above the root
@@ -99,7 +96,7 @@ public:
         m_notes.push_back(note);
     }
     void Hit(SynthLayer hit, int step) {
-        hit.start = static_cast<float>(step) * m_stepSeconds;
+        hit.start += static_cast<float>(step) * m_stepSeconds;
         m_notes.push_back(hit);
     }
     void Render(std::span<float> loop) const {
@@ -173,129 +170,23 @@ void AddLead(const MusicStyle& style, Score& score, Dice& dice) {
 
 void AddDrums(const MusicStyle& style, Score& score) {
     const int bars = static_cast<int>(style.chords.size());
-    SynthLayer kick;
-    kick.wave = Wave::Sine;
-    kick.frequency = 150.0f;
-    kick.frequencyEnd = 45.0f;
-    kick.sweepShape = 0.4f;
-    kick.envelope = {0.001f, 0.15f, 0.0f, 0.02f};
-    kick.hold = 0.151f;
-    kick.gain = 0.9f * style.drumGain;
-    SynthLayer snare;
-    snare.wave = Wave::Noise;
-    snare.filter = Filter::BandPass;
-    snare.cutoff = 1800.0f;
-    snare.resonance = 0.8f;
-    snare.envelope = {0.001f, 0.12f, 0.0f, 0.02f};
-    snare.hold = 0.121f;
-    snare.gain = 0.7f * style.drumGain;
-    SynthLayer snareBody = kick;
-    snareBody.wave = Wave::Triangle;
-    snareBody.frequency = 200.0f;
-    snareBody.frequencyEnd = 160.0f;
-    snareBody.envelope = {0.001f, 0.06f, 0.0f, 0.01f};
-    snareBody.hold = 0.061f;
-    snareBody.gain = 0.3f * style.drumGain;
-    SynthLayer hat;
-    hat.wave = Wave::Noise;
-    hat.filter = Filter::HighPass;
-    hat.cutoff = 7000.0f;
-    hat.envelope = {0.0005f, 0.03f, 0.0f, 0.01f};
-    hat.hold = 0.0305f;
-    hat.gain = 0.25f * style.drumGain;
-    const std::pair<const std::string*, std::vector<SynthLayer>> parts[] = {
-        {&style.kick, {kick}}, {&style.snare, {snare, snareBody}}, {&style.hat, {hat}}};
+    const std::pair<const std::string*, const std::vector<SynthLayer>*> parts[] = {
+        {&style.kick, &style.kickSound},
+        {&style.snare, &style.snareSound},
+        {&style.hat, &style.hatSound}};
     for (const auto& [pattern, sounds] : parts) {
         const std::string loop = Expand(*pattern, bars, "drum");
-        for (std::size_t step = 0; step < loop.size(); ++step)
-            if (IsOnset(loop[step]))
-                for (const SynthLayer& sound : sounds)
-                    score.Hit(sound, static_cast<int>(step));
+        for (std::size_t step = 0; step < loop.size(); ++step) {
+            if (!IsOnset(loop[step])) continue;
+            for (SynthLayer sound : *sounds) {
+                sound.gain *= style.drumGain;
+                score.Hit(sound, static_cast<int>(step));
+            }
+        }
     }
 }
 
-SynthLayer Voice(Wave wave, Envelope envelope, float gain) {
-    SynthLayer l;
-    l.wave = wave;
-    l.envelope = envelope;
-    l.gain = gain;
-    return l;
-}
-
-// Calm and bright for menus: a major key at an easy walking tempo, soft round tones, a pad.
-MusicStyle Hub() {
-    MusicStyle s;
-    s.tempo = 100.0f;
-    s.root = 60;
-    s.scale = {0, 2, 4, 5, 7, 9, 11};
-    s.chords = {0, 5, 3, 4};
-    s.bass = "R-----..5-----..R-----..5---O-..";
-    s.lead = "x-..x.x.x---..x.x.x.x---x---....";
-    s.kick = "x.......x.......";
-    s.hat = "....x.......x...";
-    s.bassVoice = Voice(Wave::Triangle, {0.01f, 0.2f, 0.6f, 0.08f}, 0.9f);
-    s.bassVoice.filter = Filter::LowPass;
-    s.bassVoice.cutoff = 900.0f;
-    s.leadVoice = Voice(Wave::Triangle, {0.01f, 0.15f, 0.5f, 0.12f}, 0.55f);
-    s.leadVoice.vibratoRate = 5.0f;
-    s.leadVoice.vibratoDepth = 0.12f;
-    s.padVoice = Voice(Wave::Saw, {0.35f, 0.5f, 0.7f, 0.4f}, 0.35f);
-    s.padVoice.filter = Filter::LowPass;
-    s.padVoice.cutoff = 900.0f;
-    s.drumGain = 0.35f;
-    s.level = 0.6f;
-    return s;
-}
-
-// Driving for play: a minor key, pumping octave bass, a bright square lead and a full kit.
-MusicStyle Game() {
-    MusicStyle s;
-    s.tempo = 128.0f;
-    s.root = 57;
-    s.scale = {0, 2, 3, 5, 7, 8, 10};
-    s.chords = {0, 5, 2, 6};
-    s.bass = "R.R.O.R.R.R.O.R.";
-    s.lead = "x.xx.x.xx.x.x-..x-x.x.xxx.x-x...";
-    s.kick = "x...x...x...x...";
-    s.snare = "....x.......x...";
-    s.hat = "x.x.x.x.x.x.x.x.";
-    s.bassVoice = Voice(Wave::Saw, {0.003f, 0.1f, 0.5f, 0.03f}, 0.8f);
-    s.bassVoice.filter = Filter::LowPass;
-    s.bassVoice.cutoff = 700.0f;
-    s.bassVoice.resonance = 1.2f;
-    s.leadVoice = Voice(Wave::Square, {0.003f, 0.08f, 0.45f, 0.05f}, 0.4f);
-    s.leadVoice.duty = 0.25f;
-    s.leadVoice.filter = Filter::LowPass;
-    s.leadVoice.cutoff = 3500.0f;
-    s.padVoice.gain = 0.0f;
-    s.drumGain = 0.8f;
-    s.level = 0.7f;
-    return s;
-}
-
-const std::vector<std::pair<std::string, MusicStyle>>& Styles() {
-    static const std::vector<std::pair<std::string, MusicStyle>> styles = {{"hub", Hub()},
-                                                                           {"game", Game()}};
-    return styles;
-}
-
 } // namespace
-
-const MusicStyle* MusicGenerator::FindStyle(std::string_view name) {
-    for (const auto& [styleName, style] : Styles())
-        if (styleName == name) return &style;
-    return nullptr;
-}
-
-const std::vector<std::string>& MusicGenerator::StyleNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (const auto& entry : Styles())
-            out.push_back(entry.first);
-        return out;
-    }();
-    return names;
-}
 
 double MusicGenerator::LoopSeconds(const MusicStyle& style) {
     return static_cast<double>(style.chords.size()) * 4.0 * 60.0 / style.tempo;

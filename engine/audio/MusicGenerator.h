@@ -3,8 +3,6 @@
 #include "engine/audio/MusicStyle.h"
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace pa {
@@ -13,10 +11,6 @@ namespace pa {
 /// melody is composed from the seed over the style's scale and chords; same seed, same track.
 class MusicGenerator {
 public:
-    /// The named style ("hub", "game"), or nullptr when there is none.
-    static const MusicStyle* FindStyle(std::string_view name);
-    /// Every style name, in a fixed order.
-    static const std::vector<std::string>& StyleNames();
     /// Seconds of one pass through the style's chords.
     static double LoopSeconds(const MusicStyle& style);
     /// Composes and renders one loop; note tails that pass the loop's end sound at its start.

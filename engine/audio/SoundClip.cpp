@@ -1,7 +1,6 @@
 #include "engine/audio/SoundClip.h"
 
 #include "engine/audio/MusicGenerator.h"
-#include "engine/audio/SoundPresets.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/TypeBuilder.h"
@@ -16,19 +15,12 @@ namespace {
 constexpr float kMaxPitch = 8.0f;
 constexpr float kMaxDuration = 60.0f;
 
-std::string JoinNames(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names)
-        out += (out.empty() ? "" : ", ") + name;
-    return out;
-}
-
 } // namespace
 
-std::unique_ptr<SoundClip> SoundClip::FromPreset(std::string name, float pitch, float duration,
-                                                 float volume, int seed) {
+std::unique_ptr<SoundClip> SoundClip::FromPatch(SynthPatch patch, float pitch, float duration,
+                                                float volume, int seed) {
     auto clip = std::make_unique<SoundClip>();
-    clip->preset = std::move(name);
+    clip->patch = std::move(patch);
     clip->pitch = pitch;
     clip->duration = duration;
     clip->volume = volume;
@@ -37,7 +29,7 @@ std::unique_ptr<SoundClip> SoundClip::FromPreset(std::string name, float pitch, 
     return clip;
 }
 
-std::unique_ptr<SoundClip> SoundClip::FromMusic(std::string style, int seed) {
+std::unique_ptr<SoundClip> SoundClip::FromMusic(MusicStyle style, int seed) {
     auto clip = std::make_unique<SoundClip>();
     clip->music = std::move(style);
     clip->seed = seed;
@@ -46,7 +38,7 @@ std::unique_ptr<SoundClip> SoundClip::FromMusic(std::string style, int seed) {
 }
 
 void SoundClip::Describe(TypeBuilder<SoundClip>& t) {
-    t.Field("preset", &SoundClip::preset).Field("music", &SoundClip::music);
+    t.Field("patch", &SoundClip::patch).Field("music", &SoundClip::music);
     t.Field("pitch", &SoundClip::pitch).Range(0.0f, kMaxPitch);
     t.Field("duration", &SoundClip::duration).Range(0.0f, kMaxDuration);
     t.Field("volume", &SoundClip::volume).Range(0.0f, 1.0f);
@@ -54,21 +46,24 @@ void SoundClip::Describe(TypeBuilder<SoundClip>& t) {
 }
 
 std::string SoundClip::Problem(std::string& field) const {
-    if (preset.empty() == music.empty()) {
-        field = preset.empty() ? "preset" : "music";
-        return std::string("a sound clip names either a \"preset\" or a \"music\" style, not ") +
-               (preset.empty() ? "neither" : "both");
+    const bool isPatch = !patch.layers.empty();
+    const bool isMusic = !music.chords.empty();
+    if (isPatch == isMusic) {
+        field = isPatch ? "music" : "patch";
+        return std::string("a sound clip holds either a \"patch\" with layers or a \"music\" "
+                           "style with chords, not ") +
+               (isPatch ? "both" : "neither");
     }
     if (!(volume >= 0.0f && volume <= 1.0f)) {
         field = "volume";
         return "must be between 0 and 1, is " + std::to_string(volume);
     }
-    if (!music.empty()) {
-        if (!MusicGenerator::FindStyle(music)) {
-            field = "music";
-            return "unknown music style \"" + music +
-                   "\" (known: " + JoinNames(MusicGenerator::StyleNames()) + ")";
-        }
+    if (isMusic) {
+        field = "music";
+        if (!(music.tempo > 0.0f)) return "needs a tempo above 0";
+        if (music.scale.empty()) return "needs a scale";
+        for (int degree : music.chords)
+            if (degree < 0) return "a chord's scale degree is negative";
         if (pitch != 1.0f) {
             field = "pitch";
             return "a music style sets its own key; leave pitch at 1";
@@ -79,19 +74,18 @@ std::string SoundClip::Problem(std::string& field) const {
         }
         return {};
     }
-    if (!SoundPresets::Find(preset)) {
-        field = "preset";
-        return "unknown sound preset \"" + preset +
-               "\" (known: " + JoinNames(SoundPresets::Names()) + ")";
-    }
     if (!(pitch > 0.0f && pitch <= kMaxPitch)) {
         field = "pitch";
         return "must be above 0 and at most 8, is " + std::to_string(pitch);
     }
     if (!(duration >= 0.0f && duration <= kMaxDuration)) {
         field = "duration";
-        return "must be between 0 (the preset's own length) and 60 seconds, is " +
+        return "must be between 0 (the patch's own length) and 60 seconds, is " +
                std::to_string(duration);
+    }
+    if (!(patch.Length() > 0.0f)) {
+        field = "patch";
+        return "its layers never sound (no layer lasts beyond its start)";
     }
     return {};
 }
@@ -102,10 +96,13 @@ void SoundClip::Build() {
         throw std::invalid_argument(field + ": " + problem);
     const auto uSeed = static_cast<std::uint32_t>(seed);
     std::vector<float> out;
-    if (!music.empty()) {
-        out = MusicGenerator::Generate(*MusicGenerator::FindStyle(music), uSeed);
+    if (!music.chords.empty()) {
+        try {
+            out = MusicGenerator::Generate(music, uSeed);
+        } catch (const std::invalid_argument& e) {
+            throw std::invalid_argument(std::string("music: ") + e.what());
+        }
     } else {
-        const SynthPatch& patch = *SoundPresets::Find(preset);
         SynthPatch shaped = patch.Transposed(pitch);
         if (duration > 0.0f) shaped = shaped.Stretched(duration / patch.Length());
         out = Synth::Render(shaped, uSeed);
@@ -122,7 +119,13 @@ void SoundClip::OnLoaded() {
     if (const std::string problem = Problem(field); !problem.empty())
         throw LoadError((path().empty() ? std::string("<memory>") : path()) + ": /fields/" + field +
                         ": " + problem);
-    Build();
+    try {
+        Build();
+    } catch (const std::invalid_argument& e) {
+        // A rhythm of the wrong length: named by the field at fault ("music: ...").
+        throw LoadError((path().empty() ? std::string("<memory>") : path()) + ": /fields/" +
+                        e.what());
+    }
 }
 
 void SoundClip::SetSamples(std::vector<float> samples, int sampleRate) {

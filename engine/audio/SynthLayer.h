@@ -2,6 +2,9 @@
 
 #include "engine/audio/Envelope.h"
 
+#include <array>
+#include <utility>
+
 namespace pa {
 
 /// One voice of a synthesised sound: an oscillator with a pitch sweep, an optional filter with
@@ -28,6 +31,29 @@ struct SynthLayer {
 
     /// Seconds from the start of the sound until this layer has fully died away.
     float End() const { return start + hold + envelope.release; }
+    /// Describes the voice's fields for sound and music files.
+    static void Describe(TypeBuilder<SynthLayer>& t);
 };
+
+/// Names of the waves in sound files.
+inline constexpr std::array<std::pair<const char*, SynthLayer::Wave>, 5>
+DescribeEnum(SynthLayer::Wave) {
+    using W = SynthLayer::Wave;
+    return {{{"Sine", W::Sine},
+             {"Square", W::Square},
+             {"Triangle", W::Triangle},
+             {"Saw", W::Saw},
+             {"Noise", W::Noise}}};
+}
+
+/// Names of the filters in sound files.
+inline constexpr std::array<std::pair<const char*, SynthLayer::Filter>, 4>
+DescribeEnum(SynthLayer::Filter) {
+    using F = SynthLayer::Filter;
+    return {{{"None", F::None},
+             {"LowPass", F::LowPass},
+             {"HighPass", F::HighPass},
+             {"BandPass", F::BandPass}}};
+}
 
 } // namespace pa

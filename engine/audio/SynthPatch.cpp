@@ -1,8 +1,26 @@
 #include "engine/audio/SynthPatch.h"
 
+#include "engine/core/TypeBuilder.h"
+
 #include <algorithm>
 
 namespace pa {
+
+void SynthLayer::Describe(TypeBuilder<SynthLayer>& t) {
+    t.Field("wave", &SynthLayer::wave).Field("start", &SynthLayer::start);
+    t.Field("hold", &SynthLayer::hold).Field("envelope", &SynthLayer::envelope);
+    t.Field("gain", &SynthLayer::gain).Field("frequency", &SynthLayer::frequency);
+    t.Field("frequencyEnd", &SynthLayer::frequencyEnd).Field("sweepShape", &SynthLayer::sweepShape);
+    t.Field("duty", &SynthLayer::duty).Range(0.0f, 1.0f);
+    t.Field("vibratoRate", &SynthLayer::vibratoRate)
+        .Field("vibratoDepth", &SynthLayer::vibratoDepth);
+    t.Field("filter", &SynthLayer::filter).Field("cutoff", &SynthLayer::cutoff);
+    t.Field("cutoffEnd", &SynthLayer::cutoffEnd).Field("resonance", &SynthLayer::resonance);
+}
+
+void SynthPatch::Describe(TypeBuilder<SynthPatch>& t) {
+    t.Field("level", &SynthPatch::level).Range(0.0f, 1.0f).Field("layers", &SynthPatch::layers);
+}
 
 float SynthPatch::Length() const {
     float end = 0.0f;

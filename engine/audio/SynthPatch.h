@@ -11,6 +11,9 @@ struct SynthPatch {
     std::vector<SynthLayer> layers;
     float level = 0.8f; ///< peak amplitude of the rendered sound, 0..1
 
+    /// Describes the layers and level for sound files.
+    static void Describe(TypeBuilder<SynthPatch>& t);
+
     /// Seconds until the last layer has died away.
     float Length() const;
     /// Returns a copy with every frequency and cutoff multiplied by `factor`.

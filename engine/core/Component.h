@@ -45,6 +45,9 @@ public:
     /// members. It may run more than once for the same values, so it must only derive state,
     /// never restart play.
     virtual void OnFieldsChanged() {}
+    /// Called on a fresh clone once its fields are copied, before any hook: copies the run-time
+    /// state no field describes, so that the clone looks and acts as its source does.
+    virtual void CopyRunTimeState(const Component& /*source*/) {}
 
     virtual void OnTriggerEnter(const Contact&) {}
     virtual void OnTriggerStay(const Contact&) {}

@@ -593,6 +593,7 @@ SceneObject& World::Clone(const SceneObject& source, SceneObject* parent, const 
     }
     for (auto [src, dst] : pairs) {
         dst->type()->CopyFields(static_cast<void*>(dst), static_cast<const void*>(src), ctx);
+        dst->CopyRunTimeState(*src);
     }
     for (auto [src, dst] : pairs)
         dst->OnFieldsChanged();

@@ -5,6 +5,7 @@
 #include "engine/visual/Animator.h"
 #include "engine/visual/DecalPainter.h"
 #include "engine/visual/Light.h"
+#include "engine/visual/Limb.h"
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/Outline.h"
@@ -41,28 +42,6 @@ Mat4 LocalMatrix(const Transform& t) {
     return glm::scale(glm::translate(Mat4(1.0f), t.localPosition()) *
                           glm::mat4_cast(t.localRotation()),
                       t.localScale());
-}
-
-bool IsLimb(const std::string& name, bool& left, bool& arm) {
-    arm = name.find("Arm") != std::string::npos;
-    bool leg = name.find("Leg") != std::string::npos;
-    if (!arm && !leg) return false;
-    left = name.find("Left") != std::string::npos || (!name.empty() && name.back() == 'L');
-    return true;
-}
-
-// The draw-time turn of a limb under a pose. A hanging limb swings forward (towards +z) when
-// turned negatively about x.
-Mat4 LimbTurn(const Pose& pose, bool left, bool arm) {
-    float side = left ? 1.0f : -1.0f;
-    float angle = arm ? side * pose.swing - pose.armRaise : -side * pose.swing;
-    return glm::rotate(Mat4(1.0f), glm::radians(angle), kRight);
-}
-
-Mat4 BodyPose(const Pose& pose) {
-    Mat4 m = glm::translate(Mat4(1.0f), Vec3(0.0f, pose.bob, 0.0f));
-    m = glm::rotate(m, glm::radians(pose.lean), kRight);
-    return glm::scale(m, Vec3(1.0f, pose.stretch, 1.0f));
 }
 
 } // namespace
@@ -103,14 +82,18 @@ void SceneWalk::Visit(const SceneObject& object, const Mat4& parentDraw, const A
     if (!object.activeInHierarchy()) return;
     Mat4 local = LocalMatrix(object.transform());
     if (animator) {
-        bool left = false, arm = false;
-        if (IsLimb(object.name(), left, arm)) local = local * LimbTurn(animator->pose(), left, arm);
+        for (const auto& c : object.components()) {
+            if (auto* limb = dynamic_cast<const Limb*>(c.get()); limb && limb->enabled()) {
+                local = local * animator->pose().LimbTurn(limb->role());
+                break;
+            }
+        }
     }
     // An animator poses its own object's body and the limbs below it.
     for (const auto& c : object.components()) {
         if (auto* a = dynamic_cast<const Animator*>(c.get())) {
             animator = a;
-            local = local * BodyPose(a->pose());
+            local = local * a->pose().BodyTurn();
             break;
         }
     }

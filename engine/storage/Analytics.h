@@ -10,7 +10,7 @@
 
 namespace pa {
 
-/// The local sink of the ball shooter's analytics calls. Every call is kept in memory and, when a
+/// The local sink of the games' analytics calls. Every call is kept in memory and, when a
 /// file was given, appended to it as one JSON line; nothing is sent anywhere. A file that cannot
 /// be written is reported to the warning callback and never raises into game code.
 class Analytics {

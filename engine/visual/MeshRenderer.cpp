@@ -10,6 +10,15 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
         .Field("castShadow", &MeshRenderer::castShadow, &MeshRenderer::SetCastShadow);
 }
 
+void MeshRenderer::CopyRunTimeState(const Component& source) {
+    const auto& from = static_cast<const MeshRenderer&>(source);
+    m_own.clear();
+    m_own.resize(from.m_own.size());
+    for (std::size_t i = 0; i < from.m_own.size(); ++i) {
+        if (from.m_own[i]) m_own[i] = std::make_unique<Material>(*from.m_own[i]);
+    }
+}
+
 Material& MeshRenderer::material(std::size_t slot) {
     if (m_materials.size() <= slot) m_materials.resize(slot + 1);
     if (m_own.size() < m_materials.size()) m_own.resize(m_materials.size());

@@ -14,10 +14,12 @@ namespace pa {
 /// Materials are shared assets. The first time a slot's look is changed through `material()`,
 /// the renderer makes its own copy of that slot's material and draws that from then on; the
 /// shared asset stays untouched and shared. Assigning a material to a slot drops the copy.
-/// Own copies are run-time state: a clone of the object starts from the shared materials.
+/// A clone of the object gets copies of its source's own materials, so it looks the same.
 class MeshRenderer : public Component {
 public:
     static void Describe(TypeBuilder<MeshRenderer>& t);
+    /// Gives a clone its own copies of the source's own materials.
+    void CopyRunTimeState(const Component& source) override;
 
     /// The shape drawn.
     MeshShape mesh() const { return m_mesh; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace pa {
 
@@ -62,6 +63,21 @@ Pose Pose::Evaluate(PoseKind kind, float phase) {
         break;
     }
     return p;
+}
+
+Mat4 Pose::BodyTurn() const {
+    Mat4 m = glm::translate(Mat4(1.0f), Vec3(0.0f, bob, 0.0f));
+    m = glm::rotate(m, glm::radians(lean), kRight);
+    return glm::scale(m, Vec3(1.0f, stretch, 1.0f));
+}
+
+Mat4 Pose::LimbTurn(LimbRole role) const {
+    // A hanging limb swings forward (towards +z) when turned negatively about x.
+    const bool left = role == LimbRole::LeftArm || role == LimbRole::LeftLeg;
+    const bool arm = role == LimbRole::LeftArm || role == LimbRole::RightArm;
+    const float side = left ? 1.0f : -1.0f;
+    const float angle = arm ? side * swing - armRaise : -side * swing;
+    return glm::rotate(Mat4(1.0f), glm::radians(angle), kRight);
 }
 
 } // namespace pa

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/Math.h"
+#include "engine/visual/Limb.h"
+
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -25,10 +28,10 @@ inline constexpr std::array<std::pair<const char*, PoseKind>, 8> DescribeEnum(Po
 /// animator's object and its children when drawing; the objects' transforms never change.
 ///
 /// The body rises by `bob` and leans forward by `lean` degrees (about its own x axis, at its
-/// origin) and is stretched up by `stretch` (1: none). Limbs are the descendants whose names
-/// contain "Arm" or "Leg"; a name containing "Left" or ending in 'L' is a left limb. Legs swing
-/// forward by +`swing` (left) and -`swing` (right) degrees about their own x axis; arms swing the
-/// other way round and are raised forward by `armRaise` degrees on top.
+/// origin) and is stretched up by `stretch` (1: none). Limbs are the descendants marked by a
+/// `Limb` component. Legs swing forward by +`swing` (left) and -`swing` (right) degrees about
+/// their own x axis; arms swing the other way round and are raised forward by `armRaise` degrees
+/// on top.
 struct Pose {
     PoseKind kind = PoseKind::None;
     float phase = 0.0f; ///< 0..1 through one cycle of the movement
@@ -40,6 +43,10 @@ struct Pose {
 
     /// The posture of a movement at a phase of its cycle.
     static Pose Evaluate(PoseKind kind, float phase);
+    /// The draw-time turn of the posed body, applied after its own transform.
+    Mat4 BodyTurn() const;
+    /// The draw-time turn of a limb, applied after the limb's own transform.
+    Mat4 LimbTurn(LimbRole role) const;
 };
 
 } // namespace pa

@@ -5,6 +5,7 @@
 #include "engine/visual/AnimatorController.h"
 #include "engine/visual/DecalPainter.h"
 #include "engine/visual/Light.h"
+#include "engine/visual/Limb.h"
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/Material.h"
 #include "engine/visual/MeshRenderer.h"
@@ -33,6 +34,7 @@ void RegisterVisualTypes() {
     r.AddComponent<ParticleEffect>("ParticleEffect");
     r.AddComponent<DecalPainter>("DecalPainter");
     r.AddComponent<Animator>("Animator");
+    r.AddComponent<Limb>("Limb");
     r.AddComponent<Light>("Light");
     r.AddComponent<RenderSettings>("RenderSettings");
 }

@@ -18,6 +18,8 @@ constexpr float kGlyph = -1.0f;
 
 bool UiPainter::Build(std::string& error) {
     if (!m_program.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    m_screenUniform = m_program.Uniform("uScreen");
+    m_textureUniform = m_program.Uniform("uTexture");
     glGenVertexArrays(1, &m_array);
     glGenBuffers(1, &m_buffer);
     glBindVertexArray(m_array);
@@ -133,9 +135,8 @@ int UiPainter::Draw(const std::vector<UiDrawItem>& items, int width, int height,
         }
     }
     glUseProgram(m_program.id());
-    glUniform2f(m_program.Uniform("uScreen"), static_cast<float>(width),
-                static_cast<float>(height));
-    glUniform1i(m_program.Uniform("uTexture"), 0);
+    glUniform2f(m_screenUniform, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(m_textureUniform, 0);
     glBindVertexArray(m_array);
     glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)),

@@ -33,6 +33,8 @@ private:
     void Use(GLuint texture);
 
     ShaderProgram m_program;
+    GLint m_screenUniform = -1;
+    GLint m_textureUniform = -1;
     GLuint m_array = 0;
     GLuint m_buffer = 0;
     std::vector<float> m_vertices;

@@ -5,6 +5,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/core/World.h"
+#include "tests/support/ShippedSound.h"
 #include "tests/support/TestWorld.h"
 
 #include <filesystem>
@@ -182,11 +183,13 @@ private:
 
 TEST(AudioSourceFilesTest, ASceneFileSourcePlaysItsClipFileAndBadClipFilesAreNamed) {
     RegisterAudioTypes();
+    nlohmann::json chime = {{"type", "SoundClip"},
+                            {"fields", test::ShippedClipFields("data/dotbattle/DotsClear.json")}};
+    chime["fields"]["volume"] = 0.5;
     const AssetFolder folder({
-        {"sounds/chime.json",
-         R"({"type": "SoundClip", "fields": {"preset": "dots_clear", "volume": 0.5}})"},
-        {"sounds/typo.json", R"({"type": "SoundClip", "fields": {"preset": "dot_clear"}})"},
-        {"sounds/broken.json", R"({"type": "SoundClip", "fields": {"preset": "pop",})"},
+        {"sounds/chime.json", chime.dump()},
+        {"sounds/typo.json", R"({"type": "SoundClip", "fields": {"patch": {"layer": []}}})"},
+        {"sounds/broken.json", R"({"type": "SoundClip", "fields": {"patch": {},})"},
         {"scenes/room.json", R"({"objects": [{"name": "Board", "components": [
             {"type": "AudioSource", "fields": {"clip": "sounds/chime.json", "volume": 0.8}}]}]})"},
         {"scenes/typo.json", R"({"objects": [{"name": "Board", "components": [
@@ -201,7 +204,8 @@ TEST(AudioSourceFilesTest, ASceneFileSourcePlaysItsClipFileAndBadClipFilesAreNam
     ASSERT_TRUE(source->clip);
     EXPECT_EQ(source->clip->path(), "sounds/chime.json");
     EXPECT_TRUE(source->isPlaying());
-    const auto reference = SoundClip::FromPreset("dots_clear", 1.0f, 0.0f, 0.5f);
+    const auto reference = SoundClip::FromPatch(
+        test::LoadShippedClip("data/dotbattle/DotsClear.json")->patch, 1.0f, 0.0f, 0.5f);
     const std::span<const float> expected = reference->samples();
     const std::vector<float> out = Render(w->Service<Mixer>(), static_cast<int>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); i += 97)
@@ -212,9 +216,8 @@ TEST(AudioSourceFilesTest, ASceneFileSourcePlaysItsClipFileAndBadClipFilesAreNam
         bool scene;
         const char* message;
     } cases[] = {
-        {"scenes/typo.json", true,
-         "sounds/typo.json: /fields/preset: unknown sound preset \"dot_clear\" (known: "},
-        {"sounds/typo.json", false, "sounds/typo.json: /fields/preset: unknown sound preset"},
+        {"scenes/typo.json", true, "sounds/typo.json: /fields/patch: unknown field"},
+        {"sounds/typo.json", false, "sounds/typo.json: /fields/patch: unknown field"},
         {"sounds/broken.json", false, "sounds/broken.json"},
     };
     for (const Case& c : cases) {

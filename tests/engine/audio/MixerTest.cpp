@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include "engine/audio/SoundClip.h"
+#include "tests/support/ShippedSound.h"
 #include "tests/support/TestWorld.h"
 
 #include <atomic>
@@ -372,7 +373,8 @@ TEST(MixerTest, RenderingOnAnotherThreadWhileVoicesStartAndStopIsSafe) {
     Mixer& mixer = mixerRig.mixer;
     std::vector<ClipPtr> clips;
     for (int i = 0; i < 6; ++i)
-        clips.push_back(SoundClip::FromPreset(i % 2 ? "pop" : "coin"));
+        clips.push_back(
+            test::LoadShippedClip(i % 2 ? "data/sounds/Pop.json" : "data/sounds/Coin.json"));
     std::atomic<bool> done = false;
     std::atomic<bool> bad = false;
     std::uint64_t rendered = 0;

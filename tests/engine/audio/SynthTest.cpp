@@ -1,7 +1,7 @@
 #include "engine/audio/Synth.h"
 
 #include "engine/audio/Envelope.h"
-#include "engine/audio/SoundPresets.h"
+#include "tests/support/ShippedSound.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -37,13 +37,24 @@ SynthLayer Steady(Wave wave, float frequency, float seconds) {
     return l;
 }
 
-TEST(SynthTest, EveryPresetIsAudibleBoundedClickFreeAndOfItsOwnLength) {
-    ASSERT_EQ(SoundPresets::Names().size(), 14u);
+// Every sound effect the games ship and the shared library beside them.
+const char* const kShippedEffects[] = {
+    "data/sounds/Pop.json",        "data/sounds/Click.json",       "data/sounds/Tick.json",
+    "data/sounds/Whoosh.json",     "data/sounds/Wrong.json",       "data/sounds/Coin.json",
+    "data/sounds/Hit.json",        "data/sounds/Shoot.json",       "data/sounds/Step.json",
+    "data/brick/sounds/Thud.json", "data/brick/sounds/Place.json", "data/brick/sounds/Win.json",
+    "data/brick/sounds/Lose.json", "data/dotbattle/DotsClear.json"};
+
+SynthPatch Shipped(const char* file) {
+    return test::LoadShippedClip(file)->patch;
+}
+
+TEST(SynthTest, EveryShippedPatchIsAudibleBoundedClickFreeAndOfItsOwnLength) {
     std::vector<std::vector<float>> rendered;
-    for (const std::string& name : SoundPresets::Names()) {
-        SCOPED_TRACE(name);
-        const SynthPatch* patch = SoundPresets::Find(name);
-        ASSERT_NE(patch, nullptr);
+    for (const char* file : kShippedEffects) {
+        SCOPED_TRACE(file);
+        const SynthPatch shipped = Shipped(file);
+        const SynthPatch* patch = &shipped;
         const std::vector<float> s = Synth::Render(*patch, 7);
         ASSERT_EQ(s.size(), Synth::SampleCount(patch->Length()));
         EXPECT_GT(s.size(), Synth::SampleCount(0.015));
@@ -63,14 +74,13 @@ TEST(SynthTest, EveryPresetIsAudibleBoundedClickFreeAndOfItsOwnLength) {
             EXPECT_NE(s, other);
         rendered.push_back(s);
     }
-    EXPECT_EQ(SoundPresets::Find("boing"), nullptr);
 }
 
 TEST(SynthTest, RenderingIsDeterministicAndTheSeedMovesOnlyTheNoise) {
-    const SynthPatch& whoosh = *SoundPresets::Find("whoosh");
+    const SynthPatch whoosh = Shipped("data/sounds/Whoosh.json");
     EXPECT_EQ(Synth::Render(whoosh, 3), Synth::Render(whoosh, 3));
     EXPECT_NE(Synth::Render(whoosh, 3), Synth::Render(whoosh, 4));
-    const SynthPatch& tick = *SoundPresets::Find("tick"); // tones only
+    const SynthPatch tick = Shipped("data/sounds/Tick.json"); // tones only
     EXPECT_EQ(Synth::Render(tick, 3), Synth::Render(tick, 4));
 }
 

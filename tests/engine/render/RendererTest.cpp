@@ -301,6 +301,34 @@ TEST_F(RendererTest, AShapeSquashedFlatIsLitLikeAFlatOne) {
     EXPECT_NEAR(squashed.b, flat.b, 2) << Show(squashed) << " vs " << Show(flat);
 }
 
+// A free place of a wall is faded to nothing but highlighted under the brick about to land.
+TEST_F(RendererTest, AFullyTransparentMeshStillShowsItsOutlineAndFill) {
+    Material grass, place;
+    grass.SetColor({0.2f, 0.7f, 0.2f, 1});
+    place.SetColor({1, 1, 1, 0});
+    Add("ground", MeshShape::Plane, grass, {0, 0, 0}, {3, 1, 3});
+    MeshRenderer& free = Add("free place", MeshShape::Cube, place, {0, 0.5f, 0});
+    Outline& outline = free.object().AddComponent<Outline>();
+    outline.SetOutlineColor({1, 0, 1, 1});
+    outline.SetOutlineWidth(8);
+    outline.SetFillColor({0, 0, 1, 0.5f});
+    std::string path = ::testing::TempDir() + "pa-render/transparent-outline.png";
+    ASSERT_TRUE(RenderToPng(w.world(), 160, 120, path, *m_platform)) << w.LogText();
+    Bitmap shot;
+    std::string error;
+    ASSERT_TRUE(Bitmap::Load(path, shot, error));
+    const RenderView view = RenderView::FromWorld(w.world());
+    Rgb filled = At(shot, view.WorldToPixel({0, 0.5f, -0.5f}, 160, 120));
+    EXPECT_GT(filled.b, filled.g + 40) << "the fill tints the invisible cube " << Show(filled);
+    Vec3 top = view.WorldToPixel({0, 1.0f, 0.5f}, 160, 120);
+    bool magenta = false;
+    for (int dy = 0; dy < 12 && !magenta; ++dy) {
+        Rgb c = At(shot, top + Vec3(0, static_cast<float>(dy), 0));
+        magenta = c.r > 200 && c.b > 200 && c.g < 80;
+    }
+    EXPECT_TRUE(magenta) << "no outline above the invisible cube";
+}
+
 TEST_F(RendererTest, AMissingTextureIsReportedOnceAndDrawnWhite) {
     Material painted;
     painted.SetTexture("textures/no-such-picture.png");

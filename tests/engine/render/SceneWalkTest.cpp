@@ -5,6 +5,7 @@
 #include "engine/visual/Animator.h"
 #include "engine/visual/DecalPainter.h"
 #include "engine/visual/Light.h"
+#include "engine/visual/Limb.h"
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/Outline.h"
@@ -91,12 +92,14 @@ TEST_F(SceneWalkFixture, ThePoseMovesTheDrawnBodyNotTheTransforms) {
     SceneObject& fighter = w->CreateObject("fighter");
     fighter.AddComponent<Animator>().SetController(&controller);
     MeshRenderer& body = Mesh("body", &fighter);
-    MeshRenderer& arm = Mesh("ArmL", &fighter);
+    MeshRenderer& arm = Mesh("left hand", &fighter);
+    arm.object().AddComponent<Limb>().SetRole(LimbRole::LeftArm);
     arm.object().transform().SetLocalPosition({-0.6f, 1, 0});
-    w.RunFor(0.125f); // a quarter of the run cycle: legs and arms furthest out
+    Mesh("ArmR", &fighter); // a name alone makes no limb
+    w.RunFor(0.125f);       // a quarter of the run cycle: legs and arms furthest out
 
     const DrawList& list = walk.Collect(w.world(), 540, 960);
-    ASSERT_EQ(list.meshes.size(), 2u);
+    ASSERT_EQ(list.meshes.size(), 3u);
     Mat4 bodyDrawn = list.meshes[0].model;
     Mat4 armDrawn = list.meshes[1].model;
     EXPECT_GT(bodyDrawn[3].y, 0.0f) << "the body bobs up when drawn";
@@ -105,6 +108,7 @@ TEST_F(SceneWalkFixture, ThePoseMovesTheDrawnBodyNotTheTransforms) {
     Vec3 armUp = glm::normalize(Vec3(armDrawn[1]));
     Vec3 bodyUp = glm::normalize(Vec3(bodyDrawn[1]));
     EXPECT_LT(glm::dot(armUp, bodyUp), 0.95f);
+    EXPECT_NEAR(glm::dot(glm::normalize(Vec3(list.meshes[2].model[1])), bodyUp), 1.0f, 1e-5f);
     EXPECT_EQ(arm.object().transform().rotation(), Quat(1, 0, 0, 0));
 }
 

@@ -62,14 +62,22 @@ TEST_F(MaterialCopy, SlotsAreCopiedOneByOne) {
     EXPECT_EQ(empty.material().color(), Color(1, 1, 1, 1)) << "no material: a white own one";
 }
 
-TEST_F(MaterialCopy, AClonedRendererSharesTheAssetNotTheOriginalsCopy) {
-    a->material().SetColor({0, 1, 0, 1});
+TEST_F(MaterialCopy, AClonedRendererLooksAsItsSourceWithACopyOfItsOwn) {
+    a->SetMaterials({&red, &blue});
+    a->material(1).SetAlpha(0.0f); // a faded slot, as a free place of a wall is
     SceneObject& clone = w->Instantiate(a->object());
     auto* cloned = clone.GetComponent<MeshRenderer>();
     ASSERT_NE(cloned, nullptr);
-    EXPECT_EQ(cloned->drawnMaterial(0), &red);
+    EXPECT_EQ(cloned->drawnMaterial(0), &red) << "a shared slot stays shared";
+    ASSERT_TRUE(cloned->hasOwnMaterial(1));
+    EXPECT_NE(cloned->drawnMaterial(1), a->drawnMaterial(1)) << "the clone owns its copy";
+    EXPECT_EQ(cloned->drawnMaterial(1)->color(), Color(0, 0, 1, 0));
+
+    cloned->material(1).SetAlpha(1.0f);
+    EXPECT_EQ(a->drawnMaterial(1)->alpha(), 0.0f) << "changing the clone leaves the source";
     w->DestroyImmediate(a->object());
-    EXPECT_EQ(cloned->drawnMaterial(0), &red);
+    EXPECT_EQ(cloned->drawnMaterial(1)->color(), Color(0, 0, 1, 1));
+    EXPECT_EQ(blue.alpha(), 1.0f);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundClip.h"
+#include "tests/support/ShippedSound.h"
 #include "tests/support/TestWorld.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ TEST(AudioDeviceTest, TheDummyDriverPullsTheMixerUntilClosed) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     Rig mixerRig;
     Mixer& mixer = mixerRig.mixer;
-    const auto clip = SoundClip::FromPreset("tick");
+    const auto clip = test::LoadShippedClip("data/sounds/Tick.json");
     const Mixer::VoiceId voice = mixer.Play(*clip);
     SdlAudioDevice device(mixer);
     ASSERT_TRUE(device.Open()) << device.error();
@@ -89,7 +90,7 @@ TEST(AudioDeviceTest, TheDeviceReceivesExactlyWhatTheMixerRenders) {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
     ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
-    const auto clip = SoundClip::FromPreset("coin");
+    const auto clip = test::LoadShippedClip("data/sounds/Coin.json");
     const auto frames = static_cast<int>(clip->samples().size());
     {
         Rig mixerRig;
@@ -135,7 +136,7 @@ TEST(AudioDeviceTest, WithoutADriverOpenFailsWithAReasonAndNothingBreaks) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
     Rig mixerRig;
     Mixer& mixer = mixerRig.mixer;
-    const auto clip = SoundClip::FromPreset("pop");
+    const auto clip = test::LoadShippedClip("data/sounds/Pop.json");
     const Mixer::VoiceId voice = mixer.Play(*clip);
     SdlAudioDevice device(mixer);
     EXPECT_FALSE(device.Open());

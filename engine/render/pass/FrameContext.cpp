@@ -1,0 +1,36 @@
+#include "engine/render/pass/FrameContext.h"
+
+#include "engine/core/World.h"
+#include "engine/render/AssetFile.h"
+#include "engine/render/gl/TextureCache.h"
+#include "engine/visual/Material.h"
+
+namespace pa {
+
+FrameContext FrameContext::Of(const RenderView& view, int width, int height, TextureCache& textures,
+                              World& world, RenderStats& stats) {
+    FrameContext f;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    f.viewProjection = view.ProjectionMatrix(aspect) * view.ViewMatrix();
+    f.eye = view.position;
+    f.right = view.rotation * kRight;
+    f.up = view.rotation * kUp;
+    f.forward = view.rotation * kForward;
+    f.width = width;
+    f.height = height;
+    f.textures = &textures;
+    f.world = &world;
+    f.stats = &stats;
+    return f;
+}
+
+GLuint FrameContext::Texture(const std::string& name) const {
+    if (name.empty()) return textures->white();
+    return textures->Get(name, ResolveAssetFile(*world, name), world->log());
+}
+
+GLuint FrameContext::TextureOf(const Material* material) const {
+    return material ? Texture(material->texture()) : textures->white();
+}
+
+} // namespace pa
