@@ -1,5 +1,6 @@
 #include "games/shooter/GM.h"
 
+#include "engine/assets/SceneManager.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -77,6 +78,9 @@ void GM::OnDisable() {
 
 void GM::Start() {
     enemiesCount = world().random().Range(kMinEnemies, kMaxEnemies);
+    // The boot scene's level is replaced by the sequencer's choice before its first frame: that
+    // game is never played, so only the scene that stays reports a start.
+    if (world().Service<pa::SceneManager>().loadPending()) return;
     world().Service<pa::AnalyticsService>().analytics().GameStarted(std::nullopt);
 }
 

@@ -21,7 +21,7 @@ class GM;
 class ShooterBot : public pa::games::Bot {
 public:
     /// Power the bot puffs beyond the health in the column, for enemies spawning meanwhile.
-    static constexpr int kSparePower = 3;
+    static constexpr int kSparePower = 8;
     /// Seconds the bot waits on a result panel before pressing its button.
     static constexpr float kResultPause = 1.5f;
 
