@@ -136,7 +136,8 @@ Options:
   --seconds S          game time to run (headless)
   --seed N             seed of the random source (default 1): the same command gives the same run
   --prefs PATH         preference store file (default: the user's data directory in a window,
-                       nothing kept headless; ":memory:" keeps nothing)
+                       nothing kept headless; ":memory:" keeps nothing); in a window the
+                       ball shooter's record of played games goes beside it, analytics.jsonl
   --log FILE|-         write the diagnostic log to FILE or to stderr (-) (default: arcade.log in
                        the user's data directory in a window, nothing headless)
   --dump FILE.json     at the end, write every object with its components and fields

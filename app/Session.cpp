@@ -55,6 +55,15 @@ void OpenStoreOrPlayInMemory(World& w, const std::string& prefs) {
         w.log().Warn(std::string(e.what()) + "; progress is kept in memory for this run");
     }
 }
+
+constexpr const char* kAnalyticsFile = "analytics.jsonl";
+
+// The analytics file: analytics.jsonl in the folder of the preference store.
+std::filesystem::path AnalyticsPath(const std::string& prefs) {
+    const std::filesystem::path store =
+        prefs.empty() ? Preferences::DefaultPath() : std::filesystem::path(prefs);
+    return store.parent_path() / kAnalyticsFile;
+}
 } // namespace
 
 std::filesystem::path DefaultLogPath() {
@@ -97,6 +106,10 @@ std::unique_ptr<Session> Session::Open(const Options& options, std::string& erro
             w.Service<PreferenceStore>().OpenSharedInMemory(options.memoryStore);
         else if (!memoryOnly)
             OpenStoreOrPlayInMemory(w, options.prefs);
+        // In a window the analytics calls are appended beside the store, so that a player can
+        // read the record of the games they played; headless runs keep them in memory.
+        if (!memoryOnly && !options.headless)
+            w.Service<AnalyticsService>().OpenFile(AnalyticsPath(options.prefs));
         w.Service<Input>().SetScreenSize(options.width, options.height);
         if (!options.input.empty())
             w.Service<InputScriptPlayer>().Play(InputScript::Load(options.input));

@@ -1,0 +1,82 @@
+#include "games/shooter/UIController.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "games/common/Hud.h"
+#include "games/common/Progress.h"
+
+#include <string>
+
+namespace Gustorb {
+
+using pa::games::SetShown;
+
+void UIController::Describe(pa::TypeBuilder<UIController>& t) {
+    t.Group("UI")
+        .Field("m_winPanel", &UIController::m_winPanel)
+        .Required()
+        .Field("m_losePanel", &UIController::m_losePanel)
+        .Required()
+        .Field("m_loseBtn", &UIController::m_loseBtn)
+        .Required()
+        .Field("m_winBtn", &UIController::m_winBtn)
+        .Required()
+        .Field("m_startBtn", &UIController::m_startBtn)
+        .Required()
+        .Field("m_startParentObj", &UIController::m_startParentObj)
+        .Field("m_levelText", &UIController::m_levelText)
+        .Field("m_levelParentObj", &UIController::m_levelParentObj)
+        .Field("m_coinText", &UIController::m_coinText);
+    t.Method("HideAll", &UIController::HideAll);
+}
+
+void UIController::Start() {
+    const Progress progress(world());
+    if (m_levelText) m_levelText->SetText(std::to_string(progress.Level()));
+    if (m_coinText) m_coinText->SetText(std::to_string(progress.Coins()));
+    for (const pa::Ref<pa::Button>& button : {m_winBtn, m_loseBtn}) {
+        if (button)
+            button->onClick().AddListener(*this, [this] { pa::games::ReloadActiveScene(world()); });
+    }
+    if (m_startBtn) m_startBtn->onClick().AddListener(*this, [this] { OnStart(); });
+}
+
+void UIController::OnStart() {
+    SetShown(m_levelParentObj, false);
+    SetShown(m_startParentObj, false);
+    OnGameStartBtnClick.Raise();
+}
+
+void UIController::ShowResult(bool status, int invokeTime) {
+    StartRoutine(ShowResulty(status, invokeTime));
+}
+
+pa::Routine UIController::ShowResulty(bool status, int invokeTime) {
+    co_await pa::Seconds(static_cast<float>(invokeTime));
+    Progress progress(world());
+    int reward = kLoseCoins;
+    if (status) {
+        SetShown(m_winPanel, true);
+        progress.AddLevel(1);
+        reward = kWinCoins;
+    } else {
+        SetShown(m_losePanel, true);
+    }
+    progress.AddCoins(reward);
+}
+
+void UIController::HideAll() {
+    SetShown(m_winPanel, false);
+    SetShown(m_losePanel, false);
+    SetShown(m_loseBtn, false);
+    SetShown(m_winBtn, false);
+    SetShown(m_startBtn, false);
+    SetShown(m_startParentObj, false);
+    SetShown(m_levelText, false);
+    SetShown(m_levelParentObj, false);
+    SetShown(m_coinText, false);
+}
+
+} // namespace Gustorb

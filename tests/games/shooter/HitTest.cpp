@@ -1,0 +1,166 @@
+// The hit resolution, the re-arm, and a dead body's fall through the ground.
+#include "engine/core/Contact.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/visual/SkinnedMeshRenderer.h"
+#include "engine/visual/TextLabel.h"
+#include "games/shooter/Enemy.h"
+#include "games/shooter/GM.h"
+#include "games/shooter/Player.h"
+#include "tests/games/shooter/ShooterKit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace shooter_test;
+using Gustorb::Enemy;
+using Gustorb::GM;
+using Gustorb::Player;
+
+struct Fixture {
+    pa::test::TestWorld tw = MakeWorld();
+    GM* gm = nullptr;
+    int deaths = 0;
+
+    Fixture() {
+        tw->log().SetCapture(true);
+        gm = Spawn(tw.world(),
+                   nlohmann::json::array(
+                       {{{"name", "Game"},
+                         {"components", nlohmann::json::array({{{"type", "Gustorb.GM"}}})}}}))[0]
+                 ->GetComponent<GM>();
+        Enemy::OnEnemyDead.In(tw.world()).Subscribe(pa::CallbackOwner(gm->object()), [this] {
+            ++deaths;
+        });
+        tw.Frame();
+    }
+    Enemy* MakeEnemy(int health, pa::Vec3 at = {0.0f, 0.0f, 5.0f}) {
+        return Spawn(tw.world(), nlohmann::json::array({EnemyAt("Grunt", at, health)}))[0]
+            ->GetComponent<Enemy>();
+    }
+    pa::SceneObject* MakeBall(const std::string& power, float scale) {
+        pa::SceneObject* ball =
+            Spawn(tw.world(), nlohmann::json::array({BallAt({0.0f, 0.5f, 3.0f}, power)}))[0];
+        ball->transform().SetLocalScale(pa::Vec3(scale));
+        gm->M_player_OnBallShoot(ball);
+        return ball;
+    }
+};
+
+TEST(ShooterHit, TheBallTradesItsPowerAgainstTheHealth) {
+    struct Case {
+        int health;
+        const char* power;
+        float scale;
+        int healthAfter;
+        const char* labelAfter;
+        float scaleAfter;
+        bool ballGone;
+    };
+    const Case cases[] = {
+        {5, "3", 1.3f, 2, "3", 0.8f, true},    // the ball is used up; the enemy lives on
+        {3, "5", 1.5f, 0, "2", 1.2f, false},   // the enemy dies; the ball rolls on with 2
+        {3, "5", 0.45f, 0, "2", 0.15f, true},  // ... unless it shrank below 0.2
+        {4, "4", 1.4f, 0, "4", 1.0f, true},    // equal: both go
+        {4, "big", 1.0f, 4, "big", 0.6f, true} // no whole number: power 0, one log line
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        Enemy* enemy = f.MakeEnemy(c.health);
+        pa::SceneObject* ball = f.MakeBall(c.power, c.scale);
+        f.gm->Enemy_OnBallCollide(enemy, ball);
+        const std::string what = std::to_string(c.health) + " vs " + c.power;
+        EXPECT_EQ(enemy->Health(), c.healthAfter) << what;
+        EXPECT_EQ(f.deaths, c.healthAfter == 0 ? 1 : 0) << what;
+        EXPECT_EQ(Player::PowerLabel(*ball)->text(), c.labelAfter) << what;
+        EXPECT_NEAR(ball->transform().localScale().x, c.scaleAfter, 1e-5f) << what;
+        EXPECT_EQ(ball->destroyPending(), c.ballGone) << what;
+        EXPECT_EQ(f.gm->balls().size(), c.ballGone ? 0u : 1u) << what;
+        if (c.healthAfter > 0) {
+            EXPECT_EQ(enemy->GetComponentInChildren<pa::TextLabel>()->text(),
+                      std::to_string(c.healthAfter));
+        }
+        EXPECT_EQ(f.tw->log().Count("shows no whole number"), std::string(c.power) == "big")
+            << what;
+    }
+}
+
+TEST(ShooterHit, ABallUsedUpOnOneEnemyDoesNotHitASecondInTheSameStep) {
+    Fixture f;
+    Enemy* first = f.MakeEnemy(5, {-0.3f, 0.0f, 5.0f});
+    Enemy* second = f.MakeEnemy(5, {0.3f, 0.0f, 5.0f});
+    pa::SceneObject* ball = f.MakeBall("3", 1.3f);
+    f.gm->Enemy_OnBallCollide(first, ball);
+    f.gm->Enemy_OnBallCollide(second, ball);
+    EXPECT_EQ(first->Health(), 2);
+    EXPECT_EQ(second->Health(), 5);
+    EXPECT_NEAR(ball->transform().localScale().x, 0.8f, 1e-5f) << "shrunk once";
+}
+
+TEST(ShooterHit, AnEnemyTakesOneHitEveryHalfSecondAndNoneOnceDead) {
+    Fixture f;
+    Enemy* enemy = f.MakeEnemy(10);
+    pa::SceneObject* ball = f.MakeBall("1", 1.1f);
+    int hits = 0;
+    Enemy::OnBallCollide.In(f.tw.world())
+        .Subscribe(pa::CallbackOwner(f.gm->object()), [&](Enemy*, pa::SceneObject*) { ++hits; });
+    const pa::Contact byBall{nullptr, ball, Enemy::kBallLayer, {}};
+    const pa::Contact byOther{nullptr, ball, Enemy::kBodyLayer, {}};
+
+    enemy->OnCollisionEnter(byOther);
+    EXPECT_EQ(hits, 0) << "only balls hit";
+    enemy->OnCollisionEnter(byBall);
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(enemy->Health(), 9);
+    f.tw.RunFor(0.4f);
+    enemy->OnCollisionEnter(byBall);
+    EXPECT_EQ(hits, 1) << "still serving the first hit";
+    f.tw.RunFor(0.15f);
+    EXPECT_FALSE(enemy->isBallCollide());
+    pa::SceneObject* big = f.MakeBall("20", 3.0f);
+    enemy->OnCollisionEnter({nullptr, big, Enemy::kBallLayer, {}});
+    EXPECT_EQ(hits, 2);
+    EXPECT_EQ(enemy->Health(), 0);
+    f.tw.RunFor(1.0f);
+    EXPECT_TRUE(enemy->isBallCollide()) << "a dead enemy never re-arms";
+    enemy->OnCollisionEnter(byBall);
+    EXPECT_EQ(hits, 2);
+}
+
+TEST(ShooterHit, ADeadBodyIsThrownUpFallsThroughTheGroundAfterThreeSecondsAndIsRemoved) {
+    Fixture f;
+    Spawn(f.tw.world(), nlohmann::json::array({{{"template", "templates/shooter/Lane.json"}}}));
+    Enemy* enemy = f.MakeEnemy(2, {0.0f, 0.0f, 8.0f});
+    const pa::Ref<Enemy> ref(enemy);
+    int finishes = 0;
+    Enemy::OnEnemyEnterFinish.In(f.tw.world()).Subscribe(pa::CallbackOwner(f.gm->object()), [&] {
+        ++finishes;
+    });
+    f.tw.Frame();
+    enemy->Throw(2);
+    EXPECT_EQ(f.deaths, 1);
+    const auto bodies = enemy->GetComponentsInChildren<pa::Rigidbody>(true);
+    ASSERT_GT(bodies.size(), 3u) << "a body of several parts";
+    for (const pa::Rigidbody* body : bodies) {
+        EXPECT_TRUE(body->enabled());
+        EXPECT_FALSE(body->isKinematic());
+    }
+    EXPECT_EQ(enemy->GetComponentInChildren<pa::SkinnedMeshRenderer>()->sharedMaterial()->path(),
+              "data/shooter/Dead.json");
+    f.tw.RunFor(0.3f);
+    EXPECT_GT(enemy->transform().position().y, 0.05f) << "thrown upwards";
+
+    f.tw.RunFor(2.5f);
+    ASSERT_TRUE(ref);
+    EXPECT_GT(enemy->transform().position().y, -0.3f) << "resting on the ground";
+    for (const pa::Collider* shape : enemy->GetComponentsInChildren<pa::Collider>(true))
+        EXPECT_FALSE(shape->isTrigger());
+    f.tw.RunFor(0.3f);
+    for (const pa::Collider* shape : enemy->GetComponentsInChildren<pa::Collider>(true))
+        EXPECT_TRUE(shape->isTrigger());
+    EXPECT_TRUE(f.tw.RunUntil([&] { return !ref; }, 5.0f)) << "the pit destroyer takes it whole";
+    EXPECT_EQ(finishes, 0);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// Whole games on the shipped level scenes, opened as the program opens them and played through
+// input alone: the bot wins level 1, an idle player loses, and a loss is paid once.
+#include "engine/assets/SceneManager.h"
+#include "engine/storage/Analytics.h"
+#include "engine/storage/PreferenceStore.h"
+#include "games/common/Progress.h"
+#include "tests/games/shooter/ShooterKit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace shooter_test;
+using Kind = pa::AnalyticsEvent::Kind;
+
+int Finished(pa::Analytics& analytics) {
+    int n = 0;
+    for (const auto& e : analytics.Events())
+        n += e.kind == Kind::GameFinished;
+    return n;
+}
+
+TEST(ShooterGame, TheBotWinsLevelOneAndIsPaidOneSecondLater) {
+    Lane g(1);
+    Progress(g.world()).SetCoins(250);
+    ASSERT_EQ(g.analytics().Events().size(), 1u);
+    EXPECT_EQ(g.analytics().Events()[0].kind, Kind::GameStarted);
+    EXPECT_FALSE(g.analytics().Events()[0].level.has_value());
+
+    ASSERT_TRUE(g.RunUntil([&] { return g.gm()->isGameOver(); }, 120.0f));
+    Gustorb::GM* gm = g.gm();
+    EXPECT_EQ(gm->deadEnemiesCount, static_cast<int>(gm->enemies().size()));
+    EXPECT_FALSE(gm->player()->isActive());
+    ASSERT_EQ(g.analytics().Events().size(), 2u);
+    EXPECT_EQ(g.analytics().Events()[1].kind, Kind::GameFinished);
+    EXPECT_TRUE(g.analytics().Events()[1].success);
+    EXPECT_FLOAT_EQ(g.analytics().Events()[1].score, 100.0f);
+    EXPECT_EQ(Progress(g.world()).Coins(), 250) << "nothing is paid before the panel shows";
+
+    g.Frames(61);
+    EXPECT_TRUE(Lane::Shown(g.hud()->winPanel()));
+    EXPECT_FALSE(Lane::Shown(g.hud()->losePanel()));
+    EXPECT_EQ(Progress(g.world()).Coins(), 350);
+    EXPECT_EQ(Progress(g.world()).Level(), 2);
+    EXPECT_EQ(g.hud()->coinText()->text(), "0") << "labels show the values of the level's start";
+    EXPECT_EQ(g.hud()->levelText()->text(), "1");
+    EXPECT_EQ(Finished(g.analytics()), 1);
+}
+
+TEST(ShooterGame, AnIdlePlayerLosesIsPaidTwentyAndTryAgainReloads) {
+    Lane g(3, false);
+    ASSERT_EQ(g.scenes().activeName(), "Level3") << "the sequencer opens the saved level";
+    g.Tap(g.hud()->startButton());
+    EXPECT_FALSE(Lane::Shown(&g.hud()->startButton()->object())) << "start hides its group";
+    EXPECT_TRUE(g.gm()->player()->isActive());
+    ASSERT_TRUE(g.RunUntil([&] { return g.gm()->isGameOver(); }, 60.0f));
+    g.Frame();
+    for (const auto& enemy : g.gm()->enemies())
+        EXPECT_FALSE(enemy) << "a loss removes every enemy";
+    ASSERT_TRUE(g.RunUntil([&] { return Lane::Shown(g.hud()->losePanel()); }, 1.1f));
+    EXPECT_EQ(Progress(g.world()).Coins(), 20);
+    EXPECT_EQ(Progress(g.world()).Level(), 3);
+    ASSERT_EQ(g.analytics().Events().size(), 2u);
+    EXPECT_FALSE(g.analytics().Events()[1].success);
+    EXPECT_FLOAT_EQ(g.analytics().Events()[1].score, 20.0f);
+
+    const pa::Ref<Gustorb::GM> old(g.gm());
+    g.Tap(g.hud()->loseButton());
+    ASSERT_TRUE(g.RunUntil([&] { return !old && g.gm(); }, 1.0f));
+    EXPECT_EQ(g.scenes().activeBuildIndex(), 2) << "the same level scene again";
+    EXPECT_TRUE(Lane::Shown(&g.hud()->startButton()->object()));
+    EXPECT_EQ(g.hud()->coinText()->text(), "20");
+    EXPECT_EQ(Progress(g.world()).Coins(), 20) << "nothing is paid twice";
+}
+
+TEST(ShooterGame, TwoEnemiesCrossingTheLineInOneFrameArePaidOnce) {
+    Lane g(1, false);
+    g.Tap(g.hud()->startButton());
+    // Two enemies side by side a step before the line, walking at the same speed.
+    Spawn(g.world(), {EnemyAt("Grunt", {-1.5f, 0.0f, 2.6f}), EnemyAt("Grunt", {1.5f, 0.0f, 2.6f})});
+    ASSERT_TRUE(g.RunUntil([&] { return g.gm()->isGameOver(); }, 5.0f));
+    g.Frames(120);
+    EXPECT_TRUE(Lane::Shown(g.hud()->losePanel()));
+    EXPECT_FALSE(Lane::Shown(g.hud()->winPanel()));
+    EXPECT_EQ(Progress(g.world()).Coins(), 20);
+    EXPECT_EQ(Finished(g.analytics()), 1);
+}
+
+} // namespace
