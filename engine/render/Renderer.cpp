@@ -7,6 +7,7 @@
 #include "engine/render/gl/GpuMesh.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/render/gl/ShaderSources.h"
+#include "engine/render/gl/SurfaceBatch.h"
 #include "engine/render/gl/TextureCache.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/visual/Material.h"
@@ -83,6 +84,7 @@ struct Renderer::Gpu {
     std::string error;
     ShaderProgram meshProgram, spotProgram, quadProgram;
     UiPainter ui;
+    SurfaceBatch surfaces;
     std::array<GpuMesh, kShapeCount> meshes;
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<FontAtlas> font;
@@ -406,8 +408,9 @@ void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int
     glUniform3f(g.meshProgram.Uniform("uFog"), light.fogStart, light.fogEnd,
                 light.fog ? 1.0f : 0.0f);
 
-    // Opaque surfaces.
+    // Opaque surfaces, then the changing ones (cloths) with their own textures.
     g.DrawBatches(g.opaque, MeshMode::Lit);
+    g.stats.drawCalls += g.surfaces.Draw(list.surfaces, g.meshProgram.Uniform("uMode"));
 
     // Outlines: mark the highlighted meshes in the stencil, then draw their shells around them.
     if (!g.shells.empty()) {
