@@ -41,9 +41,12 @@ void GM::Describe(pa::TypeBuilder<GM>& t) {
         .Field("m_cam", &GM::m_cam)
         .Required()
         .Field("m_characterStampPoses", &GM::m_characterStampPoses)
-        .Check([](const GM& gm) {
-            return gm.m_characterStampPoses.size() >= static_cast<std::size_t>(Player::kSlotCount);
-        }, "needs a slot for each of the runner's nine slots")
+        .Check(
+            [](const GM& gm) {
+                return gm.m_characterStampPoses.size() >=
+                       static_cast<std::size_t>(Player::kSlotCount);
+            },
+            "needs a slot for each of the runner's nine slots")
         .Field("m_correctMachines", &GM::m_correctMachines)
         .Field("m_crossMachineTime", &GM::m_crossMachineTime)
         .Field("m_playerMat", &GM::m_playerMat)
@@ -135,8 +138,7 @@ void GM::OnPlayerEnterGate(Gate* gate) {
 }
 
 void GM::OnGateSpawnObj(int clothSpawnIndex, pa::TemplateRef spawnObj) {
-    if (clothSpawnIndex < 0 ||
-        clothSpawnIndex >= static_cast<int>(m_characterStampPoses.size())) {
+    if (clothSpawnIndex < 0 || clothSpawnIndex >= static_cast<int>(m_characterStampPoses.size())) {
         world().log().Error("Loomrun.GM: stamp slot " + std::to_string(clothSpawnIndex) +
                             " is beyond the display character's slots; nothing mirrored");
         return;

@@ -36,10 +36,11 @@ std::vector<std::pair<const char*, Gate::TYPE>> DescribeEnum(Gate::TYPE) {
 
 std::vector<std::pair<const char*, Gate::POS>> DescribeEnum(Gate::POS) {
     using P = Gate::POS;
-    return {{"BottomLeft", P::BottomLeft}, {"BottomCenter", P::BottomCenter},
-            {"BottomRight", P::BottomRight}, {"CenterLeft", P::CenterLeft},
+    return {{"BottomLeft", P::BottomLeft},     {"BottomCenter", P::BottomCenter},
+            {"BottomRight", P::BottomRight},   {"CenterLeft", P::CenterLeft},
             {"CenterCenter", P::CenterCenter}, {"CenterRight", P::CenterRight},
-            {"TopLeft", P::TopLeft}, {"TopCenter", P::TopCenter}, {"TopRight", P::TopRight}};
+            {"TopLeft", P::TopLeft},           {"TopCenter", P::TopCenter},
+            {"TopRight", P::TopRight}};
 }
 
 void Gate::Describe(pa::TypeBuilder<Gate>& t) {
@@ -89,9 +90,9 @@ void Gate::StampObjAtPos(Player* player) {
     const auto& slots = player->StampLogoPoses();
     std::vector<float> distances;
     for (const pa::Ref<pa::SceneObject>& slot : slots) {
-        distances.push_back(slot ? glm::distance(pipe->transform().position(),
-                                                 slot->transform().position())
-                                 : std::numeric_limits<float>::infinity());
+        distances.push_back(
+            slot ? glm::distance(pipe->transform().position(), slot->transform().position())
+                 : std::numeric_limits<float>::infinity());
     }
     int target = 0;
     try {

@@ -16,11 +16,13 @@ void Player::Describe(pa::TypeBuilder<Player>& t) {
         .Check([](const Player& p) { return p.m_movementLimit.size() >= 2; },
                "needs two limits: the smallest and the largest local x")
         .Field("m_stampLogoPoses", &Player::m_stampLogoPoses)
-        .Check([](const Player& p) {
-            return p.m_stampLogoPoses.size() == kSlotCount &&
-                   std::all_of(p.m_stampLogoPoses.begin(), p.m_stampLogoPoses.end(),
-                               [](const pa::Ref<pa::SceneObject>& s) { return bool(s); });
-        }, "needs nine stamp slots, one for each gate position")
+        .Check(
+            [](const Player& p) {
+                return p.m_stampLogoPoses.size() == kSlotCount &&
+                       std::all_of(p.m_stampLogoPoses.begin(), p.m_stampLogoPoses.end(),
+                                   [](const pa::Ref<pa::SceneObject>& s) { return bool(s); });
+            },
+            "needs nine stamp slots, one for each gate position")
         .Field("m_cloth", &Player::m_cloth)
         .Required()
         .Field("m_isActive", &Player::m_isActive);

@@ -23,9 +23,7 @@ public:
     /// The cloth carried.
     pa::SceneObject* Cloth() const { return m_cloth.get(); }
     /// The nine stamp slots on the cloth, ordered like Gate::POS.
-    const std::vector<pa::Ref<pa::SceneObject>>& StampLogoPoses() const {
-        return m_stampLogoPoses;
-    }
+    const std::vector<pa::Ref<pa::SceneObject>>& StampLogoPoses() const { return m_stampLogoPoses; }
 
     /// One frame of forward motion.
     void MoveForward();

@@ -36,8 +36,8 @@ float TargetX(pa::World& world, const GM& gm, const Player& runner) {
         }
     };
     for (const Gate* gate : world.FindAll<Gate>()) {
-        const bool acts = gate->Type == Gate::TYPE::StampLogo ? gate->m_isStampLogoActive
-                                                              : gm.m_isCrossMachine;
+        const bool acts =
+            gate->Type == Gate::TYPE::StampLogo ? gate->m_isStampLogoActive : gm.m_isCrossMachine;
         if (acts) consider(gate->transform().position());
     }
     for (const pa::Ref<Machine>& m : gm.m_correctMachines) {
