@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/visual/Animator.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/SkinnedMeshRenderer.h"
 #include "games/common/Progress.h"
 #include "games/runner/CamController.h"
 #include "games/runner/FinishLine.h"
@@ -32,6 +33,14 @@ void GM::Describe(pa::TypeBuilder<GM>& t) {
         .Required()
         .Field("m_character", &GM::m_character)
         .Required()
+        .Check(
+            [](const GM& gm) {
+                const pa::SceneObject* c = gm.m_character.get();
+                return !c || c->GetComponentsInChildren<pa::SkinnedMeshRenderer>(true).size() >
+                                 kWornSkinnedPart;
+            },
+            "the display character needs at least four skinned parts (the fourth wears the "
+            "runner's material)")
         .Field("m_finishCharacterHolder", &GM::m_finishCharacterHolder)
         .Check([](const GM& gm) { return !gm.m_isquamtoout || bool(gm.m_finishCharacterHolder); },
                "the holder variant needs the holder")

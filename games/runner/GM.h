@@ -22,6 +22,8 @@ class GM : public pa::Component {
 public:
     /// Seconds after the hand-over at which the HUD shows the win.
     static constexpr int kResultDelay = 3;
+    /// The display character's skinned part (counted from 0) that wears the runner's material.
+    static constexpr std::size_t kWornSkinnedPart = 3;
 
     static void Describe(pa::TypeBuilder<GM>& t);
 

@@ -24,8 +24,6 @@ constexpr pa::Vec3 kRunnerFinishEuler{-90.0f, 0.0f, 0.0f};
 constexpr float kRunnerSeconds = 2.0f;
 constexpr float kRunnerAboveCharacter = 4.0f;
 constexpr float kRunnerBehindCharacter = 1.0f;
-// The skinned part that wears the runner's material, counted from 0.
-constexpr std::size_t kWornPart = 3;
 // Where a mirrored object lands among a slot's children (after the slot's own object).
 constexpr int kMirrorChild = 1;
 
@@ -90,7 +88,7 @@ void GM::HandOver() {
     }
     if (pa::SceneObject* character = m_character.get()) {
         const auto parts = character->GetComponentsInChildren<pa::SkinnedMeshRenderer>(true);
-        if (parts.size() > kWornPart) parts[kWornPart]->SetMaterial(m_playerMat);
+        if (parts.size() > kWornSkinnedPart) parts[kWornSkinnedPart]->SetMaterial(m_playerMat);
     }
     if (pa::SceneObject* fx = m_finishFX.get()) fx->SetActive(true);
     SetAnimatorBool(m_character.get(), "Happy");

@@ -3,10 +3,12 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildList.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/core/DescriptionCheck.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Cloth.h"
 #include "engine/physics/ClothFollower.h"
+#include "engine/visual/SkinnedMeshRenderer.h"
 #include "games/common/Progress.h"
 #include "games/runner/GM.h"
 #include "games/runner/Gate.h"
@@ -216,6 +218,32 @@ TEST(Redirect, TestModeIgnoresTheSavedSceneOtherwiseItIsOpened) {
         o.SetActive(true);
         EXPECT_EQ(scenes.loadPending(), !testMode) << (testMode ? "test mode" : "play");
     }
+}
+
+} // namespace
+} // namespace Loomrun
+
+namespace Loomrun {
+namespace {
+
+TEST(LevelRules, ShortLimitsMissingSlotsAndASmallCharacterAreReported) {
+    pa::test::TestWorld w;
+    Player& player = w->CreateObject("Runner").AddComponent<Player>();
+    player.m_cloth = &w->CreateObject("Cloth");
+    player.m_movementLimit = {-1.0f};
+    EXPECT_TRUE(pa::ReportBrokenDescription(player));
+    EXPECT_NE(w.LogText().find("m_movementLimit"), std::string::npos) << w.LogText();
+    EXPECT_NE(w.LogText().find("m_stampLogoPoses"), std::string::npos) << w.LogText();
+
+    pa::SceneObject& character = w->CreateObject("Character");
+    for (int i = 0; i < 3; ++i)
+        w->CreateObject("Part", &character).AddComponent<pa::SkinnedMeshRenderer>();
+    pa::SceneObject& manager = w->CreateObject("GM");
+    manager.SetActive(false);
+    GM& gm = manager.AddComponent<GM>();
+    gm.m_character = &character;
+    EXPECT_TRUE(pa::ReportBrokenDescription(gm));
+    EXPECT_NE(w.LogText().find("four skinned parts"), std::string::npos) << w.LogText();
 }
 
 } // namespace
