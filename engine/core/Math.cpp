@@ -90,4 +90,23 @@ bool Approximately(float a, float b) {
     return std::fabs(a - b) <= std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-5f);
 }
 
+Vec3 SlerpPosition(const Vec3& a, const Vec3& b, float t) {
+    constexpr float kTiny = 1e-6f;
+    const float la = glm::length(a);
+    const float lb = glm::length(b);
+    if (la < kTiny || lb < kTiny) return a + (b - a) * t;
+    const Vec3 da = a / la;
+    const Vec3 db = b / lb;
+    const float cosAngle = std::clamp(glm::dot(da, db), -1.0f, 1.0f);
+    Vec3 side = db - da * cosAngle;
+    if (glm::length(side) < kTiny) {
+        if (cosAngle > 0.0f) return da * Lerp(la, lb, t);
+        // Opposite directions: turn about any axis at right angles to them.
+        side = glm::cross(da, std::abs(da.y) < 0.9f ? kUp : kRight);
+    }
+    side = glm::normalize(side);
+    const float angle = std::acos(cosAngle) * t;
+    return (da * std::cos(angle) + side * std::sin(angle)) * Lerp(la, lb, t);
+}
+
 } // namespace pa

@@ -53,4 +53,8 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDistance);
 /// True when a and b differ by less than a small tolerance.
 bool Approximately(float a, float b);
 
+/// Interpolates two points seen as vectors from the origin: the direction turns from a's towards
+/// b's by the fraction t of the angle between them, the length goes linearly from |a| to |b|.
+Vec3 SlerpPosition(const Vec3& a, const Vec3& b, float t);
+
 } // namespace pa

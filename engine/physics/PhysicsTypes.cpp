@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Cloth.h"
+#include "engine/physics/ClothFollower.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -22,6 +23,7 @@ void RegisterPhysicsTypes() {
     r.AddComponent<FixedJoint>("FixedJoint");
     r.AddComponent<Cloth>("Cloth");
     r.AddRecord<ClothPin>("ClothPin");
+    r.AddComponent<ClothFollower>("ClothFollower");
 }
 
 } // namespace pa

@@ -10,6 +10,7 @@ void DrawList::Clear() {
     particles.clear();
     decals.clear();
     shadows.clear();
+    surfaces.clear();
     ui.clear();
     light = LightSetup{};
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/visual/MeshShape.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace pa {
 
 class Material;
 class SceneObject;
+class TextureImage;
 
 /// One mesh drawn with one material. `model` already carries the animator's pose.
 struct MeshDraw {
@@ -64,6 +66,18 @@ struct DecalDraw {
     int priority = 0;
 };
 
+/// A surface whose triangles change every frame (a cloth), in world space, drawn two-sided with
+/// a texture of its own that the renderer uploads again whenever the image's version changes.
+struct SurfaceDraw {
+    const std::vector<Vec3>* positions = nullptr;
+    const std::vector<Vec3>* normals = nullptr;
+    const std::vector<Vec2>* uvs = nullptr;
+    const std::vector<std::uint32_t>* triangles = nullptr;
+    const TextureImage* image = nullptr;
+    Color color{1.0f};
+    Color emission{0.0f};
+};
+
 /// A soft dark blob on the ground plane under an object.
 struct ShadowDraw {
     Vec3 position{0.0f};
@@ -92,6 +106,7 @@ struct DrawList {
     std::vector<ParticleDraw> particles;
     std::vector<DecalDraw> decals;
     std::vector<ShadowDraw> shadows;
+    std::vector<SurfaceDraw> surfaces;
     std::vector<UiDrawItem> ui; ///< the interface, drawn last, in order
     LightSetup light;
 

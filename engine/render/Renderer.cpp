@@ -3,6 +3,7 @@
 #include "engine/render/gl/MeshPainter.h"
 #include "engine/render/gl/QuadPainter.h"
 #include "engine/render/gl/SpotPainter.h"
+#include "engine/render/gl/SurfaceBatch.h"
 #include "engine/render/gl/TextureCache.h"
 #include "engine/render/gl/UiPainter.h"
 #include "engine/render/pass/FrameContext.h"
@@ -56,6 +57,7 @@ struct Renderer::Gpu {
     SpotPainter spots;
     QuadPainter quads;
     UiPainter ui;
+    SurfaceBatch cloths; // surfaces rebuilt every frame, with their own textures
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<FontAtlas> font;
     GLuint fontTexture = 0;
@@ -143,7 +145,7 @@ void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int
     int& calls = g.stats.drawCalls;
     g.meshes.Use(frame, list.light);
     calls += g.opaque.Draw(g.meshes);
-    // Meshes built every frame (cloth) belong here: a pass of their own, lit like these.
+    calls += g.cloths.Draw(list.surfaces, g.meshes.modeUniform());
     calls += g.outlines.DrawShells(g.meshes);
     calls += g.surfaces.Draw(frame, g.spots, g.quads);
     g.meshes.Use(frame, list.light);

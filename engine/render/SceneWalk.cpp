@@ -1,8 +1,10 @@
 #include "engine/render/SceneWalk.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/Cloth.h"
 #include "engine/render/MeshData.h"
 #include "engine/visual/Animator.h"
+#include "engine/visual/ClothRenderer.h"
 #include "engine/visual/DecalPainter.h"
 #include "engine/visual/Light.h"
 #include "engine/visual/Limb.h"
@@ -149,6 +151,7 @@ void SceneWalk::Visit(const SceneObject& object, const Mat4& parentDraw, const A
             }
         } else if (auto* painter = dynamic_cast<const DecalPainter*>(c)) {
             for (const DecalStamp& s : painter->stamps()) {
+                if (s.printed) continue; // part of its surface's own texture
                 DecalDraw d{s.position,       s.rotation,          s.size,
                             painter->color(), &painter->texture(), s.priority};
                 d.color.a *= s.opacity;
@@ -161,6 +164,13 @@ void SceneWalk::Visit(const SceneObject& object, const Mat4& parentDraw, const A
                 }
                 m_list.decals.push_back(d);
             }
+        } else if (auto* surface = dynamic_cast<const ClothRenderer*>(c)) {
+            const Cloth* cloth = surface->cloth();
+            if (!cloth || cloth->positions().empty()) continue;
+            const Material* m = surface->material().get();
+            m_list.surfaces.push_back(
+                {&cloth->positions(), &cloth->normals(), &cloth->uvs(), &cloth->triangles(),
+                 &surface->image(), m ? m->color() : Color(1.0f), m ? m->emission() : Color(0.0f)});
         } else if (auto* light = dynamic_cast<const Light*>(c); light && !m_haveLight) {
             m_haveLight = true;
             m_list.light.direction = glm::normalize(object.transform().forward());

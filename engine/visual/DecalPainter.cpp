@@ -2,15 +2,23 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/visual/ClothRenderer.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace pa {
 
+namespace {
+// How far in front of and behind its centre a printed stamp reaches, as a share of its size:
+// enough for a cloth's sag under the stamp, not so far that it prints through a fold below.
+constexpr float kDepthShare = 0.5f;
+} // namespace
+
 void DecalPainter::Describe(TypeBuilder<DecalPainter>& t) {
     t.Field("texture", &DecalPainter::texture, &DecalPainter::SetTexture)
         .Field("size", &DecalPainter::size, &DecalPainter::SetSize)
+        .Field("picture", &DecalPainter::picture, &DecalPainter::SetPicture)
         .Field("color", &DecalPainter::color, &DecalPainter::SetColor)
         .Field("targets", &DecalPainter::targets, &DecalPainter::SetTargets);
 }
@@ -45,6 +53,14 @@ const DecalStamp& DecalPainter::Paint(const Vec3& position, const Quat& rotation
         stamp.onTarget = true;
         stamp.position = t.InverseTransformPoint(position);
         stamp.rotation = glm::normalize(glm::inverse(t.rotation()) * rotation);
+        ClothRenderer* surface = target->GetComponent<ClothRenderer>();
+        if (surface && m_picture && !preview) {
+            StampShot shot{
+                position, rotation,      m_size, std::max(m_size.x, m_size.y) * kDepthShare,
+                m_color,  stamp.opacity, seed};
+            surface->Paint(*m_picture, shot);
+            stamp.printed = true;
+        }
     } else {
         stamp.position = position;
         stamp.rotation = rotation;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/visual/StampPicture.h"
 
 #include <string>
 #include <vector>
@@ -23,11 +25,14 @@ struct DecalStamp {
     int priority = 0;          ///< higher stamps are drawn over lower ones
     int seed = 0;
     bool preview = false;
+    bool printed = false; ///< printed into the target's own texture (a cloth), not drawn apart
 };
 
 /// Stamps an image onto target surfaces: each Paint projects the picture along the rotation's
 /// forward axis at a world position onto the nearest target and keeps the stamp. A preview
-/// stamp replaces the previous preview instead of adding up.
+/// stamp replaces the previous preview instead of adding up. A final stamp on a target that
+/// draws its own texture (a ClothRenderer) is printed into that texture from `picture`, so it
+/// bends with the surface; other stamps are drawn as flat pictures held in the target's space.
 class DecalPainter : public Component {
 public:
     static void Describe(TypeBuilder<DecalPainter>& t);
@@ -53,6 +58,10 @@ public:
     const Color& color() const { return m_color; }
     /// Sets the tint.
     void SetColor(const Color& color) { m_color = color; }
+    /// The picture printed into textures (none: stamps are drawn flat from `texture`).
+    AssetRef<StampPicture> picture() const { return m_picture; }
+    /// Sets the printed picture.
+    void SetPicture(AssetRef<StampPicture> picture) { m_picture = picture; }
     /// The surfaces stamps may land on.
     const std::vector<Ref<SceneObject>>& targets() const { return m_targets; }
     /// Sets the surfaces stamps may land on.
@@ -62,6 +71,7 @@ private:
     SceneObject* NearestTarget(const Vec3& position) const;
 
     std::string m_texture;
+    AssetRef<StampPicture> m_picture;
     Vec2 m_size{1.0f, 1.0f};
     Color m_color{1.0f, 1.0f, 1.0f, 1.0f};
     std::vector<Ref<SceneObject>> m_targets;

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/visual/Animator.h"
 #include "engine/visual/AnimatorController.h"
+#include "engine/visual/ClothRenderer.h"
 #include "engine/visual/DecalPainter.h"
 #include "engine/visual/Light.h"
 #include "engine/visual/Limb.h"
@@ -13,6 +14,7 @@
 #include "engine/visual/ParticleEffect.h"
 #include "engine/visual/RenderSettings.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
+#include "engine/visual/StampPicture.h"
 #include "engine/visual/TextLabel.h"
 
 namespace pa {
@@ -21,6 +23,7 @@ void RegisterVisualTypes() {
     TypeRegistry& r = TypeRegistry::Global();
     r.AddAsset<Material>("Material");
     r.AddAsset<AnimatorController>("AnimatorController");
+    r.AddAsset<StampPicture>("StampPicture");
     r.AddRecord<AnimatorController::Parameter>("AnimatorParameter");
     r.AddRecord<AnimatorController::Event>("AnimatorEvent");
     r.AddRecord<AnimatorController::State>("AnimatorState");
@@ -33,6 +36,7 @@ void RegisterVisualTypes() {
     r.AddComponent<TextLabel>("TextLabel");
     r.AddComponent<ParticleEffect>("ParticleEffect");
     r.AddComponent<DecalPainter>("DecalPainter");
+    r.AddComponent<ClothRenderer>("ClothRenderer");
     r.AddComponent<Animator>("Animator");
     r.AddComponent<Limb>("Limb");
     r.AddComponent<Light>("Light");

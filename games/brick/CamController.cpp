@@ -8,34 +8,12 @@
 
 namespace Brick {
 
-namespace {
-constexpr float kTiny = 1e-6f;
-}
-
 void CamController::Describe(pa::TypeBuilder<CamController>& t) {
     t.Field("m_offset", &CamController::offset, &CamController::SetOffset)
         .Field("m_endingOffset", &CamController::m_endingOffset)
         .Field("m_freezeXPos", &CamController::m_freezeXPos)
         .Field("m_target", &CamController::m_target)
         .Field("m_moveX", &CamController::m_moveX);
-}
-
-pa::Vec3 SlerpPosition(const pa::Vec3& a, const pa::Vec3& b, float t) {
-    const float la = glm::length(a);
-    const float lb = glm::length(b);
-    if (la < kTiny || lb < kTiny) return a + (b - a) * t;
-    const pa::Vec3 da = a / la;
-    const pa::Vec3 db = b / lb;
-    const float cosAngle = std::clamp(glm::dot(da, db), -1.0f, 1.0f);
-    pa::Vec3 side = db - da * cosAngle;
-    if (glm::length(side) < kTiny) {
-        if (cosAngle > 0.0f) return da * pa::Lerp(la, lb, t);
-        // Opposite directions: turn about any axis at right angles to them.
-        side = glm::cross(da, std::abs(da.y) < 0.9f ? pa::kUp : pa::kRight);
-    }
-    side = glm::normalize(side);
-    const float angle = std::acos(cosAngle) * t;
-    return (da * std::cos(angle) + side * std::sin(angle)) * pa::Lerp(la, lb, t);
 }
 
 void CamController::Update() {

@@ -41,6 +41,6 @@ private:
 };
 
 /// Interpolates two points along the arc between their directions, their lengths linearly.
-pa::Vec3 SlerpPosition(const pa::Vec3& a, const pa::Vec3& b, float t);
+using pa::SlerpPosition;
 
 } // namespace Brick

@@ -45,6 +45,8 @@ public:
     void Use(const FrameContext& frame, const LightSetup& light) const;
     /// Draws batches (after Use) in a mode; returns the draw calls issued.
     int Draw(const std::vector<MeshBatch>& batches, MeshMode mode) const;
+    /// The program's shading-mode uniform, for painters that draw with it after Use.
+    GLint modeUniform() const { return m_uniforms.mode; }
 
 private:
     struct Uniforms {

@@ -1,0 +1,103 @@
+#include "games/runner/UiController.h"
+
+#include "engine/assets/SceneManager.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
+#include "games/common/Hud.h"
+#include "games/common/Progress.h"
+
+namespace Loomrun {
+
+namespace {
+using pa::games::SetShown;
+constexpr std::string_view kLevelScenePrefix = "Level";
+} // namespace
+
+void UiController::Describe(pa::TypeBuilder<UiController>& t) {
+    t.Group("UI")
+        .Field("m_winPanel", &UiController::m_winPanel)
+        .Required()
+        .Field("m_losePanel", &UiController::m_losePanel)
+        .Field("m_loseBtn", &UiController::m_loseBtn)
+        .Field("m_winBtn", &UiController::m_winBtn)
+        .Required()
+        .Field("m_startBtn", &UiController::m_startBtn)
+        .Required()
+        .Field("m_startParentObj", &UiController::m_startParentObj)
+        .Field("m_levelText", &UiController::m_levelText)
+        .Field("m_levelParentObj", &UiController::m_levelParentObj)
+        .Field("m_coinText", &UiController::m_coinText);
+}
+
+std::string UiController::LevelSceneName(int level) {
+    return std::string(kLevelScenePrefix) + std::to_string(level);
+}
+
+void UiController::Start() {
+    const Progress progress(world());
+    if (m_levelText) m_levelText->SetText(std::to_string(progress.Level()));
+    if (m_coinText) m_coinText->SetText(std::to_string(progress.Coins()));
+    if (m_winBtn) m_winBtn->onClick().AddListener(*this, [this] { OnNextClick(); });
+    if (m_loseBtn) m_loseBtn->onClick().AddListener(*this, [this] { OnRetryClick(); });
+    if (m_startBtn) m_startBtn->onClick().AddListener(*this, [this] { OnStartClick(); });
+}
+
+void UiController::OnStartClick() {
+    SetShown(m_levelParentObj, false);
+    SetShown(m_startParentObj, false);
+    OnGameStartBtnClick.Raise();
+}
+
+void UiController::HideAll() {
+    SetShown(m_winPanel, false);
+    SetShown(m_losePanel, false);
+    SetShown(m_loseBtn, false);
+    SetShown(m_winBtn, false);
+    SetShown(m_startBtn, false);
+    SetShown(m_startParentObj, false);
+    SetShown(m_levelText, false);
+    SetShown(m_levelParentObj, false);
+    SetShown(m_coinText, false);
+}
+
+void UiController::OpenLevelScene(const std::string& name) {
+    world().Service<pa::SceneManager>().LoadScene(name);
+    Progress(world()).SetSceneName(name);
+}
+
+void UiController::OnNextClick() {
+    const Progress progress(world());
+    const int count = world().Service<pa::SceneManager>().sceneCount();
+    if (progress.Level() - 1 < count) {
+        OpenLevelScene(LevelSceneName(progress.Level()));
+    } else {
+        OpenLevelScene(LevelSceneName(world().random().Range(1, count + 1)));
+    }
+}
+
+void UiController::OnRetryClick() {
+    // The saved level may have run past the build (it keeps growing on every win): retry the
+    // last level scene then, rather than ask for a scene that does not exist.
+    const int count = world().Service<pa::SceneManager>().sceneCount();
+    const int level = Progress(world()).Level();
+    OpenLevelScene(LevelSceneName(count > 0 ? std::min(level, count) : level));
+}
+
+void UiController::ShowResult(bool status, int invokeTime) {
+    StartRoutine(Result(status, invokeTime));
+}
+
+pa::Routine UiController::Result(bool status, int invokeTime) {
+    co_await pa::Seconds(static_cast<float>(invokeTime));
+    Progress progress(world());
+    if (status) {
+        SetShown(m_winPanel, true);
+        progress.AddLevel(1);
+        progress.AddCoins(kWinCoins);
+    } else {
+        SetShown(m_losePanel, true);
+        progress.AddCoins(kLoseCoins);
+    }
+}
+
+} // namespace Loomrun

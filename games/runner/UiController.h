@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+namespace Loomrun {
+
+/// The stamp runner's HUD: level and coin labels, the start button, the result panels with their
+/// reward, and the next and retry buttons that open a level scene by name.
+class UiController : public pa::Component {
+public:
+    /// Coins paid for a won level.
+    static constexpr int kWinCoins = 100;
+    /// Coins paid for a lost level.
+    static constexpr int kLoseCoins = 20;
+
+    /// Raised when the start button is clicked.
+    pa::Event<> OnGameStartBtnClick;
+
+    static void Describe(pa::TypeBuilder<UiController>& t);
+
+    /// Fills the labels and attaches the button handlers.
+    void Start() override;
+    /// Hides every HUD element.
+    void HideAll();
+    /// After invokeTime seconds shows the win (status true) or lose panel and pays its reward.
+    void ShowResult(bool status, int invokeTime);
+    /// The scene name "Level" followed by level.
+    static std::string LevelSceneName(int level);
+
+    pa::Ref<pa::SceneObject> m_winPanel;
+    pa::Ref<pa::SceneObject> m_losePanel;
+    pa::Ref<pa::Button> m_loseBtn;
+    pa::Ref<pa::Button> m_winBtn;
+    pa::Ref<pa::Button> m_startBtn;
+    pa::Ref<pa::SceneObject> m_startParentObj;
+    pa::Ref<pa::Text> m_levelText;
+    pa::Ref<pa::SceneObject> m_levelParentObj;
+    pa::Ref<pa::Text> m_coinText;
+
+private:
+    void OnStartClick();
+    void OnNextClick();
+    void OnRetryClick();
+    void OpenLevelScene(const std::string& name);
+    pa::Routine Result(bool status, int invokeTime);
+};
+
+} // namespace Loomrun

@@ -1,0 +1,144 @@
+// The shipped levels played through input: a run with no steering, the machine window, the
+// object gates and their mirrors, the finish with its reward, Next, and the saved-scene redirect.
+#include "engine/assets/SceneManager.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/visual/ClothRenderer.h"
+#include "engine/visual/MeshRenderer.h"
+#include "games/common/Progress.h"
+#include "games/runner/FinishLine.h"
+#include "games/runner/GM.h"
+#include "games/runner/Gate.h"
+#include "games/runner/Player.h"
+#include "games/runner/UiController.h"
+#include "games/runner/bot/RunnerBot.h"
+#include "tests/games/runner/RunnerPlay.h"
+
+#include <gtest/gtest.h>
+
+namespace Loomrun::test {
+namespace {
+
+int PlacedOnCloth(const Player& runner) {
+    int n = 0;
+    for (const auto& slot : runner.StampLogoPoses())
+        n += slot ? slot->childCount() : 0;
+    return n;
+}
+
+int PrintedTexels(const pa::ClothRenderer& cloth) {
+    const pa::TextureImage& image = cloth.image();
+    int changed = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            changed += glm::distance(image.Texel(x, y), cloth.color()) > 0.05f;
+    }
+    return changed;
+}
+
+TEST(RunnerRun, UnsteeredRunPaintsItsLaneFillsInsideTheWindowAndPaysAtTheFinish) {
+    RunnerPlay play;
+    GM& gm = play.gm();
+    Player& runner = *gm.m_player;
+    const auto* cloth = runner.Cloth()->GetComponent<pa::ClothRenderer>();
+    ASSERT_EQ(PrintedTexels(*cloth), 0);
+    EXPECT_FALSE(runner.isActive()) << "nothing moves before the start button";
+    play.TapButton(*gm.m_ui->m_startBtn);
+    ASSERT_TRUE(gm.m_isGameStarted);
+
+    // Objects appear only while the window is open or just after it closed (a press that
+    // started inside it lands 0.1 s later).
+    float lastOpen = -1.0f, windowOpened = -1.0f, windowClosed = -1.0f;
+    int placed = 0;
+    auto* finish = play.world().FindFirst<FinishLine>();
+    ASSERT_TRUE(play.RunUntil(
+        [&] {
+            const float now = play.world().time().time;
+            if (gm.m_isCrossMachine) {
+                lastOpen = now;
+                if (windowOpened < 0.0f) windowOpened = now;
+            } else if (windowOpened >= 0.0f && windowClosed < 0.0f) {
+                windowClosed = now;
+            }
+            const int onCloth = PlacedOnCloth(runner);
+            if (onCloth > placed) {
+                EXPECT_GE(lastOpen, 0.0f) << "an object was placed before any window opened";
+                EXPECT_LE(now - lastOpen, 0.25f) << "an object was placed outside the window";
+                placed = onCloth;
+            }
+            return finish->m_isPlayerReached;
+        },
+        30.0f));
+    EXPECT_NEAR(windowClosed - windowOpened, 2.0f, 0.05f);
+    EXPECT_EQ(gm.m_correctCrossCount, 1);
+    EXPECT_GT(placed, 0);
+
+    // Logo gates in the middle lane printed, those of the side lanes did not.
+    for (const Gate* gate : play.world().FindAll<Gate>()) {
+        if (gate->Type != Gate::TYPE::StampLogo) continue;
+        const bool onPath = std::abs(gate->transform().position().x) < 0.5f;
+        EXPECT_EQ(gate->m_isStampLogoActive, !onPath) << gate->object().name();
+    }
+    EXPECT_GT(PrintedTexels(*cloth), 200);
+
+    // Every object on the cloth is mirrored, faded out, on the character's slot of that index.
+    for (std::size_t i = 0; i < runner.StampLogoPoses().size(); ++i) {
+        const pa::SceneObject& clothSlot = *runner.StampLogoPoses()[i];
+        const pa::SceneObject& characterSlot = *gm.m_characterStampPoses[i];
+        ASSERT_EQ(characterSlot.childCount(), 1 + clothSlot.childCount()) << "slot " << i;
+        if (clothSlot.childCount() == 0) continue;
+        const auto* part = characterSlot.children()[1]->GetComponentInChildren<pa::MeshRenderer>();
+        EXPECT_FLOAT_EQ(part->drawnMaterial(0)->alpha(), 0.0f);
+        EXPECT_EQ(clothSlot.children()[0]->name(), characterSlot.children()[1]->name());
+    }
+
+    // The hand-over: the runner goes, the mirrors show, 3 s later the reward is stored.
+    ASSERT_TRUE(play.RunUntil([&] { return !runner.object().activeSelf(); }, 5.0f));
+    for (const auto& slot : gm.m_characterStampPoses) {
+        if (slot->childCount() > 1) {
+            const auto* part = slot->children()[1]->GetComponentInChildren<pa::MeshRenderer>();
+            EXPECT_FLOAT_EQ(part->drawnMaterial(0)->alpha(), 1.0f);
+        }
+    }
+    const Progress progress(play.world());
+    play.RunUntil([] { return false; }, 2.9f);
+    EXPECT_EQ(progress.Level(), 1) << "the reward waits 3 s";
+    play.RunUntil([] { return false; }, 0.2f);
+    EXPECT_EQ(progress.Level(), 2);
+    EXPECT_EQ(progress.Coins(), 100);
+    ASSERT_TRUE(gm.m_ui->m_winPanel->activeSelf());
+
+    play.TapButton(*gm.m_ui->m_winBtn);
+    EXPECT_EQ(progress.SceneName(), "Level2");
+    play.Frame();
+    EXPECT_EQ(play.world().Service<pa::SceneManager>().activeName(), "Level2");
+}
+
+TEST(RunnerRun, SavedSceneNameRedirectsAFreshLevelScene) {
+    RunnerPlay play("", "Level3");
+    EXPECT_EQ(play.world().Service<pa::SceneManager>().activeName(), "Level3");
+}
+
+TEST(RunnerRun, BotFinishesEveryLevelAndAdvances) {
+    RunnerPlay play;
+    RunnerBot bot;
+    auto& scenes = play.world().Service<pa::SceneManager>();
+    const Progress progress(play.world());
+    ASSERT_TRUE(play.RunUntil(
+        [&] {
+            bot.BeforeFrame(play.world());
+            return progress.Level() == 6;
+        },
+        5 * 25.0f));
+    EXPECT_EQ(progress.Coins(), 500);
+    play.RunUntil(
+        [&] {
+            bot.BeforeFrame(play.world());
+            return scenes.activeName() != "Level5";
+        },
+        3.0f);
+    const std::string next = progress.SceneName();
+    EXPECT_TRUE(next.rfind("Level", 0) == 0 && scenes.build().IndexOf(next) >= 0) << next;
+}
+
+} // namespace
+} // namespace Loomrun::test
