@@ -111,6 +111,8 @@ StoredValue WriteBehind::Submit(PendingWrite write) {
         }
     }
     const std::string key = write.key;
+    const PendingWrite::Kind kind = write.kind;
+    const int fallback = write.fallback;
     {
         std::lock_guard queue(m_queueMutex);
         m_queue.push_back(std::move(write));
@@ -118,7 +120,11 @@ StoredValue WriteBehind::Submit(PendingWrite write) {
         if (!m_writer.joinable()) m_writer = std::thread(&WriteBehind::RunWriter, this);
     }
     m_wake.notify_one();
-    return *Queued(key);
+    if (auto value = Queued(key)) return *value;
+    // The writer thread committed the write in the meantime: the file holds it now.
+    std::lock_guard apply(m_applyMutex);
+    if (kind == PendingWrite::Kind::SetString) return m_store.GetString(key, {});
+    return m_store.GetInt(key, fallback);
 }
 
 std::size_t WriteBehind::Flush(std::chrono::milliseconds wait) {
