@@ -28,6 +28,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmFrames = 60;
 // Frames timed: three seconds of fighting, chasing, deaths and removals.
 constexpr int kTimedFrames = 180;
+// Battles fought per measurement. Fixed, because the reported time is that of one frame: the
+// library would take it for the cost of an iteration and run thousands of battles.
+constexpr int kBattles = 5;
 
 // One crowd of one game, built and released, ready for its first frame.
 struct CrowdScene {
@@ -36,10 +39,12 @@ struct CrowdScene {
     std::function<int()> unitsLeft;
 };
 
-// Dot battle: two teams of n / 2 fighters from the shipped fighter template, in ranks 25 wide,
-// facing each other three units apart, with the game's removal zones behind both teams.
+// Dot battle: two teams of n / 2 fighters from the shipped fighter template, five ranks deep and
+// as wide as the crowd needs, facing each other three units apart, with the game's removal zones
+// behind both teams. Every size fights at the same density, so each fighter brings the same work
+// to a frame, and a cost that grows faster than the crowd is the engine's.
 CrowdScene DotBattle(int n) {
-    constexpr int kColumns = 25;
+    constexpr int kRanks = 5;
     constexpr float kAcross = 0.9f;
     constexpr float kBetweenRanks = 1.0f;
     constexpr float kFrontGap = 1.5f; // from the middle line to each front rank
@@ -53,15 +58,15 @@ CrowdScene DotBattle(int n) {
         &w.Service<AssetDatabase>().LoadTemplate("templates/dotbattle/Fighter.json")};
 
     const int perTeam = n / 2;
-    const int ranks = (perTeam + kColumns - 1) / kColumns;
-    const float depth = kFrontGap + kBetweenRanks * static_cast<float>(ranks) + 2.0f;
+    const int columns = (perTeam + kRanks - 1) / kRanks;
+    const float depth = kFrontGap + kBetweenRanks * kRanks; // a rank behind the back rank
     for (const float side : {-1.0f, 1.0f}) {
         SceneObject& zone = w.CreateObject("Removal Zone");
         zone.SetLayer(Mathc3::Player::kRemovalLayer);
         zone.transform().SetPosition({0.0f, 0.0f, side * depth});
         auto& box = zone.AddComponent<BoxCollider>();
         box.SetTrigger(true);
-        box.SetSize({kColumns * kAcross + 4.0f, 1.0f, 1.0f});
+        box.SetSize({static_cast<float>(columns) * kAcross + 4.0f, 1.0f, 1.0f});
         box.SetCenter({0.0f, 0.5f, 0.0f});
     }
 
@@ -71,10 +76,11 @@ CrowdScene DotBattle(int n) {
         const float back = playerSide ? -1.0f : 1.0f; // the player's side starts at -z
         const Quat facing = LookRotation(playerSide ? kForward : -kForward);
         for (int i = 0; i < perTeam; ++i) {
-            const int column = i % kColumns;
-            const int rank = i / kColumns;
-            const Vec3 at{(static_cast<float>(column) - 0.5f * (kColumns - 1)) * kAcross, 0.0f,
-                          back * (kFrontGap + kBetweenRanks * static_cast<float>(rank))};
+            const int column = i % columns;
+            const int rank = i / columns;
+            const Vec3 at{(static_cast<float>(column) - 0.5f * static_cast<float>(columns - 1)) *
+                              kAcross,
+                          0.0f, back * (kFrontGap + kBetweenRanks * static_cast<float>(rank))};
             auto* p = w.Instantiate(fighter, at, facing).GetComponent<Mathc3::Player>();
             p->SetIsPlayer(playerSide);
             p->SetMesh(static_cast<Mathc3::Dot::TYPE>(i % 5));
@@ -119,6 +125,7 @@ BENCHMARK(BM_DotBattleCrowd)
     ->Arg(300)
     ->Arg(1000)
     ->UseManualTime()
+    ->Iterations(kBattles)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
