@@ -1,5 +1,6 @@
 // Physics at scale: 1,000 bodies on a floor with 500 sphere sweeps and 500 ray casts a frame.
 // Goal: a whole frame (step, write-back, contacts and the queries) under 2 ms on one core.
+// Also 1,000 walkers that each query right after a move, as game units do.
 // Also a runner's cloth: 16 x 16 nodes hanging from two poles that run and sway.
 #include "engine/physics/Physics.h"
 
@@ -158,6 +159,53 @@ void BM_FrameAwakeBodies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameAwakeBodies)->Unit(benchmark::kMillisecond);
+
+// Queries that follow moves, as in a game: each walker sweeps around itself, then steps ahead, so
+// every query finds one collider moved since the one before it.
+class Walker : public Component {
+public:
+    std::size_t hits = 0;
+    float speed = 1.0f;
+    int frames = 0;
+    void Update() override {
+        Physics& physics = world().Service<Physics>();
+        hits += physics.SphereCastAll(transform().position(), 1.0f, kUp, 1.0f, 1u << 9).size();
+        // Back and forth, so that the crowd keeps its density however long the run.
+        if (++frames % 120 == 0) speed = -speed;
+        transform().Translate(transform().forward() * world().time().deltaTime * speed);
+    }
+};
+
+// 1,000 walking triggers in a 40 x 25 grid, each with a query before its step: one frame.
+void BM_QueriesAfterMoves(benchmark::State& state) {
+    World w(1);
+    w.log().ToNothing();
+    std::vector<Walker*> walkers;
+    for (int i = 0; i < kBodies; ++i) {
+        SceneObject& o = w.CreateObject("walker");
+        o.SetLayer(9);
+        o.transform().SetPosition(
+            {static_cast<float>(i % 40) * 1.5f - 30.0f, 0.5f, static_cast<float>(i / 40) * 1.5f});
+        auto& sphere = o.AddComponent<SphereCollider>();
+        sphere.SetRadius(0.4f);
+        sphere.SetTrigger(true);
+        Walker& walker = o.AddComponent<Walker>();
+        walker.speed = (i % 2) ? 1.0f : -1.0f;
+        walkers.push_back(&walker);
+        // A figure of a few parts, as a game's unit has.
+        for (int part = 0; part < 4; ++part)
+            w.CreateObject("part", &o);
+    }
+    w.Step(kFrame);
+    for (auto _ : state)
+        w.Step(kFrame);
+    std::size_t hits = 0;
+    for (const Walker* walker : walkers)
+        hits += walker->hits;
+    benchmark::DoNotOptimize(hits);
+    state.counters["queries/frame"] = kBodies;
+}
+BENCHMARK(BM_QueriesAfterMoves)->Unit(benchmark::kMillisecond);
 
 // Carries a pole forward at 10 units a second, swaying it, as a runner's track does.
 class RunningPole : public Component {

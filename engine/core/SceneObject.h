@@ -89,6 +89,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Scene;
+    friend class MoveLog;
     SceneObject(World& world, Scene& scene, std::string name);
 
     template <class T, class F> bool VisitDepthFirst(bool includeInactive, F&& f) const;
@@ -102,6 +103,7 @@ private:
     bool m_activeInHierarchy = true;
     bool m_unborn = false; // created by a loader; no hooks until World::Awaken
     bool m_dying = false;
+    bool m_moveNoted = false; // waiting in the world's MoveLog
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

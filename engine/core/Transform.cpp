@@ -50,7 +50,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::Changed() {
-    m_owner.world().NoteTransformChanged();
+    m_owner.world().NoteTransformChanged(m_owner);
 }
 
 void Transform::SetPosition(const Vec3& pos) {

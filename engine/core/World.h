@@ -5,6 +5,7 @@
 #include "engine/core/Handles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/MoveLog.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -127,8 +128,13 @@ public:
     /// A counter that grows whenever any transform changes (placement or parent), so systems that
     /// mirror transforms can skip their checks when nothing moved.
     std::uint64_t transformEpoch() const { return m_transformEpoch; }
-    /// Notes that a transform changed.
-    void NoteTransformChanged() { ++m_transformEpoch; }
+    /// Notes that the transform of object changed (its descendants moved with it).
+    void NoteTransformChanged(SceneObject& object) {
+        ++m_transformEpoch;
+        if (m_moves.enabled()) m_moves.Note(object);
+    }
+    /// The objects moved since the log's consumer (the physics) last took it.
+    MoveLog& moveLog() { return m_moves; }
 
     /// Milliseconds the last frame spent in its fixed steps (FixedUpdate and physics).
     float lastFixedStepMs() const { return m_lastFixedStepMs; }
@@ -198,6 +204,7 @@ private:
     std::vector<Ref<SceneObject>> m_keepRunning; // trees that run while paused
     float m_lastFixedStepMs = 0.0f;
     std::uint64_t m_transformEpoch = 0;
+    MoveLog m_moves;
 };
 
 inline bool World::Findable(const Component& c, bool includeInactive) {

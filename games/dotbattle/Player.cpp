@@ -160,19 +160,23 @@ void Player::EnemyDetection() {
         m_isAttacking = true;
     }
 
-    const auto hits = world().Service<pa::Physics>().SphereCastAll(
-        transform().position(), m_range, transform().up(), m_range, kLayerMask);
-    for (const pa::RaycastHit& hit : hits) {
-        if (m_currentEnemy) break;
-        Player* other = hit.object ? hit.object->GetComponent<Player>() : nullptr;
-        if (!other || other == this || other->m_isPlayer == m_isPlayer) continue;
-        // An attacker killed by someone else, or gone into a board, no longer holds a place: kept,
-        // six of them would leave the boss out of everyone's reach for the rest of the match.
-        std::erase_if(other->Attackers, [](const pa::Ref<Player>& a) { return !Alive(a); });
-        if (static_cast<int>(other->Attackers.size()) >= other->AttackersCount) continue;
-        if (!other->m_isActive || other->object().destroyPending()) continue;
-        m_currentEnemy = other;
-        other->Attackers.emplace_back(this);
+    // Only a fighter without a target takes a hit: one with a target needs no sweep.
+    if (!m_currentEnemy) {
+        const auto hits = world().Service<pa::Physics>().SphereCastAll(
+            transform().position(), m_range, transform().up(), m_range, kLayerMask);
+        for (const pa::RaycastHit& hit : hits) {
+            Player* other = hit.object ? hit.object->GetComponent<Player>() : nullptr;
+            if (!other || other == this || other->m_isPlayer == m_isPlayer) continue;
+            // An attacker killed by someone else, or gone into a board, no longer holds a place:
+            // kept, six of them would leave the boss out of everyone's reach for the rest of the
+            // match.
+            std::erase_if(other->Attackers, [](const pa::Ref<Player>& a) { return !Alive(a); });
+            if (static_cast<int>(other->Attackers.size()) >= other->AttackersCount) continue;
+            if (!other->m_isActive || other->object().destroyPending()) continue;
+            m_currentEnemy = other;
+            other->Attackers.emplace_back(this);
+            break;
+        }
     }
 
     if (m_currentEnemy)

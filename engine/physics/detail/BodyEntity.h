@@ -29,6 +29,7 @@ struct BodyEntity {
     bool rebuild = true;     // compound or mode must be rebuilt
     bool kinematic = false;  // mode the Bullet body is built for
     bool continuous = false; // swept between steps (Rigidbody::SetContinuous)
+    bool moved = false;      // listed for the running Sync
     PoseWatch pose;          // chain from the body's object to the root
 };
 

@@ -119,6 +119,7 @@ PhysicsScene::PhysicsScene(World& world)
     // Static objects are brought up to date when they move, not every step.
     m_dynamics->setForceUpdateAllAabbs(false);
     m_dynamics->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    world.moveLog().Enable();
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -156,6 +157,7 @@ void PhysicsScene::AddCollider(Collider& c) {
     p->id = m_nextId++;
     p->index = m_proxies.size();
     c.m_proxy = p.get();
+    m_links.Add(c.object(), *p);
     m_proxies.push_back(std::move(p));
     m_structureDirty = true;
 }
@@ -167,7 +169,7 @@ void PhysicsScene::RemoveCollider(Collider& c) {
     m_dirtyShapes.erase(std::remove(m_dirtyShapes.begin(), m_dirtyShapes.end(), p),
                         m_dirtyShapes.end());
     c.m_proxy = nullptr;
-    m_watchDirty = true;
+    m_links.Remove(c.object(), *p);
     const std::size_t i = p->index;
     if (p->shape) m_retiredShapes.push_back(std::move(p->shape));
     std::swap(m_proxies[i], m_proxies.back());
@@ -199,6 +201,7 @@ void PhysicsScene::AddBody(Rigidbody& rb) {
     b->body->setUserIndex3(kBodyObject);
     b->body->setUserIndex(OwnerId(rb.object()));
     rb.m_entity = b.get();
+    m_links.Add(rb.object(), *b);
     ApplySettings(*b);
     if (!rb.m_isKinematic) {
         b->body->setLinearVelocity(ToBt(rb.m_velocity));
@@ -220,7 +223,6 @@ void PhysicsScene::RemoveBody(Rigidbody& rb) {
         rb.m_velocity = ToVec3(b->body->getLinearVelocity());
         rb.m_angularVelocity = ToVec3(b->body->getAngularVelocity());
     }
-    m_watchDirty = true;
     for (ColliderProxy* p : b->children) {
         if (!p) continue;
         p->mode = ColliderProxy::Mode::Unattached;
@@ -234,6 +236,7 @@ void PhysicsScene::RemoveBody(Rigidbody& rb) {
     m_pendingRebuild.erase(std::remove(m_pendingRebuild.begin(), m_pendingRebuild.end(), b),
                            m_pendingRebuild.end());
     rb.m_entity = nullptr;
+    m_links.Remove(rb.object(), *b);
     // The compound goes with the entity; the children's shapes wait until the next flush.
     for (ColliderProxy* p : b->children) {
         if (p && p->shape) m_retiredShapes.push_back(std::move(p->shape));
@@ -349,7 +352,6 @@ void PhysicsScene::FlushStructure() {
 }
 
 void PhysicsScene::Attach(ColliderProxy& p) {
-    m_watchDirty = true;
     Collider& c = *p.collider;
     const SceneObject& obj = c.object();
     Rigidbody* rb = FindBody(c);
@@ -392,7 +394,6 @@ void PhysicsScene::Attach(ColliderProxy& p) {
 }
 
 void PhysicsScene::Detach(ColliderProxy& p) {
-    m_watchDirty = true;
     if (p.mode == ColliderProxy::Mode::Child && p.body) {
         BodyEntity& b = *p.body;
         if (p.childIndex >= 0 && static_cast<std::size_t>(p.childIndex) < b.children.size())
@@ -465,7 +466,6 @@ void PhysicsScene::BuildShape(ColliderProxy& p, const Vec3& scale) {
 
 void PhysicsScene::RebuildBody(BodyEntity& b) {
     b.rebuild = false;
-    m_watchDirty = true;
     RemoveFromWorld(b);
     Rigidbody& rb = *b.rigidbody;
     const SceneObject& obj = rb.object();
@@ -616,57 +616,94 @@ void PhysicsScene::UpdateChildWorlds(BodyEntity& b) {
     }
 }
 
-void PhysicsScene::Sync() {
-    FlushStructure();
-    for (auto& bp : m_bodies) {
-        BodyEntity& b = *bp;
-        const PoseWatch::Change change = b.pose.Check();
-        if (change == PoseWatch::Change::None) continue;
-        const SceneObject& obj = b.rigidbody->object();
-        if (change == PoseWatch::Change::Reparented) {
-            m_structureDirty = true;
-            m_orderDirty = true;
-            b.depth = Depth(obj);
+void PhysicsScene::CollectMoved() {
+    // A moved object carries its whole subtree along: every body and collider below it may have
+    // moved. Whatever did not move is left alone, so a sync costs what moved, not what exists.
+    m_world.moveLog().Take(m_moved);
+    for (SceneObject* root : m_moved) {
+        m_walk.assign(1, root);
+        while (!m_walk.empty()) {
+            const SceneObject* o = m_walk.back();
+            m_walk.pop_back();
+            m_links.Visit(
+                *o,
+                [&](BodyEntity& b) {
+                    if (b.moved) return;
+                    b.moved = true;
+                    m_movedBodies.push_back(&b);
+                },
+                [&](ColliderProxy& p) {
+                    if (p.moved) return;
+                    p.moved = true;
+                    m_movedProxies.push_back(&p);
+                });
+            m_walk.insert(m_walk.end(), o->children().begin(), o->children().end());
         }
-        b.pose.Capture(obj, nullptr);
-        SetBodyPose(b, false);
-        for (ColliderProxy* p : b.children) {
-            if (p) PlaceChild(*p);
-        }
+    }
+    m_moved.clear();
+    // In registration order, as a look at every body and collider would visit them: Bullet's
+    // bounds tree, and with it the order of pairs and hits, depends on the order of updates.
+    std::sort(m_movedBodies.begin(), m_movedBodies.end(),
+              [](const BodyEntity* x, const BodyEntity* y) { return x->index < y->index; });
+    std::sort(m_movedProxies.begin(), m_movedProxies.end(),
+              [](const ColliderProxy* x, const ColliderProxy* y) { return x->index < y->index; });
+}
+
+void PhysicsScene::FollowBody(BodyEntity& b) {
+    const PoseWatch::Change change = b.pose.Check();
+    if (change == PoseWatch::Change::None) return;
+    const SceneObject& obj = b.rigidbody->object();
+    if (change == PoseWatch::Change::Reparented) {
+        m_structureDirty = true;
+        m_orderDirty = true;
+        b.depth = Depth(obj);
+    }
+    b.pose.Capture(obj, nullptr);
+    SetBodyPose(b, false);
+    for (ColliderProxy* p : b.children) {
+        if (p) PlaceChild(*p);
+    }
+    if (b.inWorld) m_dynamics->updateSingleAabb(b.body.get());
+    UpdateChildWorlds(b);
+}
+
+void PhysicsScene::FollowCollider(ColliderProxy& p) {
+    // A collider on its body's own object moves only with the body.
+    if (p.mode != ColliderProxy::Mode::Standalone &&
+        (p.mode != ColliderProxy::Mode::Child || p.pose.empty()))
+        return;
+    const PoseWatch::Change change = p.pose.Check();
+    if (change == PoseWatch::Change::None) return;
+    if (change == PoseWatch::Change::Reparented) m_structureDirty = true;
+    const SceneObject& obj = p.collider->object();
+    if (p.mode == ColliderProxy::Mode::Standalone) {
+        p.pose.Capture(obj, nullptr);
+        if (obj.transform().lossyScale() != p.builtScale)
+            ShapeChanged(*p.collider);
+        else
+            PlaceStandalone(p);
+    } else {
+        BodyEntity& b = *p.body;
+        p.pose.Capture(obj, &b.rigidbody->object());
+        PlaceChild(p);
         if (b.inWorld) m_dynamics->updateSingleAabb(b.body.get());
         UpdateChildWorlds(b);
     }
-    if (m_watchDirty) {
-        // A collider on its body's own object moves only with the body: nothing to watch.
-        m_watched.clear();
-        for (auto& pp : m_proxies) {
-            const ColliderProxy& p = *pp;
-            if (p.mode == ColliderProxy::Mode::Standalone ||
-                (p.mode == ColliderProxy::Mode::Child && !p.pose.empty()))
-                m_watched.push_back(pp.get());
-        }
-        m_watchDirty = false;
+}
+
+void PhysicsScene::Sync() {
+    FlushStructure();
+    CollectMoved();
+    for (BodyEntity* b : m_movedBodies) {
+        b->moved = false;
+        FollowBody(*b);
     }
-    for (ColliderProxy* pp : m_watched) {
-        ColliderProxy& p = *pp;
-        const PoseWatch::Change change = p.pose.Check();
-        if (change == PoseWatch::Change::None) continue;
-        if (change == PoseWatch::Change::Reparented) m_structureDirty = true;
-        const SceneObject& obj = p.collider->object();
-        if (p.mode == ColliderProxy::Mode::Standalone) {
-            p.pose.Capture(obj, nullptr);
-            if (obj.transform().lossyScale() != p.builtScale)
-                ShapeChanged(*p.collider);
-            else
-                PlaceStandalone(p);
-        } else {
-            BodyEntity& b = *p.body;
-            p.pose.Capture(obj, &b.rigidbody->object());
-            PlaceChild(p);
-            if (b.inWorld) m_dynamics->updateSingleAabb(b.body.get());
-            UpdateChildWorlds(b);
-        }
+    m_movedBodies.clear();
+    for (ColliderProxy* p : m_movedProxies) {
+        p->moved = false;
+        FollowCollider(*p);
     }
+    m_movedProxies.clear();
     for (ColliderProxy* p : m_dirtyShapes) {
         if (p->mode == ColliderProxy::Mode::Standalone) {
             Detach(*p);

@@ -7,6 +7,7 @@
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/JointSet.h"
 #include "engine/physics/detail/LayerMatrix.h"
+#include "engine/physics/detail/ObjectLinks.h"
 
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@ namespace pa {
 class Cloth;
 class Collider;
 class Rigidbody;
+class SceneObject;
 class World;
 } // namespace pa
 
@@ -33,7 +35,8 @@ class LayerDispatcher;
 /// cloth its steps are those of a rigid world.
 ///
 /// Changes of structure (colliders and bodies coming and going, trigger switches, reparenting)
-/// are applied lazily by the next Sync; shapes follow their transforms at every Sync.
+/// are applied lazily by the next Sync; shapes follow their transforms at every Sync, which looks
+/// only at the colliders and bodies under the objects the world's MoveLog names.
 class PhysicsScene {
 public:
     explicit PhysicsScene(World& world);
@@ -81,8 +84,8 @@ public:
     void Sync();
     /// True when colliders or bodies changed in ways Sync must apply besides transforms.
     bool HasPendingWork() const {
-        return m_structureDirty || m_watchDirty || !m_dirtyShapes.empty() ||
-               !m_pendingRebuild.empty() || m_joints->dirty();
+        return m_structureDirty || !m_dirtyShapes.empty() || !m_pendingRebuild.empty() ||
+               m_joints->dirty();
     }
     /// Runs one physics step of dt seconds and writes dynamic bodies back to their transforms.
     void Step(float dt);
@@ -103,6 +106,9 @@ public:
 
 private:
     void FlushStructure();
+    void CollectMoved();
+    void FollowBody(BodyEntity& b);
+    void FollowCollider(ColliderProxy& p);
     void Attach(ColliderProxy& p);
     void Detach(ColliderProxy& p);
     void RebuildBody(BodyEntity& b);
@@ -145,8 +151,11 @@ private:
     std::vector<std::unique_ptr<ClothBody>> m_cloths;
     std::vector<ColliderProxy*> m_dirtyShapes;
     std::vector<BodyEntity*> m_pendingRebuild;
-    std::vector<ColliderProxy*> m_watched; // proxies whose own transforms Sync checks
-    bool m_watchDirty = true;
+    ObjectLinks m_links;                        // what sits on each object, for CollectMoved
+    std::vector<SceneObject*> m_moved;          // taken from the MoveLog by the running Sync
+    std::vector<SceneObject*> m_walk;           // subtree walk of CollectMoved
+    std::vector<BodyEntity*> m_movedBodies;     // bodies under moved objects
+    std::vector<ColliderProxy*> m_movedProxies; // colliders under moved objects
     std::vector<std::unique_ptr<btCollisionShape>> m_retiredShapes; // kept until bodies rebuild
     std::uint32_t m_nextId = 1;
     bool m_structureDirty = false;

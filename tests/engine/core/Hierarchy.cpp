@@ -197,15 +197,45 @@ TEST(Transform, EveryChangeOfPlacementOrParentMovesTheWorldsEpoch) {
          }},
         {"SetParent", [&] { a.transform().SetParent(&b); }},
     };
+    w->moveLog().Enable();
+    std::vector<SceneObject*> moved;
     for (const auto& [name, change] : changes) {
         const auto before = w->transformEpoch();
         change();
         EXPECT_GT(w->transformEpoch(), before) << name;
+        w->moveLog().Take(moved);
+        EXPECT_EQ(moved, std::vector<SceneObject*>{&a}) << name;
     }
     const auto still = w->transformEpoch();
     (void)a.transform().position();
     w.Frame();
     EXPECT_EQ(w->transformEpoch(), still) << "reading and stepping an idle world changes nothing";
+    EXPECT_TRUE(w->moveLog().empty());
+}
+
+TEST(Transform, TheMoveLogNamesEachMovedObjectOnceInTheOrderFirstMoved) {
+    test::TestWorld w;
+    auto& a = w->CreateObject("a");
+    auto& b = w->CreateObject("b");
+    auto& c = w->CreateObject("c");
+    std::vector<SceneObject*> moved;
+    a.transform().SetPosition({1, 0, 0});
+    w->moveLog().Take(moved);
+    EXPECT_TRUE(moved.empty()) << "nothing is recorded before a consumer asks";
+
+    w->moveLog().Enable();
+    b.transform().SetPosition({1, 0, 0});
+    a.transform().SetPosition({2, 0, 0});
+    b.transform().Rotate({0, 90, 0});
+    c.transform().SetPosition({3, 0, 0});
+    w->DestroyImmediate(c);
+    w->moveLog().Take(moved);
+    EXPECT_EQ(moved, (std::vector<SceneObject*>{&b, &a})) << "once each, destroyed ones left out";
+    w->moveLog().Take(moved);
+    EXPECT_TRUE(moved.empty());
+    b.transform().SetPosition({5, 0, 0});
+    w->moveLog().Take(moved);
+    EXPECT_EQ(moved, std::vector<SceneObject*>{&b}) << "a taken object is noted again";
 }
 
 } // namespace

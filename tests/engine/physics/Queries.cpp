@@ -3,8 +3,11 @@
 #include "tests/engine/physics/PhysicsTestKit.h"
 #include "tests/support/TestWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 namespace pa {
 namespace {
@@ -217,6 +220,91 @@ TEST_F(QueryTest, CollidersOfABodyMoveWithIt) {
     ASSERT_TRUE(physics().Raycast({-2, 10, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.object, &sensor);
     EXPECT_NEAR(hit.distance, 10.0f - (y + 0.5f), 1e-3f);
+}
+
+// Queries bring up to date only what moved since the last one. Moves, turns, reparenting,
+// switching off and on, destruction and recreation in a random order, with queries after some of
+// them and steps now and then: every query must find every collider where its transforms put it.
+TEST_F(QueryTest, EveryQueryFindsEachColliderWhereItsTransformsPutIt) {
+    constexpr float kRadius = 0.25f;
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto coordinate = [&] { return static_cast<float>(pick(41) - 20) * 0.5f; };
+    std::vector<SceneObject*> objects;
+    auto make = [&](SceneObject* parent) {
+        SceneObject& o = w->CreateObject("o" + std::to_string(objects.size()), parent);
+        o.transform().SetLocalPosition({coordinate(), 0.0f, coordinate()});
+        // Every third object carries nothing: its moves still carry its children.
+        if (objects.size() % 3 != 2) {
+            auto& ball = o.AddComponent<SphereCollider>();
+            ball.SetRadius(kRadius);
+            ball.SetTrigger(objects.size() % 2 == 0);
+        }
+        objects.push_back(&o);
+    };
+    for (int i = 0; i < 12; ++i)
+        make(nullptr);
+    for (int i = 0; i < 24; ++i)
+        make(objects[static_cast<std::size_t>(pick(static_cast<int>(objects.size())))]);
+    // A kinematic body with a solid child one object down: the child moves with the body and with
+    // the object between them.
+    objects[1]->AddComponent<Rigidbody>().SetKinematic(true);
+
+    auto check = [&](int step) {
+        for (SceneObject* o : objects) {
+            auto* ball = o->GetComponent<SphereCollider>();
+            if (!ball || !ball->enabled() || !o->activeInHierarchy()) continue;
+            const Vec3 at = o->transform().position();
+            const auto hits =
+                physics().RaycastAll(at + Vec3(0, 10, 0), {0, -1, 0}, 20.0f, Physics::kAllLayers);
+            const auto it = std::find_if(hits.begin(), hits.end(),
+                                         [&](const RaycastHit& h) { return h.collider == ball; });
+            ASSERT_NE(it, hits.end()) << o->name() << " after step " << step;
+            EXPECT_NEAR(it->distance, 10.0f - kRadius, 1e-3f)
+                << o->name() << " after step " << step;
+        }
+    };
+    check(-1);
+    for (int step = 0; step < 400; ++step) {
+        SceneObject& o = *objects[static_cast<std::size_t>(pick(static_cast<int>(objects.size())))];
+        switch (pick(6)) {
+        case 0:
+            o.transform().SetPosition({coordinate(), 0.0f, coordinate()});
+            break;
+        case 1:
+            o.transform().Rotate({0.0f, static_cast<float>(pick(360)), 0.0f});
+            break;
+        case 2: {
+            SceneObject* parent =
+                pick(3) == 0
+                    ? nullptr
+                    : objects[static_cast<std::size_t>(pick(static_cast<int>(objects.size())))];
+            o.transform().SetParent(parent, pick(2) == 0); // refused where it would make a cycle
+            break;
+        }
+        case 3:
+            o.SetActive(!o.activeSelf());
+            break;
+        case 4:
+            if (auto* ball = o.GetComponent<SphereCollider>()) ball->SetEnabled(!ball->enabled());
+            break;
+        default:
+            // Gone at once with its subtree; a new object may take a freed slot.
+            if (&o == objects[1]) break;
+            std::vector<SceneObject*> gone;
+            for (SceneObject* x : objects) {
+                if (x->IsChildOf(o)) gone.push_back(x);
+            }
+            w->DestroyImmediate(o);
+            std::erase_if(objects, [&](SceneObject* x) {
+                return std::find(gone.begin(), gone.end(), x) != gone.end();
+            });
+            make(nullptr);
+            break;
+        }
+        if (step % 3 != 0) check(step);
+        if (step % 50 == 49) w.Frame();
+    }
 }
 
 TEST_F(QueryTest, CapsulesRunAlongTheirAxisWithTheObjectsScale) {
