@@ -105,7 +105,7 @@ int Tower::PieceCount() const {
 }
 
 pa::SceneObject* Tower::SubTextHolder() const {
-    return m_towerSubTextImg ? &m_towerSubTextImg->object() : nullptr;
+    return m_towerSubTextImg.get();
 }
 
 void Tower::AddUnit(bool status, int value) {

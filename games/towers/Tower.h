@@ -144,7 +144,7 @@ private:
     pa::Ref<pa::SceneObject> m_ui;
     pa::Ref<pa::TextLabel> m_towerText;
     pa::Ref<pa::TextLabel> m_towerSubText;
-    pa::Ref<pa::MeshRenderer> m_towerSubTextImg;
+    pa::Ref<pa::SceneObject> m_towerSubTextImg;
     pa::AssetRef<pa::Material> m_towerTeamoneMat;
     pa::AssetRef<pa::Material> m_towerTeamTwoMat;
     pa::AssetRef<pa::Material> m_towerTeamZeroMat;
