@@ -325,8 +325,8 @@ void GameController::SetOpTowerData() {
     if (m_opValue == -1) return;
     Tower& op = *m_currentOperatorTower;
     op.SetUnitsCount(m_opValue);
-    op.SetCurrentUnitCount(
-        Saturate(std::int64_t{m_attackersTower[0]->UnitsCount()} + m_attackersTower[1]->UnitsCount()));
+    op.SetCurrentUnitCount(Saturate(std::int64_t{m_attackersTower[0]->UnitsCount()} +
+                                    m_attackersTower[1]->UnitsCount()));
     op.ChangeMesh(m_playerTeam);
 }
 
@@ -334,8 +334,9 @@ void GameController::ShowTowerText(bool isShow) {
     Tower* op = m_currentOperatorTower.get();
     if (!op) return;
     auto count = [&](std::size_t i) {
-        return i < m_attackersTower.size() && m_attackersTower[i] ? m_attackersTower[i]->UnitsCount()
-                                                                  : 0;
+        return i < m_attackersTower.size() && m_attackersTower[i]
+                   ? m_attackersTower[i]->UnitsCount()
+                   : 0;
     };
     // Unlike CalculateOpValue there is no -1 guard: an operator outside the table shows 0.
     const bool known = op->TowerOperatorType() != Tower::Operator::None;

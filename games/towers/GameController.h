@@ -18,8 +18,12 @@ class UiController;
 /// sending, polls until the target has changed hands, then clears the board and judges the level.
 class GameController : public pa::Component {
 public:
-    enum class DrawingState { SelectFirstTower = 0, SelectOperator = 1, SelectOtherTowers = 2,
-                              SelectTarget = 3 };
+    enum class DrawingState {
+        SelectFirstTower = 0,
+        SelectOperator = 1,
+        SelectOtherTowers = 2,
+        SelectTarget = 3
+    };
     enum class TouchState { Down = 1, Up = 2, Enter = 3, Exit = 4, Drag = 5 };
 
     /// Names of the selection states in files.

@@ -81,9 +81,11 @@ void Tower::Describe(pa::TypeBuilder<Tower>& t) {
         .Field("m_towerSubText", &Tower::m_towerSubText)
         .Field("m_towerSubTextImg", &Tower::m_towerSubTextImg);
     t.Group("Run time").Field("m_target", &Tower::m_target).ReadOnly();
-    t.Check([](const Tower& tw) { return tw.m_type != TYPE::Generator ||
-                                         tw.m_operatorType == Operator::None; },
-            "a generator carries no operator");
+    t.Check(
+        [](const Tower& tw) {
+            return tw.m_type != TYPE::Generator || tw.m_operatorType == Operator::None;
+        },
+        "a generator carries no operator");
     t.Check([](const Tower& tw) { return tw.GetComponent<pa::BoxCollider>() != nullptr; },
             "a tower needs a BoxCollider on its object: units and the pointer meet it there");
     t.Method("MoveUnitsToTarget", &Tower::MoveUnitsToTarget);
@@ -92,7 +94,8 @@ void Tower::Describe(pa::TypeBuilder<Tower>& t) {
 void Tower::Awake() {
     m_collider = GetComponent<pa::BoxCollider>();
     AddUnit(true, m_unitsCount);
-    if (m_type == TYPE::Generator && m_towerText) m_towerText->SetText(std::to_string(m_unitsCount));
+    if (m_type == TYPE::Generator && m_towerText)
+        m_towerText->SetText(std::to_string(m_unitsCount));
 }
 
 void Tower::SetUnitsCount(int count) {
@@ -134,7 +137,8 @@ void Tower::ChangeMesh(int team) {
                                             : team == kNeutralTeam ? &m_towerTeamZeroMat
                                                                    : nullptr;
     if (!mat || !m_towerPieceObjsParent) return;
-    for (pa::MeshRenderer* mesh : m_towerPieceObjsParent->GetComponentsInChildren<pa::MeshRenderer>(true))
+    for (pa::MeshRenderer* mesh :
+         m_towerPieceObjsParent->GetComponentsInChildren<pa::MeshRenderer>(true))
         mesh->SetMaterial(*mat);
 }
 

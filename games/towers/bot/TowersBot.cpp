@@ -50,7 +50,9 @@ bool Stranded(const Board& board, int team) {
 bool Search(const Board& board, int team, int& budget, TowersBot::Move* first) {
     if (--budget < 0) return false;
     const int n = static_cast<int>(board.size());
-    auto own = [&](int i) { return board[i].generator && board[i].team == team && board[i].count > 0; };
+    auto own = [&](int i) {
+        return board[i].generator && board[i].team == team && board[i].count > 0;
+    };
     for (int a = 0; a < n; ++a) {
         if (!own(a)) continue;
         for (int b = 0; b < n; ++b) {
@@ -67,8 +69,8 @@ bool Search(const Board& board, int team, int& budget, TowersBot::Move* first) {
                     next[o].team = kNeutralTeam;
                     next[t].team = kPlayerTeam;
                     next[t].count = r - target.count;
-                    const bool done = Won(next, team) ||
-                                      (!Stranded(next, team) && Search(next, team, budget, nullptr));
+                    const bool done = Won(next, team) || (!Stranded(next, team) &&
+                                                          Search(next, team, budget, nullptr));
                     if (!done) continue;
                     if (first) *first = {a, b, o, t};
                     return true;
