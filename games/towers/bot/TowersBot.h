@@ -24,7 +24,7 @@ public:
     /// Seconds between two looks at a quiet board.
     static constexpr float kLookEvery = 0.5f;
     /// Frames the pointer takes from one tower to the next.
-    static constexpr int kFramesPerLeg = 12;
+    static constexpr int kFramesPerLeg = 20;
 
     /// One tower as the planner sees it.
     struct TowerView {
