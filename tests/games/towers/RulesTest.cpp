@@ -6,6 +6,7 @@
 #include "engine/visual/TextLabel.h"
 #include "games/towers/GameController.h"
 #include "games/towers/Tower.h"
+#include "games/towers/UiController.h"
 #include "games/towers/bot/TowersBot.h"
 #include "tests/games/towers/TowersKit.h"
 #include "tests/support/InputDriver.h"
@@ -151,6 +152,15 @@ TEST(Rules, ALevelWithTwoTowersOfOneNameIsRefused) {
             << what;
         EXPECT_NE(what.find("share a name"), std::string::npos) << what;
     }
+}
+
+TEST(Rules, NextOpensTheSceneOfTheStoredLevel) {
+    constexpr int kScenes = 10;
+    constexpr int kRandom = 6;
+    EXPECT_EQ(UiController::BuildIndexFor(2, kScenes, kRandom), 1);
+    EXPECT_EQ(UiController::BuildIndexFor(10, kScenes, kRandom), 9);
+    EXPECT_EQ(UiController::BuildIndexFor(11, kScenes, kRandom), kRandom) << "past the last";
+    EXPECT_EQ(UiController::BuildIndexFor(8, 5, kRandom), 4) << "a short build keeps its last";
 }
 
 TEST(Rules, TheBotChoosesTheOnlyWinningMove) {
