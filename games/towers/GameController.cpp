@@ -49,11 +49,12 @@ bool TowerNamesUnique(const pa::SceneObject& o) {
 } // namespace
 
 void GameController::Describe(pa::TypeBuilder<GameController>& t) {
+    // A rule of the whole level, so it is described before any field.
+    t.Check([](const GameController& g) { return TowerNamesUnique(g.object()); },
+            "two towers of the level share a name: towers are told apart by name");
     t.Group("Level Props")
         .Field("m_playerTeam", &GameController::m_playerTeam)
         .Range(0.0f, 2.0f)
-        .Check([](const GameController& g) { return TowerNamesUnique(g.object()); },
-               "two towers of the level share a name: towers are told apart by name")
         .Field("m_isTouchActive", &GameController::m_isTouchActive)
         .Field("m_towerHeight", &GameController::m_towerHeight)
         .Range(-100.0f, 100.0f)

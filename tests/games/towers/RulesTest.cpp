@@ -147,7 +147,7 @@ TEST(Rules, ALevelWithTwoTowersOfOneNameIsRefused) {
         FAIL() << "the level was accepted";
     } catch (const pa::LoadError& e) {
         const std::string what = e.what();
-        EXPECT_NE(what.find("test fixture: object \"Board\", GameController.m_playerTeam"),
+        EXPECT_NE(what.find("test fixture: object \"Board\", GameController: two towers"),
                   std::string::npos)
             << what;
         EXPECT_NE(what.find("share a name"), std::string::npos) << what;
