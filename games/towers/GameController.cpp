@@ -72,7 +72,7 @@ void GameController::Describe(pa::TypeBuilder<GameController>& t) {
         .Field("m_handUI", &GameController::m_handUI)
         .Required()
         .Field("m_handUIOffset", &GameController::m_handUIOffset);
-    t.Group("UI").Field("m_ui", &GameController::m_ui);
+    t.Group("UI").Field("m_uiController", &GameController::m_uiController);
     t.Group("Run time")
         .Field("m_drawState", &GameController::m_drawState)
         .ReadOnly()
@@ -434,5 +434,5 @@ void GameController::EndLevel(bool won) {
 
 pa::Routine GameController::ShowResult(bool won) {
     co_await pa::Seconds(kResultDelay);
-    if (UiController* ui = m_ui.get()) ui->ShowResult(won);
+    if (UiController* ui = m_uiController.get()) ui->ShowResult(won);
 }

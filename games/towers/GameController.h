@@ -111,7 +111,7 @@ private:
     pa::Ref<pa::SceneObject> m_linesParent;
     pa::Ref<pa::SceneObject> m_handUI;
     pa::Vec3 m_handUIOffset{0.0f};
-    pa::Ref<UiController> m_ui;
+    pa::Ref<UiController> m_uiController;
 
     DrawingState m_drawState = DrawingState::SelectFirstTower;
     float m_lineOffset = 0.0f;
