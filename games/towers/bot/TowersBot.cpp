@@ -1,0 +1,199 @@
+#include "games/towers/bot/TowersBot.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "games/towers/GameController.h"
+#include "games/towers/Tower.h"
+#include "games/towers/UiController.h"
+#include "games/towers/Unit.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+constexpr int kPlayerTeam = 1;
+constexpr int kNeutralTeam = 0;
+// The search gives up after this many boards; shipped levels need a few hundred at most.
+constexpr int kSearchBudget = 200000;
+// A drag keeps this many radii of a tower's centre away from towers it must not touch.
+constexpr float kClearance = 1.6f;
+constexpr int kMaxDetours = 3;
+
+bool Shown(const pa::SceneObject* o) {
+    return o && o->activeInHierarchy();
+}
+
+pa::Vec2 CentreOf(const pa::Component* c) {
+    const auto* rect = c ? c->object().GetComponent<pa::RectTransform>() : nullptr;
+    return rect ? rect->ScreenRect().center() : pa::Vec2(0.0f);
+}
+
+using Board = std::vector<TowersBot::TowerView>;
+
+bool Won(const Board& board, int team) {
+    return std::none_of(board.begin(), board.end(), [team](const TowersBot::TowerView& t) {
+        return t.generator && t.team != team;
+    });
+}
+
+bool Stranded(const Board& board, int team) {
+    return std::none_of(board.begin(), board.end(), [team](const TowersBot::TowerView& t) {
+        return t.generator && t.team == team && t.count > 0;
+    });
+}
+
+// Depth-first over every move that captures its target.
+bool Search(const Board& board, int team, int& budget, TowersBot::Move* first) {
+    if (--budget < 0) return false;
+    const int n = static_cast<int>(board.size());
+    auto own = [&](int i) {
+        return board[i].generator && board[i].team == team && board[i].count > 0;
+    };
+    for (int a = 0; a < n; ++a) {
+        if (!own(a)) continue;
+        for (int b = 0; b < n; ++b) {
+            if (b == a || !own(b)) continue;
+            for (int o = 0; o < n; ++o) {
+                if (board[o].generator || board[o].team == team) continue;
+                const int r = GameController::Apply(board[o].op, board[a].count, board[b].count);
+                for (int t = 0; t < n; ++t) {
+                    const TowersBot::TowerView& target = board[t];
+                    if (!target.generator || target.team == team || target.count <= 0) continue;
+                    if (r < target.count) continue;
+                    Board next = board;
+                    next[a].count = next[b].count = 0;
+                    next[o].team = kNeutralTeam;
+                    next[t].team = kPlayerTeam;
+                    next[t].count = r - target.count;
+                    const bool done = Won(next, team) || (!Stranded(next, team) &&
+                                                          Search(next, team, budget, nullptr));
+                    if (!done) continue;
+                    if (first) *first = {a, b, o, t};
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool TowersBot::PlanFirstMove(const std::vector<TowerView>& board, int team, Move& first) {
+    int budget = kSearchBudget;
+    return Search(board, team, budget, &first);
+}
+
+void TowersBot::Tap(const pa::Vec2& at) {
+    m_steps.push_back({at, Step::Kind::Move});
+    m_steps.push_back({at, Step::Kind::Down});
+    m_steps.push_back({at, Step::Kind::Up});
+}
+
+void TowersBot::Leg(const pa::Vec2& from, const pa::Vec2& to, const std::vector<pa::Vec2>& avoid,
+                    float radius, int depth) {
+    // The nearest tower in the way, if any, is passed on its far side from the line.
+    const pa::Vec2 d = to - from;
+    const float len2 = glm::dot(d, d);
+    const pa::Vec2* block = nullptr;
+    float blockT = 2.0f;
+    for (const pa::Vec2& c : avoid) {
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(c - from, d) / len2, 0.0f, 1.0f) : 0.0f;
+        if (glm::distance(from + d * t, c) < radius * kClearance && t < blockT) {
+            blockT = t;
+            block = &c;
+        }
+    }
+    if (block && depth < kMaxDetours && len2 > 0.0f) {
+        const pa::Vec2 onLine = from + d * blockT;
+        pa::Vec2 side = onLine - *block;
+        if (glm::length(side) < 1e-3f) side = pa::Vec2(-d.y, d.x);
+        const pa::Vec2 via = *block + glm::normalize(side) * radius * kClearance * 1.3f;
+        Leg(from, via, avoid, radius, depth + 1);
+        Leg(via, to, avoid, radius, depth + 1);
+        return;
+    }
+    for (int k = 1; k <= kFramesPerLeg; ++k)
+        m_steps.push_back({from + d * (float(k) / kFramesPerLeg), Step::Kind::Move});
+}
+
+void TowersBot::Perform(pa::World& world, const std::vector<Tower*>& towers, const Move& move) {
+    const pa::Camera* camera = pa::Camera::Main(world);
+    if (!camera) return;
+    std::vector<pa::Vec2> screen;
+    float radius = 1.0f;
+    for (const Tower* t : towers) {
+        pa::Vec3 centre = t->transform().position();
+        float half = 1.0f;
+        if (const pa::BoxCollider* box = t->Collider()) {
+            centre = t->transform().TransformPoint(box->center());
+            half = 0.5f * box->size().x * t->transform().lossyScale().x;
+        }
+        const pa::Vec3 s = camera->WorldToScreenPoint(centre);
+        const pa::Vec3 edge = camera->WorldToScreenPoint(centre + pa::Vec3(half, 0.0f, 0.0f));
+        screen.emplace_back(s.x, s.y);
+        radius = std::max(radius, glm::distance(pa::Vec2(s.x, s.y), pa::Vec2(edge.x, edge.y)));
+    }
+    const int order[] = {move.a, move.o, move.b, move.o, move.t};
+    const pa::Vec2 start = screen[move.a];
+    m_steps.push_back({start, Step::Kind::Move});
+    m_steps.push_back({start, Step::Kind::Down});
+    m_steps.push_back({start, Step::Kind::Move}); // a held frame: the press becomes a drag
+    for (int i = 1; i < 5; ++i) {
+        std::vector<pa::Vec2> avoid;
+        for (int k = 0; k < static_cast<int>(screen.size()); ++k) {
+            if (k != order[i - 1] && k != order[i]) avoid.push_back(screen[k]);
+        }
+        Leg(screen[order[i - 1]], screen[order[i]], avoid, radius, 0);
+    }
+    m_steps.push_back({screen[move.t], Step::Kind::Up});
+}
+
+void TowersBot::BeforeFrame(pa::World& world) {
+    auto& input = world.Service<pa::Input>();
+    if (!m_steps.empty()) {
+        const Step s = m_steps.front();
+        m_steps.pop_front();
+        pa::InputEvent e;
+        e.x = s.at.x;
+        e.y = s.at.y;
+        e.kind = s.kind == Step::Kind::Down ? pa::InputEvent::Kind::MouseDown
+                 : s.kind == Step::Kind::Up ? pa::InputEvent::Kind::MouseUp
+                                            : pa::InputEvent::Kind::MouseMove;
+        input.Feed(e);
+        return;
+    }
+    const float now = world.time().time;
+    const UiController* hud = world.FindFirst<UiController>();
+    if (hud) {
+        const bool won = Shown(hud->winPanel());
+        if (won || Shown(hud->losePanel())) {
+            if (m_resultSince < 0.0f) m_resultSince = now;
+            if (now - m_resultSince < kResultPause) return;
+            m_resultSince = -1.0f;
+            Tap(CentreOf(won ? static_cast<const pa::Component*>(hud->nextButton())
+                             : static_cast<const pa::Component*>(hud->tryAgainButton())));
+            return;
+        }
+    }
+    const GameController* controller = world.FindFirst<GameController>();
+    if (!controller || controller->levelEnded() || now < m_nextLook) return;
+    m_nextLook = now + kLookEvery;
+    if (controller->drawState() != GameController::DrawingState::SelectFirstTower) return;
+    const std::vector<Tower*> towers = world.FindAll<Tower>();
+    for (const Tower* t : towers) {
+        if (t->IsSending()) return;
+    }
+    for (const Unit* u : world.FindAll<Unit>()) {
+        if (!u->object().destroyPending()) return;
+    }
+    std::vector<TowerView> board;
+    for (const Tower* t : towers)
+        board.push_back({t->object().name(), t->TowerType() == Tower::TYPE::Generator,
+                         static_cast<int>(t->TowerOperatorType()), t->Team(), t->UnitsCount()});
+    Move move;
+    if (PlanFirstMove(board, kPlayerTeam, move)) Perform(world, towers, move);
+}
