@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/visual/TextLabel.h"
+#include "games/common/Progress.h"
 #include "games/towers/GameController.h"
 #include "games/towers/Tower.h"
 #include "games/towers/UiController.h"
@@ -76,13 +77,13 @@ TEST(TowerLevel, ThreePlusFourTakesTheTowerOfFiveAndWinsTheLevel) {
 
     ASSERT_TRUE(g.RunUntil([&] { return Level::Shown(g.hud()->winPanel()); }, 3.0f));
     EXPECT_FALSE(Level::Shown(g.hud()->losePanel()));
-    EXPECT_EQ(g.prefs().GetInt("Coins", 0), UiController::kWinCoins);
-    EXPECT_EQ(g.prefs().GetInt("Level", 1), 3);
+    EXPECT_EQ(Progress(g.world()).Coins(), UiController::kWinCoins);
+    EXPECT_EQ(Progress(g.world()).Level(), 3);
 
     g.Tap(g.hud()->nextButton());
     ASSERT_TRUE(g.RunUntil([&] { return g.scenes().activeName() == "Level3"; }, 2.0f));
     g.RunFor(0.1f);
-    EXPECT_EQ(g.prefs().GetInt("Coins", 0), UiController::kWinCoins) << "nothing is paid twice";
+    EXPECT_EQ(Progress(g.world()).Coins(), UiController::kWinCoins) << "nothing is paid twice";
 }
 
 TEST(TowerLevel, AMinusMoveThatCannotCaptureEndsTheLevelLost) {
@@ -98,8 +99,8 @@ TEST(TowerLevel, AMinusMoveThatCannotCaptureEndsTheLevelLost) {
     EXPECT_TRUE(g.world().FindAll<Unit>().empty());
     EXPECT_EQ(LinesAmong(g.world(), kOutcomeLines), (std::vector<std::string>{"Loose"}));
     EXPECT_FALSE(Level::Shown(g.hud()->winPanel()));
-    EXPECT_EQ(g.prefs().GetInt("Coins", 0), UiController::kLoseCoins);
-    EXPECT_EQ(g.prefs().GetInt("Level", 1), 4) << "a loss keeps the level";
+    EXPECT_EQ(Progress(g.world()).Coins(), UiController::kLoseCoins);
+    EXPECT_EQ(Progress(g.world()).Level(), 4) << "a loss keeps the level";
 
     g.Tap(g.hud()->tryAgainButton());
     ASSERT_TRUE(g.RunUntil([&] { return g.tower("Red") && g.tower("Red") != t; }, 2.0f));
@@ -203,9 +204,9 @@ TEST(TowerLevel, AnEmptyGeneratorCannotStartAMove) {
 
 TEST(TowerLevel, TheBotWinsTheFirstThreeLevels) {
     Level g("Level1", 1, true);
-    ASSERT_TRUE(g.RunUntil([&] { return g.prefs().GetInt("Level", 1) == 4; }, 150.0f))
-        << "level " << g.prefs().GetInt("Level", 1) << "\n";
-    EXPECT_EQ(g.prefs().GetInt("Coins", 0), 3 * UiController::kWinCoins);
+    ASSERT_TRUE(g.RunUntil([&] { return Progress(g.world()).Level() == 4; }, 150.0f))
+        << "level " << Progress(g.world()).Level() << "\n";
+    EXPECT_EQ(Progress(g.world()).Coins(), 3 * UiController::kWinCoins);
     EXPECT_EQ(g.world().log().Count("WIN"), 3);
     for (const auto& line : g.world().log().lines())
         EXPECT_NE(line.level, pa::Log::Level::Error) << line.text;

@@ -12,6 +12,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
 #include "games/common/Bot.h"
+#include "games/common/Progress.h"
 #include "games/towers/GameController.h"
 #include "games/towers/Tower.h"
 #include "games/towers/UiController.h"
@@ -86,7 +87,7 @@ Level::Level(const std::string& scene, int level, bool withBot) {
     m_session = pa::app::Session::Open(options, error, code);
     if (!m_session) throw std::runtime_error(error);
     world().log().SetCapture(true);
-    prefs().SetInt("Level", level);
+    Progress(world(), "towers").SetLevel(level);
     world().Service<pa::Input>().SetScreenSize(540, 960);
     m_session->OpenBuild("towers", scene);
     // The scene starts; the first level's sequencer may open the saved level's scene, which
