@@ -18,6 +18,7 @@ class Text;
 
 namespace Mathc3 {
 
+class DifficultyTable;
 class Dot;
 class DotHolder;
 class Player;
@@ -101,10 +102,9 @@ public:
 
     /// What each dot of a chain of n dots makes when bigDotsNeed dots make a big fighter.
     static std::vector<Spawn> FightersForChain(int n, int bigDotsNeed);
-    /// The four difficulties in their fixed order.
-    static std::vector<Difficulty> StandardDifficulties();
-    /// Index of the difficulty for a saved level (levels 6 and above, or below 1, draw one).
-    static int DifficultyIndexForLevel(int level, pa::Random& random);
+    /// Index of the difficulty for a saved level among count records (levels 6 and above, or
+    /// below 1, draw one of them all).
+    static int DifficultyIndexForLevel(int level, int count, pa::Random& random);
     /// Vertical field of view, in degrees, for a screen of aspect ratio width / height.
     static float FieldOfViewFor(float aspect);
     /// Push points a fighter adds to its side when it starts pushing.
@@ -126,7 +126,7 @@ public:
     int playerBigDotsNeed() const { return m_playerBigDotsNeed; }
     /// The difficulty in force (the computer's board).
     const Difficulty& difficulty() const { return m_diff; }
-    /// The four difficulties, once the board started.
+    /// The difficulties of the board's table, once the board started.
     const std::vector<Difficulty>& difficulties() const { return m_difficulty; }
     /// Push points of the player's side (counted on the player's board).
     int playerPushCount() const { return m_playerPushCount; }
@@ -201,6 +201,7 @@ private:
     float m_columnOffset = 0.0f;
     std::vector<pa::TemplateRef> m_dotPrefabs;
     pa::TemplateRef m_dotPrefab;
+    pa::AssetRef<DifficultyTable> m_difficultyTable;
 
     // Level design: drawing and fighters
     bool m_isAI = false;

@@ -14,9 +14,11 @@ constexpr int kLongestDraw = 3;
 } // namespace
 
 void Board::ChooseDifficulty() {
+    if (m_difficulty.empty()) return; // the loader refuses a board without its table
     m_diff = m_difficulty[0];
     const int level = Progress(world()).Level();
-    m_diff = m_difficulty[DifficultyIndexForLevel(level, world().random())];
+    const int count = static_cast<int>(m_difficulty.size());
+    m_diff = m_difficulty[DifficultyIndexForLevel(level, count, world().random())];
     if (m_difText) m_difText->SetText(m_diff.Name);
 }
 
