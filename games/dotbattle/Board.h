@@ -138,13 +138,12 @@ public:
     DotHolder* Cell(int column, int row) const;
     /// The chain the computer is clearing (a cell's own chain list once one was taken).
     const std::vector<pa::Ref<DotHolder>>& AISelectedHolders() const;
-
     /// True from the first accepted dot of a drawing until its release.
-    bool m_isDrawing = false;
+    bool isDrawing() const { return m_isDrawing; }
     /// The chain being drawn, in selection order.
-    std::vector<pa::Ref<DotHolder>> m_selectedHolders;
+    const std::vector<pa::Ref<DotHolder>>& selectedHolders() const { return m_selectedHolders; }
     /// Depth from the camera at which the pointer is projected (camera height minus 1).
-    float m_lineOffset = 0.0f;
+    float lineOffset() const { return m_lineOffset; }
 
 private:
     // Grid
@@ -176,6 +175,7 @@ private:
     // Computer
     pa::Routine GenerateEnemy();
     void RemoveAISelectedDots();
+    std::vector<pa::Ref<DotHolder>>& AISelected();
     void ChooseDifficulty();
 
     // Push mode
@@ -226,12 +226,16 @@ private:
 
     // State
     bool m_isGameEnd = true;
+    bool m_isDrawing = false;
+    std::vector<pa::Ref<DotHolder>> m_selectedHolders;
+    float m_lineOffset = 0.0f;
     pa::Ref<pa::LineRenderer> m_currentLine;
     std::vector<Difficulty> m_difficulty;
     Difficulty m_diff;
+    // m_AIselectedHolders is the chain list of the cell taken last (m_AIselectedOwner), or the
+    // board's own list while no cell's chain is taken or that cell is gone.
     std::vector<pa::Ref<DotHolder>> m_AIownHolders;
-    pa::Ref<DotHolder> m_AIselectedOwner; // the cell whose chain list m_AIselectedHolders is
-    std::vector<pa::Ref<DotHolder>>* m_AIselectedHolders = &m_AIownHolders;
+    pa::Ref<DotHolder> m_AIselectedOwner;
     pa::RoutineHandle m_enemyRoutine;
     int m_playerPushCount = 0;
     int m_enemyPushCount = 0;

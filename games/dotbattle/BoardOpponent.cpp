@@ -23,8 +23,11 @@ void Board::ChooseDifficulty() {
 }
 
 const std::vector<pa::Ref<DotHolder>>& Board::AISelectedHolders() const {
-    if (m_AIselectedHolders != &m_AIownHolders && !m_AIselectedOwner) return m_AIownHolders;
-    return *m_AIselectedHolders;
+    return m_AIselectedOwner ? m_AIselectedOwner->Path() : m_AIownHolders;
+}
+
+std::vector<pa::Ref<DotHolder>>& Board::AISelected() {
+    return m_AIselectedOwner ? m_AIselectedOwner->Path() : m_AIownHolders;
 }
 
 pa::Routine Board::GenerateEnemy() {
@@ -33,9 +36,7 @@ pa::Routine Board::GenerateEnemy() {
             static_cast<float>(world().random().Range(m_diff.MinTime, m_diff.MaxTime)));
 
         // The list is the chain list of the cell taken last turn: this empties that cell's chain.
-        if (m_AIselectedHolders != &m_AIownHolders && !m_AIselectedOwner)
-            m_AIselectedHolders = &m_AIownHolders;
-        m_AIselectedHolders->clear();
+        AISelected().clear();
 
         const int cells = object().childCount();
         const int start = world().random().Range(0, cells / 2);
@@ -45,7 +46,6 @@ pa::Routine Board::GenerateEnemy() {
             const int length = static_cast<int>(holder->Path().size());
             if (length > world().random().Range(kShortestDraw, kLongestDraw + 1)) {
                 m_AIselectedOwner = holder;
-                m_AIselectedHolders = &holder->Path();
                 RemoveAISelectedDots();
                 break;
             }
@@ -54,8 +54,8 @@ pa::Routine Board::GenerateEnemy() {
 }
 
 void Board::RemoveAISelectedDots() {
-    ClearChain(*m_AIselectedHolders, false, m_EnemySpawnPos.get());
-    m_AIselectedHolders->clear();
+    ClearChain(AISelected(), false, m_EnemySpawnPos.get());
+    AISelected().clear();
 }
 
 } // namespace Mathc3

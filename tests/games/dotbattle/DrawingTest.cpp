@@ -98,8 +98,8 @@ TEST(Drawing, AChainOfTwoIsDroppedAndLeavesNothingBehind) {
     t.mouse.Down(CellPoints(t.tw.world(), *t.board, {{0, 0}})[0]);
     t.tw.Frame();
     t.mouse.DragTo(CellPoints(t.tw.world(), *t.board, {{1, 0}})[0]);
-    EXPECT_TRUE(t.board->m_isDrawing);
-    EXPECT_EQ(t.board->m_selectedHolders.size(), 2u);
+    EXPECT_TRUE(t.board->isDrawing());
+    EXPECT_EQ(t.board->selectedHolders().size(), 2u);
     EXPECT_TRUE(a->isHighlighted());
     EXPECT_EQ(t.lines->childCount(), 2) << "one segment per chosen dot";
     t.mouse.Up();
@@ -110,8 +110,8 @@ TEST(Drawing, AChainOfTwoIsDroppedAndLeavesNothingBehind) {
     EXPECT_FALSE(a->isHighlighted());
     EXPECT_FALSE(a->isVibrating());
     EXPECT_EQ(t.lines->childCount(), 0);
-    EXPECT_FALSE(t.board->m_isDrawing);
-    EXPECT_TRUE(t.board->m_selectedHolders.empty());
+    EXPECT_FALSE(t.board->isDrawing());
+    EXPECT_TRUE(t.board->selectedHolders().empty());
 }
 
 TEST(Drawing, FightersByChainLength) {
@@ -239,10 +239,10 @@ TEST(Drawing, TheFirstCellIsNeverChosenTwice) {
     t.tw.Frame();
     t.mouse.DragTo(p[1]);
     t.mouse.DragTo(p[0]);
-    EXPECT_EQ(t.board->m_selectedHolders.size(), 2u);
+    EXPECT_EQ(t.board->selectedHolders().size(), 2u);
     t.mouse.DragTo(p[2]);
     t.mouse.DragTo(p[3]);
-    EXPECT_EQ(t.board->m_selectedHolders.size(), 4u);
+    EXPECT_EQ(t.board->selectedHolders().size(), 4u);
     t.mouse.Up();
     EXPECT_EQ(t.CountType(Player::TYPE::Normal), 4);
 }

@@ -28,7 +28,7 @@ TEST(MatchFlow, BoardsSetTheCameraByTheScreensShape) {
         Match m(1, "dotbattle", "", false, pa::Vec2(c.width, c.height));
         const pa::Camera* camera = pa::Camera::Main(m.world());
         EXPECT_FLOAT_EQ(camera->fieldOfView(), c.fov) << c.width << " x " << c.height;
-        EXPECT_FLOAT_EQ(m.board(false)->m_lineOffset, camera->transform().position().y - 1.0f);
+        EXPECT_FLOAT_EQ(m.board(false)->lineOffset(), camera->transform().position().y - 1.0f);
     }
 }
 
@@ -114,11 +114,11 @@ TEST(MatchFlow, ADrawingUnderWayWhenTheMatchEndsStillMakesItsFighters) {
     m.Frame();
     for (int i = 1; i <= 6; ++i)
         m.Feed(pa::InputEvent::Kind::MouseMove, p[0] + (p[1] - p[0]) * (i / 6.0f));
-    ASSERT_TRUE(board->m_isDrawing);
+    ASSERT_TRUE(board->isDrawing());
     Board::SendBoardDestroyed.Raise(m.world());
     for (int i = 1; i <= 6; ++i)
         m.Feed(pa::InputEvent::Kind::MouseMove, p[1] + (p[2] - p[1]) * (i / 6.0f));
-    EXPECT_EQ(board->m_selectedHolders.size(), 2u) << "no dot is added after the end";
+    EXPECT_EQ(board->selectedHolders().size(), 2u) << "no dot is added after the end";
     m.Feed(pa::InputEvent::Kind::MouseUp, p[2]);
     EXPECT_TRUE(m.world().FindAll<Player>().empty()) << "a chain of two is still too short";
 
