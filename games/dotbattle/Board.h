@@ -105,6 +105,9 @@ public:
     /// Index of the difficulty for a saved level among count records (levels 6 and above, or
     /// below 1, draw one of them all).
     static int DifficultyIndexForLevel(int level, int count, pa::Random& random);
+    /// Whether the computer takes a chain of length cells it examines: longer than a number drawn
+    /// from {2, 3}, so a chain of 3 half the time, 4 or more always, 2 or less never.
+    static bool TakesChain(int length, pa::Random& random);
     /// Vertical field of view, in degrees, for a screen of aspect ratio width / height.
     static float FieldOfViewFor(float aspect);
     /// Push points a fighter adds to its side when it starts pushing.

@@ -1,4 +1,5 @@
 // The computer's side: its difficulty, its turns and the chains it clears.
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "games/common/Progress.h"
@@ -12,6 +13,10 @@ namespace {
 constexpr int kShortestDraw = 2;
 constexpr int kLongestDraw = 3;
 } // namespace
+
+bool Board::TakesChain(int length, pa::Random& random) {
+    return length > random.Range(kShortestDraw, kLongestDraw + 1);
+}
 
 void Board::ChooseDifficulty() {
     if (m_difficulty.empty()) return; // the loader refuses a board without its table
@@ -43,8 +48,7 @@ pa::Routine Board::GenerateEnemy() {
         for (int i = start; i < cells; ++i) {
             auto* holder = object().child(i)->GetComponent<DotHolder>();
             if (!holder) continue;
-            const int length = static_cast<int>(holder->Path().size());
-            if (length > world().random().Range(kShortestDraw, kLongestDraw + 1)) {
+            if (TakesChain(static_cast<int>(holder->Path().size()), world().random())) {
                 m_AIselectedOwner = holder;
                 RemoveAISelectedDots();
                 break;

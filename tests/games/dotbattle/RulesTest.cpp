@@ -49,6 +49,27 @@ TEST(DotBattleRules, DifficultyByLevel) {
     }
 }
 
+TEST(DotBattleRules, TheComputerTakesAChainOfThreeHalfTheTimeAndLongerOnesAlways) {
+    // One draw a cell examined; counted over many seeded examinations.
+    constexpr int kExaminations = 4000;
+    struct Case {
+        int length;
+        double least, most;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 0}, Case{2, 0, 0}, Case{3, 0.46, 0.54},
+                          Case{4, 1, 1}, Case{5, 1, 1}, Case{12, 1, 1}}) {
+        for (std::uint64_t seed : {1u, 2u, 3u}) {
+            pa::Random random(seed);
+            int taken = 0;
+            for (int i = 0; i < kExaminations; ++i)
+                taken += Board::TakesChain(c.length, random) ? 1 : 0;
+            const double share = static_cast<double>(taken) / kExaminations;
+            EXPECT_GE(share, c.least) << "a chain of " << c.length << ", seed " << seed;
+            EXPECT_LE(share, c.most) << "a chain of " << c.length << ", seed " << seed;
+        }
+    }
+}
+
 TEST(DotBattleRules, FieldOfViewByAspect) {
     struct Case {
         float width, height, fov;
