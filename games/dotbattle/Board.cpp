@@ -207,10 +207,12 @@ void Board::GameOver() {
     if (UI* hud = world().FindFirst<UI>()) hud->ShowResult(m_health > 0);
 }
 
+int Board::SceneForLevel(int level) {
+    return level % kBossLevelEvery == 0 ? kEveryFifthBuildIndex : kNormalBuildIndex;
+}
+
 void Board::OnContinueBtnClicked() {
-    const int level = Progress(world()).Level();
-    world().Service<pa::SceneManager>().LoadScene(
-        level % kBossLevelEvery == 0 ? kEveryFifthBuildIndex : kNormalBuildIndex);
+    world().Service<pa::SceneManager>().LoadScene(SceneForLevel(Progress(world()).Level()));
 }
 
 void Board::OnTryAgainBtnClicked() {

@@ -110,6 +110,8 @@ public:
     static bool TakesChain(int length, pa::Random& random);
     /// Vertical field of view, in degrees, for a screen of aspect ratio width / height.
     static float FieldOfViewFor(float aspect);
+    /// Build index of the scene for a saved level: the fifth levels' scene (1) or the usual (0).
+    static int SceneForLevel(int level);
     /// Push points a fighter adds to its side when it starts pushing.
     static int PushPoints(const Player& player);
 

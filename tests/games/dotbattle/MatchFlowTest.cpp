@@ -160,4 +160,23 @@ TEST(MatchFlow, ContinueAndTryAgainOpenTheirScenes) {
     EXPECT_EQ(m.scenes().activeName(), "BossMatch");
 }
 
+TEST(MatchFlow, OpeningTheGameGoesWhereContinueWouldForTheSavedLevel) {
+    // A player who left after level 4 and comes back at level 5 meets the boss.
+    struct Case {
+        int level;
+        const char* build;
+        const char* scene;
+    };
+    for (const Case& c : {Case{1, "dotbattle", "Match"}, Case{4, "dotbattle", "Match"},
+                          Case{5, "dotbattle", "BossMatch"}, Case{10, "dotbattle", "BossMatch"},
+                          Case{11, "dotbattle", "Match"}, Case{5, "dotbattle-push", "PushFifth"},
+                          Case{6, "dotbattle-push", "Push"}}) {
+        Match m(c.level, c.build, "", false);
+        EXPECT_EQ(m.scenes().activeName(), c.scene) << c.build << " at level " << c.level;
+    }
+    // A scene asked for by name still opens, whatever the level.
+    Match m(5, "dotbattle", "Match", false);
+    EXPECT_EQ(m.scenes().activeName(), "Match");
+}
+
 } // namespace
