@@ -8,6 +8,7 @@
 #include "games/dotbattle/UI.h"
 #include "tests/games/dotbattle/DotBattleKit.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -285,6 +286,52 @@ TEST(Drawing, OverlappingLaunchesReleaseOnlyTheirOwnFighters) {
     // The second carry started half-way through the first, 1 unit ahead; it returns there.
     EXPECT_GT(t.spawn->transform().position().z, 5.0f);
     EXPECT_LT(t.spawn->transform().position().z, 7.0f);
+}
+
+// The largest distance of a selected dot from its cell over frames of the held drawing.
+float WorstOffset(Table& t, int frames) {
+    float worst = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+        t.tw.Frame();
+        for (const pa::Ref<DotHolder>& h : t.board->selectedHolders())
+            worst = std::max(worst, glm::length(h->GetDot()->transform().localPosition()));
+    }
+    return worst;
+}
+
+TEST(Drawing, HeldDotsStayInTheirCellsWhileTheyVibrate) {
+    // The jolt of a newly chosen dot and the vibration of a long chain start in the same frame;
+    // the vibration must swing about the cell, not about where the jolt had pushed the dot.
+    constexpr float kVibration = 0.25f + 1e-4f;
+    Table t;
+    t.Paint({"RRRRR", "RRRRR", "RRRRR"});
+    const auto p = CellPoints(t.tw.world(), *t.board, Cells(kSnake.begin(), kSnake.begin() + 8));
+    t.mouse.Down(p[0]);
+    t.tw.Frame();
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        t.mouse.DragTo(p[i]);
+        WorstOffset(t, 6); // the one-off jolt of the new dot
+        EXPECT_LE(WorstOffset(t, 40), kVibration) << "after the dot " << i + 1;
+    }
+    ASSERT_TRUE(t.DotAt(0, 0)->isVibrating());
+    t.mouse.Up();
+}
+
+TEST(Drawing, DotsStillFallingWhenChosenVibrateInTheirCells) {
+    Table t(true, {{"m_dotPrefabs", json::array({DotTemplate(Dot::TYPE::Red)})}});
+    t.Paint({"RRRRR", "RRRRR", "RRRRR"});
+    t.Draw({{0, 0}, {1, 0}, {2, 0}});
+    t.tw.RunFor(0.6f); // the columns settle: every dot of columns 0 to 2 is on its way down
+    const auto p = CellPoints(t.tw.world(), *t.board, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}});
+    ASSERT_GT(glm::length(t.DotAt(0, 0)->transform().localPosition()), 0.3f) << "not falling";
+    t.mouse.Down(p[0]);
+    t.tw.Frame();
+    for (std::size_t i = 1; i < p.size(); ++i)
+        t.mouse.DragTo(p[i], 3);
+    ASSERT_TRUE(t.DotAt(0, 0)->isVibrating());
+    WorstOffset(t, 6);
+    EXPECT_LE(WorstOffset(t, 90), 0.25f + 1e-4f);
+    t.mouse.Up();
 }
 
 } // namespace
