@@ -53,6 +53,12 @@ public:
     static constexpr float kSortDelay = 0.5f;
     /// Seconds after a fill or a settling at which every cell's chain is recomputed.
     static constexpr float kFindPathDelay = 1.0f;
+    /// Seconds a recomputed grid without any chain of kMinChain waits before it is reshuffled.
+    static constexpr float kReshuffleDelay = 0.5f;
+    /// Seconds of the reshuffle's animation (the new dots grow in their cells).
+    static constexpr float kReshuffleSeconds = 0.3f;
+    /// Colourings tried for a reshuffle before a grid that cannot hold a chain is left alone.
+    static constexpr int kReshuffleTries = 200;
     /// Free end of the line stays strictly closer than this to the last chosen dot.
     static constexpr float kMaxLineReach = 1.0f;
     /// New dots of a refill start this far beyond their cell, along the cell's forward axis.
@@ -92,6 +98,9 @@ public:
     void SortColumn();
     /// Lays out m_row x m_column cells from m_dotPrefab under the board (authoring).
     void GenerateDotss();
+    /// Whether the grid holds a chain of kMinChain adjacent dots of one colour (by the dots' own
+    /// colours, whatever the chains last computed say).
+    bool HasChain() const;
 
     // Fighters -----------------------------------------------------------------------------------
 
@@ -154,6 +163,10 @@ private:
     // Grid
     pa::Routine FindAllHoldersPath();
     Dot* CloneDot(const pa::Vec3& position);
+    Dot* CloneDot(const pa::Vec3& position, int prefab);
+    bool Settled() const;
+    bool HasChain(const std::vector<int>& colours) const;
+    void ReshuffleDots();
 
     // Drawing
     void OnDotHolderTouched(DotHolder* dotHolder, TouchState touchState);

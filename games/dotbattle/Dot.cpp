@@ -60,6 +60,12 @@ void Dot::Vibrate(bool status) {
     if (joltLeft > 0.0f) vibrateSeq.SetDelay(joltLeft);
 }
 
+void Dot::GrowIn(float seconds) {
+    Settle();
+    transform().SetLocalScale(pa::Vec3(0.0f));
+    pa::Tween::Scale(transform(), 1.0f, seconds).SetEase(pa::Ease::OutBack);
+}
+
 bool Dot::isVibrating() const {
     return vibrateSeq.IsActive();
 }

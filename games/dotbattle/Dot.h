@@ -61,6 +61,10 @@ public:
     void Shake(float seconds, float strength, int vibrato, float randomness,
                pa::CallbackOwner owner, std::function<void()> done);
 
+    /// Grows the dot from nothing to its full size (a dot that changed colour in its cell).
+    void GrowIn(float seconds);
+    /// Whether the dot is still moving to its cell.
+    bool isMoving() const { return m_move.IsActive(); }
     /// Whether the vibration is running.
     bool isVibrating() const;
     /// Whether the outline highlighter is on.

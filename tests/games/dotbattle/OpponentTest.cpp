@@ -196,6 +196,15 @@ TEST(Opponent, TheCellTakenLastTurnHasAnEmptyChainInTheNext) {
     EXPECT_TRUE(checked) << "no two turns with a recomputation between them";
 }
 
+TEST(Opponent, AGridWithoutAChainIsReshuffledAndTheComputerPlaysOn) {
+    // Six columns, five rows and no two neighbours of one colour.
+    Opponent o(6, 2);
+    dotbattle_test::Paint(o.tw.world(), *o.board,
+                          {"BRPYGB", "YGBRPY", "BRPYGB", "YGBRPY", "BRPYGB"});
+    UI::OnPlayBtnClicked.Raise(o.tw.world());
+    ASSERT_FALSE(o.TurnTimes(15.0f).empty()) << "the computer never took a chain";
+}
+
 TEST(Opponent, ItsFightersFaceThePlayerInTheComputersColours) {
     Opponent o(6, 4, OnlyBlue());
     UI::OnPlayBtnClicked.Raise(o.tw.world());
