@@ -120,6 +120,7 @@ void Board::Start() {
     if (m_healthText) m_healthText->SetText(std::to_string(m_health));
     if (m_difficultyTable) m_difficulty = m_difficultyTable->Difficulties;
     if (m_isAI) ChooseDifficulty();
+    ShowTug();
 }
 
 void Board::SetupCamera() {
@@ -217,6 +218,11 @@ void Board::OnContinueBtnClicked() {
 
 void Board::OnTryAgainBtnClicked() {
     pa::games::ReloadActiveScene(world());
+}
+
+void Board::ShowTug() {
+    if (m_isAI || !m_isPushActive) return;
+    if (UI* hud = world().FindFirst<UI>()) hud->ShowTug(m_playerPushCount, m_enemyPushCount);
 }
 
 void Board::ShowReleaseGiantText(bool status) {

@@ -208,6 +208,7 @@ private:
     void OnContinueBtnClicked();
     void OnTryAgainBtnClicked();
     void ShowReleaseGiantText(bool status);
+    void ShowTug();
     void PunchHealthText();
     void SetupCamera();
     std::string Where() const;

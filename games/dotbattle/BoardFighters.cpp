@@ -119,6 +119,7 @@ void Board::OnPlayerPushing(Player* player) {
         m_playerPushCount += PushPoints(*player);
     else
         m_enemyPushCount += PushPoints(*player);
+    ShowTug();
 }
 
 } // namespace Mathc3

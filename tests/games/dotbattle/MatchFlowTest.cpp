@@ -4,6 +4,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Camera.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "games/common/Progress.h"
 #include "games/dotbattle/Player.h"
@@ -158,6 +159,37 @@ TEST(MatchFlow, ContinueAndTryAgainOpenTheirScenes) {
     UI::OnTryAgainBtnClicked.Raise(m.world());
     m.Frame();
     EXPECT_EQ(m.scenes().activeName(), "BossMatch");
+}
+
+TEST(MatchFlow, APushMatchShowsTheTugOfBothSides) {
+    Match sword(1, "dotbattle", "", false);
+    EXPECT_FALSE(Match::Shown(sword.hud()->tugPanel())) << "no tug without a log";
+
+    Match m(1, "dotbattle-push", "", false);
+    UI* hud = m.hud();
+    ASSERT_TRUE(Match::Shown(hud->tugPanel()));
+    EXPECT_EQ(hud->tugText()->text(), "Even push");
+    EXPECT_FLOAT_EQ(hud->tugFill()->fillAmount(), 0.5f);
+    auto push = [&](const char* prefab, bool playerSide) {
+        pa::TemplateRef t{&m.world().Service<pa::AssetDatabase>().LoadTemplate(prefab)};
+        Player* p = m.world()
+                        .Instantiate(t, pa::Vec3(20.0f, 0.0f, 0.0f), pa::Quat(1, 0, 0, 0))
+                        .GetComponent<Player>();
+        p->SetIsPlayer(playerSide);
+        Player::OnPlayerPushing.Raise(m.world(), p);
+    };
+    push("templates/dotbattle/Fighter.json", true);
+    EXPECT_EQ(hud->tugText()->text(), "You lead by 1");
+    EXPECT_FLOAT_EQ(hud->tugFill()->fillAmount(), 1.0f);
+    push("templates/dotbattle/BigFighter.json", false);
+    EXPECT_EQ(hud->tugText()->text(), "Computer leads by 4");
+    EXPECT_FLOAT_EQ(hud->tugFill()->fillAmount(), 1.0f / 6.0f);
+    push("templates/dotbattle/Fighter.json", true);
+    push("templates/dotbattle/Fighter.json", true);
+    push("templates/dotbattle/Fighter.json", true);
+    push("templates/dotbattle/Fighter.json", true);
+    EXPECT_EQ(hud->tugText()->text(), "Even push");
+    EXPECT_FLOAT_EQ(hud->tugFill()->fillAmount(), 0.5f);
 }
 
 TEST(MatchFlow, OpeningTheGameGoesWhereContinueWouldForTheSavedLevel) {
