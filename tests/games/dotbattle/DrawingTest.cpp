@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -332,6 +334,37 @@ TEST(Drawing, DotsStillFallingWhenChosenVibrateInTheirCells) {
     WorstOffset(t, 6);
     EXPECT_LE(WorstOffset(t, 90), 0.25f + 1e-4f);
     t.mouse.Up();
+}
+
+TEST(Drawing, EveryColourHasItsSymbolOnTheDotAndOnTheFightersItMakes) {
+    // Colour is never the only cue: each colour's dots carry a shape of their own, and the
+    // fighters made from them wear the same shape on their crest.
+    const char* const kSymbols[] = {"Circle", "Square", "Diamond", "Plus", "Bars"};
+    auto symbolOf = [&](const pa::SceneObject& o) {
+        std::vector<std::string> shown;
+        for (const char* name : kSymbols) {
+            const pa::SceneObject* mark = o.FindChild(name);
+            if (mark && mark->activeInHierarchy()) shown.push_back(name);
+        }
+        return shown;
+    };
+    std::set<std::string> seen;
+    for (const char letter : std::string("BRPYG")) {
+        Table t;
+        const std::string row(kColumns, letter);
+        t.Paint({row, row, row});
+        const auto onDot = symbolOf(t.DotAt(0, 0)->object());
+        ASSERT_EQ(onDot.size(), 1u) << letter;
+        seen.insert(onDot[0]);
+        t.Draw({{0, 0}, {1, 0}, {2, 0}});
+        ASSERT_EQ(t.Fighters().size(), 3u);
+        for (Player* f : t.Fighters()) {
+            const pa::SceneObject* crest = f->object().FindChild("Crest");
+            ASSERT_NE(crest, nullptr);
+            EXPECT_EQ(symbolOf(*crest), onDot) << letter;
+        }
+    }
+    EXPECT_EQ(seen.size(), 5u) << "five colours, five shapes";
 }
 
 } // namespace
