@@ -23,6 +23,7 @@ namespace Mathc3 {
 
 const pa::ClassEvent<> Board::OnCancelDrawing;
 const pa::ClassEvent<> Board::SendBoardDestroyed;
+const pa::ClassEvent<> Board::OnChainDrawn;
 
 namespace {
 // Field of view by screen aspect ratio (width / height).

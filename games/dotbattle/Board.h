@@ -74,6 +74,8 @@ public:
     static const pa::ClassEvent<> OnCancelDrawing;
     /// Raised when a board's health reaches 0 or the boss dies; ends the match.
     static const pa::ClassEvent<> SendBoardDestroyed;
+    /// Raised when the player's drawing clears a chain.
+    static const pa::ClassEvent<> OnChainDrawn;
 
     Board();
 

@@ -5,6 +5,7 @@
 #include "games/common/Progress.h"
 #include "games/dotbattle/Board.h"
 #include "games/dotbattle/DotHolder.h"
+#include "games/dotbattle/Tutorial.h"
 
 namespace Mathc3 {
 
@@ -36,6 +37,8 @@ std::vector<pa::Ref<DotHolder>>& Board::AISelected() {
 }
 
 pa::Routine Board::GenerateEnemy() {
+    // On the first level the computer waits for the player's first chain.
+    co_await pa::WaitUntil([this] { return !Tutorial::HoldsTheComputer(world()); });
     while (true) {
         co_await pa::Seconds(
             static_cast<float>(world().random().Range(m_diff.MinTime, m_diff.MaxTime)));

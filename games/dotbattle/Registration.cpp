@@ -11,6 +11,7 @@
 #include "games/dotbattle/Dot.h"
 #include "games/dotbattle/DotHolder.h"
 #include "games/dotbattle/Player.h"
+#include "games/dotbattle/Tutorial.h"
 #include "games/dotbattle/UI.h"
 
 namespace Mathc3 {
@@ -30,6 +31,7 @@ void RegisterTypes() {
     r.AddComponent<Player>("Mathc3.Player");
     r.AddComponent<BarFill>("Mathc3.BarFill");
     r.AddComponent<UI>("Mathc3.UI");
+    r.AddComponent<Tutorial>("Mathc3.Tutorial");
 }
 
 } // namespace Mathc3

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "games/common/Progress.h"
 #include "games/dotbattle/Player.h"
+#include "games/dotbattle/Tutorial.h"
 #include "games/dotbattle/UI.h"
 #include "tests/games/dotbattle/DotBattleKit.h"
 
@@ -159,6 +160,56 @@ TEST(MatchFlow, ContinueAndTryAgainOpenTheirScenes) {
     UI::OnTryAgainBtnClicked.Raise(m.world());
     m.Frame();
     EXPECT_EQ(m.scenes().activeName(), "BossMatch");
+}
+
+TEST(MatchFlow, TheFirstLevelShowsTheMoveAndHoldsTheComputerUntilTheFirstChain) {
+    Match m(1, "dotbattle", "", false);
+    auto* lesson = m.world().FindFirst<Mathc3::Tutorial>();
+    ASSERT_NE(lesson, nullptr);
+    m.Tap(m.hud()->playButton());
+    int made = 0;
+    bool handOnGrid = false;
+    const Board* mine = m.board(false);
+    m.RunUntil(
+        [&] {
+            made = static_cast<int>(m.world().FindAll<Player>().size());
+            if (const pa::SceneObject* hand = lesson->hand()) {
+                for (const auto& cell : lesson->chain()) {
+                    const pa::Vec3 d = hand->transform().position() - cell->transform().position();
+                    handOnGrid |= cell->object().parent() == &mine->object() &&
+                                  glm::length(pa::Vec2(d.x, d.z)) < 0.05f;
+                }
+            }
+            return false;
+        },
+        25.0f);
+    EXPECT_TRUE(handOnGrid) << "the hand goes over the dots of a chain on the player's grid";
+    EXPECT_EQ(lesson->chain().size(), 3u);
+    EXPECT_EQ(made, 0) << "the computer waits for the player's first chain";
+
+    // The player draws the chain the hand shows: the lesson ends and the computer plays.
+    std::vector<pa::Vec2> points;
+    for (const auto& cell : lesson->chain())
+        points.push_back(ScreenOf(m.world(), cell->transform().position()));
+    m.Feed(pa::InputEvent::Kind::MouseMove, points[0]);
+    m.Feed(pa::InputEvent::Kind::MouseDown, points[0]);
+    for (const pa::Vec2& p : points)
+        for (int i = 0; i < 6; ++i)
+            m.Feed(pa::InputEvent::Kind::MouseMove, p);
+    m.Feed(pa::InputEvent::Kind::MouseUp, points.back());
+    EXPECT_FALSE(lesson->isShowing());
+    EXPECT_EQ(lesson->hand(), nullptr);
+    const int ours = static_cast<int>(m.world().FindAll<Player>().size());
+    EXPECT_EQ(ours, 3);
+    EXPECT_TRUE(m.RunUntil(
+        [&] { return static_cast<int>(m.world().FindAll<Player>().size()) > ours; }, 12.0f))
+        << "the computer's turns begin";
+
+    // Later levels have no lesson.
+    Match later(2, "dotbattle", "", false);
+    later.Tap(later.hud()->playButton());
+    EXPECT_FALSE(later.world().FindFirst<Mathc3::Tutorial>()->isShowing());
+    EXPECT_TRUE(later.RunUntil([&] { return !later.world().FindAll<Player>().empty(); }, 12.0f));
 }
 
 TEST(MatchFlow, APushMatchShowsTheTugOfBothSides) {
