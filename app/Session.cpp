@@ -156,7 +156,14 @@ void Session::OpenBuild(const std::string& id, const std::string& scene) {
     auto& scenes = m_world->Service<SceneManager>();
     scenes.SetBuild(BuildList::Load(assets, id));
     int index = 0;
-    if (!scene.empty() && !IsIndex(scene, index)) index = scenes.build().IndexOf(scene);
+    if (scene.empty()) {
+        // The game may open where its saved progress leads (a scene it cannot name stays at 0).
+        const games::GameModule* module = ModuleOfBuild(id);
+        if (module && module->openingScene) index = module->openingScene(*m_world);
+        if (index < 0 || index >= scenes.sceneCount()) index = 0;
+    } else if (!IsIndex(scene, index)) {
+        index = scenes.build().IndexOf(scene);
+    }
     if (index < 0 || index >= scenes.sceneCount())
         throw std::invalid_argument("game \"" + id + "\" has no scene \"" + scene + "\"");
     scenes.LoadNow(index);

@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+namespace pa {
+class World;
+}
+
 namespace pa::games {
 
 /// What one game folder brings to the collection. Each folder games/<name>/ defines, in its
@@ -20,6 +24,9 @@ struct GameModule {
     void (*registerTypes)() = nullptr;
     /// The bot of every build of the game; empty when the game has none.
     BotFactory bot;
+    /// The build index a build of the game opens at when no scene is asked for (the level the
+    /// player left at may call for another scene than the first); nullptr opens index 0.
+    int (*openingScene)(pa::World& world) = nullptr;
     /// Bots of single builds (build id, factory): each takes the place of bot for its build.
     std::vector<std::pair<std::string, BotFactory>> buildBots;
 };

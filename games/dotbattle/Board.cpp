@@ -11,6 +11,7 @@
 #include "engine/visual/LineRenderer.h"
 #include "games/common/Hud.h"
 #include "games/common/Progress.h"
+#include "games/dotbattle/DifficultyTable.h"
 #include "games/dotbattle/Dot.h"
 #include "games/dotbattle/DotHolder.h"
 #include "games/dotbattle/Player.h"
@@ -22,6 +23,7 @@ namespace Mathc3 {
 
 const pa::ClassEvent<> Board::OnCancelDrawing;
 const pa::ClassEvent<> Board::SendBoardDestroyed;
+const pa::ClassEvent<> Board::OnChainDrawn;
 
 namespace {
 // Field of view by screen aspect ratio (width / height).
@@ -62,7 +64,9 @@ void Board::Describe(pa::TypeBuilder<Board>& t) {
         .Field("m_difText", &Board::m_difText)
         .Field("m_bossPlayer", &Board::m_bossPlayer)
         .Field("m_isPushActive", &Board::m_isPushActive)
-        .Field("m_pushObj", &Board::m_pushObj);
+        .Field("m_pushObj", &Board::m_pushObj)
+        .Field("m_difficultyTable", &Board::m_difficultyTable)
+        .Required();
     t.Group("Level Design")
         .Field("m_row", &Board::m_row)
         .Range(0.0f, 64.0f)
@@ -115,8 +119,9 @@ void Board::Start() {
     SetupCamera();
     GenerateDots();
     if (m_healthText) m_healthText->SetText(std::to_string(m_health));
-    m_difficulty = StandardDifficulties();
+    if (m_difficultyTable) m_difficulty = m_difficultyTable->Difficulties;
     if (m_isAI) ChooseDifficulty();
+    ShowTug();
 }
 
 void Board::SetupCamera() {
@@ -160,15 +165,11 @@ std::vector<Board::Spawn> Board::FightersForChain(int n, int bigDotsNeed) {
     return out;
 }
 
-std::vector<Board::Difficulty> Board::StandardDifficulties() {
-    return {{"Easy", 3, 10}, {"Easy 2", 1, 9}, {"Medium", 2, 8}, {"Hard", 1, 5}};
-}
-
-int Board::DifficultyIndexForLevel(int level, pa::Random& random) {
+int Board::DifficultyIndexForLevel(int level, int count, pa::Random& random) {
     if (level == 1 || level == 2) return 0;
     if (level == 3 || level == 4) return 1;
     if (level == 5) return 2;
-    return random.Range(0, static_cast<int>(StandardDifficulties().size()));
+    return random.Range(0, count);
 }
 
 float Board::FieldOfViewFor(float aspect) {
@@ -208,14 +209,21 @@ void Board::GameOver() {
     if (UI* hud = world().FindFirst<UI>()) hud->ShowResult(m_health > 0);
 }
 
+int Board::SceneForLevel(int level) {
+    return level % kBossLevelEvery == 0 ? kEveryFifthBuildIndex : kNormalBuildIndex;
+}
+
 void Board::OnContinueBtnClicked() {
-    const int level = Progress(world()).Level();
-    world().Service<pa::SceneManager>().LoadScene(
-        level % kBossLevelEvery == 0 ? kEveryFifthBuildIndex : kNormalBuildIndex);
+    world().Service<pa::SceneManager>().LoadScene(SceneForLevel(Progress(world()).Level()));
 }
 
 void Board::OnTryAgainBtnClicked() {
     pa::games::ReloadActiveScene(world());
+}
+
+void Board::ShowTug() {
+    if (m_isAI || !m_isPushActive) return;
+    if (UI* hud = world().FindFirst<UI>()) hud->ShowTug(m_playerPushCount, m_enemyPushCount);
 }
 
 void Board::ShowReleaseGiantText(bool status) {

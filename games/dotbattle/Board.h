@@ -18,6 +18,7 @@ class Text;
 
 namespace Mathc3 {
 
+class DifficultyTable;
 class Dot;
 class DotHolder;
 class Player;
@@ -52,6 +53,12 @@ public:
     static constexpr float kSortDelay = 0.5f;
     /// Seconds after a fill or a settling at which every cell's chain is recomputed.
     static constexpr float kFindPathDelay = 1.0f;
+    /// Seconds a recomputed grid without any chain of kMinChain waits before it is reshuffled.
+    static constexpr float kReshuffleDelay = 0.5f;
+    /// Seconds of the reshuffle's animation (the new dots grow in their cells).
+    static constexpr float kReshuffleSeconds = 0.3f;
+    /// Colourings tried for a reshuffle before a grid that cannot hold a chain is left alone.
+    static constexpr int kReshuffleTries = 200;
     /// Free end of the line stays strictly closer than this to the last chosen dot.
     static constexpr float kMaxLineReach = 1.0f;
     /// New dots of a refill start this far beyond their cell, along the cell's forward axis.
@@ -67,6 +74,8 @@ public:
     static const pa::ClassEvent<> OnCancelDrawing;
     /// Raised when a board's health reaches 0 or the boss dies; ends the match.
     static const pa::ClassEvent<> SendBoardDestroyed;
+    /// Raised when the player's drawing clears a chain.
+    static const pa::ClassEvent<> OnChainDrawn;
 
     Board();
 
@@ -91,6 +100,9 @@ public:
     void SortColumn();
     /// Lays out m_row x m_column cells from m_dotPrefab under the board (authoring).
     void GenerateDotss();
+    /// Whether the grid holds a chain of kMinChain adjacent dots of one colour (by the dots' own
+    /// colours, whatever the chains last computed say).
+    bool HasChain() const;
 
     // Fighters -----------------------------------------------------------------------------------
 
@@ -101,12 +113,16 @@ public:
 
     /// What each dot of a chain of n dots makes when bigDotsNeed dots make a big fighter.
     static std::vector<Spawn> FightersForChain(int n, int bigDotsNeed);
-    /// The four difficulties in their fixed order.
-    static std::vector<Difficulty> StandardDifficulties();
-    /// Index of the difficulty for a saved level (levels 6 and above, or below 1, draw one).
-    static int DifficultyIndexForLevel(int level, pa::Random& random);
+    /// Index of the difficulty for a saved level among count records (levels 6 and above, or
+    /// below 1, draw one of them all).
+    static int DifficultyIndexForLevel(int level, int count, pa::Random& random);
+    /// Whether the computer takes a chain of length cells it examines: longer than a number drawn
+    /// from {2, 3}, so a chain of 3 half the time, 4 or more always, 2 or less never.
+    static bool TakesChain(int length, pa::Random& random);
     /// Vertical field of view, in degrees, for a screen of aspect ratio width / height.
     static float FieldOfViewFor(float aspect);
+    /// Build index of the scene for a saved level: the fifth levels' scene (1) or the usual (0).
+    static int SceneForLevel(int level);
     /// Push points a fighter adds to its side when it starts pushing.
     static int PushPoints(const Player& player);
 
@@ -126,7 +142,7 @@ public:
     int playerBigDotsNeed() const { return m_playerBigDotsNeed; }
     /// The difficulty in force (the computer's board).
     const Difficulty& difficulty() const { return m_diff; }
-    /// The four difficulties, once the board started.
+    /// The difficulties of the board's table, once the board started.
     const std::vector<Difficulty>& difficulties() const { return m_difficulty; }
     /// Push points of the player's side (counted on the player's board).
     int playerPushCount() const { return m_playerPushCount; }
@@ -138,18 +154,21 @@ public:
     DotHolder* Cell(int column, int row) const;
     /// The chain the computer is clearing (a cell's own chain list once one was taken).
     const std::vector<pa::Ref<DotHolder>>& AISelectedHolders() const;
-
     /// True from the first accepted dot of a drawing until its release.
-    bool m_isDrawing = false;
+    bool isDrawing() const { return m_isDrawing; }
     /// The chain being drawn, in selection order.
-    std::vector<pa::Ref<DotHolder>> m_selectedHolders;
+    const std::vector<pa::Ref<DotHolder>>& selectedHolders() const { return m_selectedHolders; }
     /// Depth from the camera at which the pointer is projected (camera height minus 1).
-    float m_lineOffset = 0.0f;
+    float lineOffset() const { return m_lineOffset; }
 
 private:
     // Grid
     pa::Routine FindAllHoldersPath();
     Dot* CloneDot(const pa::Vec3& position);
+    Dot* CloneDot(const pa::Vec3& position, int prefab);
+    bool Settled() const;
+    bool HasChain(const std::vector<int>& colours) const;
+    void ReshuffleDots();
 
     // Drawing
     void OnDotHolderTouched(DotHolder* dotHolder, TouchState touchState);
@@ -176,6 +195,7 @@ private:
     // Computer
     pa::Routine GenerateEnemy();
     void RemoveAISelectedDots();
+    std::vector<pa::Ref<DotHolder>>& AISelected();
     void ChooseDifficulty();
 
     // Push mode
@@ -190,6 +210,7 @@ private:
     void OnContinueBtnClicked();
     void OnTryAgainBtnClicked();
     void ShowReleaseGiantText(bool status);
+    void ShowTug();
     void PunchHealthText();
     void SetupCamera();
     std::string Where() const;
@@ -201,6 +222,7 @@ private:
     float m_columnOffset = 0.0f;
     std::vector<pa::TemplateRef> m_dotPrefabs;
     pa::TemplateRef m_dotPrefab;
+    pa::AssetRef<DifficultyTable> m_difficultyTable;
 
     // Level design: drawing and fighters
     bool m_isAI = false;
@@ -225,12 +247,16 @@ private:
 
     // State
     bool m_isGameEnd = true;
+    bool m_isDrawing = false;
+    std::vector<pa::Ref<DotHolder>> m_selectedHolders;
+    float m_lineOffset = 0.0f;
     pa::Ref<pa::LineRenderer> m_currentLine;
     std::vector<Difficulty> m_difficulty;
     Difficulty m_diff;
+    // m_AIselectedHolders is the chain list of the cell taken last (m_AIselectedOwner), or the
+    // board's own list while no cell's chain is taken or that cell is gone.
     std::vector<pa::Ref<DotHolder>> m_AIownHolders;
-    pa::Ref<DotHolder> m_AIselectedOwner; // the cell whose chain list m_AIselectedHolders is
-    std::vector<pa::Ref<DotHolder>>* m_AIselectedHolders = &m_AIownHolders;
+    pa::Ref<DotHolder> m_AIselectedOwner;
     pa::RoutineHandle m_enemyRoutine;
     int m_playerPushCount = 0;
     int m_enemyPushCount = 0;

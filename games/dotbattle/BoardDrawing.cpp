@@ -107,6 +107,7 @@ void Board::FollowPointer() {
 void Board::RemoveSelectedDots() {
     if (static_cast<int>(m_selectedHolders.size()) < kMinChain) return;
     ClearChain(m_selectedHolders, true, m_playerSpawnPos.get());
+    OnChainDrawn.Raise(world());
 }
 
 } // namespace Mathc3

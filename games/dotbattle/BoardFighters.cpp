@@ -50,8 +50,12 @@ Player* Board::MakeFighter(Spawn kind, const DotHolder& cell, bool playerSide,
         return nullptr;
     }
     fighter->SetOutLine(playerSide ? Dot::TYPE::Blue : Dot::TYPE::Red);
-    // The fighter takes the colour of the dot actually in its cell.
-    if (const Dot* dot = cell.GetDot()) fighter->SetMesh(dot->Type);
+    // The fighter takes the colour of the dot actually in its cell, and its symbol on its crest
+    // (colour is never the only cue).
+    if (const Dot* dot = cell.GetDot()) {
+        fighter->SetMesh(dot->Type);
+        fighter->SetHead(dot->Type);
+    }
     fighter->SetIsPlayer(playerSide);
     fighter->IsPushActive = m_isPushActive;
     if (spawnPos) clone.transform().SetParent(spawnPos, true);
@@ -119,6 +123,7 @@ void Board::OnPlayerPushing(Player* player) {
         m_playerPushCount += PushPoints(*player);
     else
         m_enemyPushCount += PushPoints(*player);
+    ShowTug();
 }
 
 } // namespace Mathc3

@@ -18,7 +18,10 @@ DotHolder* Board::Cell(int column, int row) const {
 
 Dot* Board::CloneDot(const pa::Vec3& position) {
     if (m_dotPrefabs.empty()) return nullptr;
-    const int pick = world().random().Range(0, static_cast<int>(m_dotPrefabs.size()));
+    return CloneDot(position, world().random().Range(0, static_cast<int>(m_dotPrefabs.size())));
+}
+
+Dot* Board::CloneDot(const pa::Vec3& position, int pick) {
     pa::SceneObject& clone = world().Instantiate(m_dotPrefabs[pick], position, kNoRotation);
     Dot* dot = clone.GetComponent<Dot>();
     if (!dot) {
@@ -74,6 +77,96 @@ void Board::SortColumn() {
 
 pa::Routine Board::FindAllHoldersPath() {
     co_await pa::Seconds(kFindPathDelay);
+    for (pa::SceneObject* child : object().children()) {
+        if (auto* holder = child->GetComponent<DotHolder>()) holder->FindThePath();
+    }
+    // A grid without a chain would stand still for good: nothing can be drawn or taken, so it
+    // never settles again. After a moment it is reshuffled; a grid still on the move is left to
+    // the routine of its own settling.
+    if (HasChain()) co_return;
+    co_await pa::Seconds(kReshuffleDelay);
+    if (Settled() && !HasChain()) ReshuffleDots();
+}
+
+bool Board::Settled() const {
+    if (m_isDrawing) return false;
+    for (const pa::SceneObject* child : object().children()) {
+        const auto* holder = child->GetComponent<DotHolder>();
+        if (!holder || !holder->IsActive()) continue;
+        if (!holder->GetDot() || holder->GetDot()->isMoving()) return false;
+    }
+    return true;
+}
+
+bool Board::HasChain() const {
+    std::vector<int> colours;
+    for (const pa::SceneObject* child : object().children()) {
+        const auto* holder = child->GetComponent<DotHolder>();
+        const Dot* dot = holder && holder->IsActive() ? holder->GetDot() : nullptr;
+        colours.push_back(dot ? static_cast<int>(dot->Type) : -1);
+    }
+    return HasChain(colours);
+}
+
+bool Board::HasChain(const std::vector<int>& colours) const {
+    // A chain can be drawn (and some cell's greedy chain reaches it) exactly where a connected
+    // group of one colour holds kMinChain cells.
+    const auto& cells = object().children();
+    auto indexOf = [&](const pa::Ref<DotHolder>& link) {
+        if (!link) return -1;
+        const int i = link->object().siblingIndex();
+        return i < static_cast<int>(colours.size()) && link->object().parent() == &object() ? i
+                                                                                            : -1;
+    };
+    std::vector<bool> seen(colours.size(), false);
+    for (std::size_t start = 0; start < colours.size(); ++start) {
+        if (colours[start] < 0 || seen[start]) continue;
+        std::vector<int> group{static_cast<int>(start)};
+        seen[start] = true;
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            const auto* holder = cells[group[k]]->GetComponent<DotHolder>();
+            for (const pa::Ref<DotHolder>* link : holder->Links()) {
+                const int n = indexOf(*link);
+                if (n < 0 || seen[n] || colours[n] != colours[start]) continue;
+                seen[n] = true;
+                group.push_back(n);
+            }
+        }
+        if (static_cast<int>(group.size()) >= kMinChain) return true;
+    }
+    return false;
+}
+
+void Board::ReshuffleDots() {
+    if (m_dotPrefabs.empty()) return;
+    const int count = static_cast<int>(m_dotPrefabs.size());
+    std::vector<int> picks(object().childCount(), -1);
+    std::vector<int> colours(picks.size(), -1);
+    bool found = false;
+    for (int attempt = 0; attempt < kReshuffleTries && !found; ++attempt) {
+        for (std::size_t i = 0; i < picks.size(); ++i) {
+            const auto* holder = object().child(static_cast<int>(i))->GetComponent<DotHolder>();
+            if (!holder || !holder->IsActive() || !holder->GetDot()) continue;
+            picks[i] = world().random().Range(0, count);
+            const pa::SceneObject* root = m_dotPrefabs[picks[i]].asset->root();
+            const Dot* kind = root ? root->GetComponent<Dot>() : nullptr;
+            colours[i] = kind ? static_cast<int>(kind->Type) : -1;
+        }
+        found = HasChain(colours);
+    }
+    if (!found) return; // the grid cannot hold a chain at all
+    for (std::size_t i = 0; i < picks.size(); ++i) {
+        if (picks[i] < 0) continue;
+        auto* holder = object().child(static_cast<int>(i))->GetComponent<DotHolder>();
+        world().Destroy(holder->GetDot()->object());
+        Dot* dot = CloneDot(holder->transform().position(), picks[i]);
+        if (!dot) continue;
+        dot->transform().SetParent(&holder->object());
+        dot->transform().SetLocalPosition(pa::Vec3(0.0f));
+        dot->transform().SetLocalRotation(kNoRotation);
+        holder->SetDot(dot);
+        dot->GrowIn(kReshuffleSeconds);
+    }
     for (pa::SceneObject* child : object().children()) {
         if (auto* holder = child->GetComponent<DotHolder>()) holder->FindThePath();
     }

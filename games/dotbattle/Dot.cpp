@@ -29,20 +29,41 @@ void Dot::Awake() {
 
 void Dot::OnDestroy() {
     vibrateSeq.Kill();
+    m_jolt.Kill();
+}
+
+// Punches and shakes swing about the position the dot has when they begin, so each begins with
+// the dot at rest in its cell: a move still under way is finished first.
+void Dot::Settle() {
+    if (m_move.IsActive()) m_move.Kill(true);
 }
 
 void Dot::VibrateOnce() {
-    pa::Tween::PunchPosition(transform(), kJolt, kJoltSeconds, kJoltVibrato, kElasticity);
+    Settle();
+    m_jolt.Kill(true);
+    m_jolt = pa::Tween::PunchPosition(transform(), kJolt, kJoltSeconds, kJoltVibrato, kElasticity);
+    m_joltEnds = world().time().time + kJoltSeconds;
 }
 
 void Dot::Vibrate(bool status) {
-    vibrateSeq.Kill();
+    // Stopped or restarted, the vibration first springs back to the cell, so nothing drifts.
+    vibrateSeq.Kill(true);
     if (!status) return;
+    Settle();
     vibrateSeq = pa::Sequence::Create(world());
     vibrateSeq
         .Append(pa::Tween::PunchPosition(transform(), kVibration, kVibrationSeconds,
                                          kVibrationVibrato, kElasticity))
         .SetLoops(kForever, pa::LoopType::Yoyo);
+    // A jolt under way holds the dot off its cell: the vibration begins once it is over.
+    const float joltLeft = m_jolt.IsActive() ? m_joltEnds - world().time().time : 0.0f;
+    if (joltLeft > 0.0f) vibrateSeq.SetDelay(joltLeft);
+}
+
+void Dot::GrowIn(float seconds) {
+    Settle();
+    transform().SetLocalScale(pa::Vec3(0.0f));
+    pa::Tween::Scale(transform(), 1.0f, seconds).SetEase(pa::Ease::OutBack);
 }
 
 bool Dot::isVibrating() const {
@@ -56,6 +77,7 @@ void Dot::MoveTo(const pa::Vec3& position, float seconds) {
 
 void Dot::Shake(float seconds, float strength, int vibrato, float randomness,
                 pa::CallbackOwner owner, std::function<void()> done) {
+    Settle();
     pa::Tween::ShakePosition(transform(), strength, seconds, vibrato, randomness, true, false)
         .OnComplete(owner, std::move(done));
 }

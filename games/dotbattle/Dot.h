@@ -44,9 +44,11 @@ public:
     /// Kills the vibration with the dot.
     void OnDestroy() override;
 
-    /// A single short jolt of the dot's local position.
+    /// A single short jolt of the dot's local position (a dot still moving lands in its cell
+    /// first).
     void VibrateOnce();
-    /// Starts (true) or stops (false) the endless vibration; never more than one runs.
+    /// Starts (true) or stops (false) the endless vibration about the cell, after a jolt under way;
+    /// never more than one runs, and a stopped one leaves the dot in its cell.
     void Vibrate(bool status);
     /// Switches the outline highlighter on or off.
     void HighLight(bool status);
@@ -59,6 +61,10 @@ public:
     void Shake(float seconds, float strength, int vibrato, float randomness,
                pa::CallbackOwner owner, std::function<void()> done);
 
+    /// Grows the dot from nothing to its full size (a dot that changed colour in its cell).
+    void GrowIn(float seconds);
+    /// Whether the dot is still moving to its cell.
+    bool isMoving() const { return m_move.IsActive(); }
     /// Whether the vibration is running.
     bool isVibrating() const;
     /// Whether the outline highlighter is on.
@@ -68,8 +74,12 @@ public:
     pa::Sequence vibrateSeq;
 
 private:
+    void Settle();
+
     pa::Ref<pa::Outline> m_outline;
     pa::Tween m_move;
+    pa::Tween m_jolt;
+    float m_joltEnds = 0.0f;
 };
 
 } // namespace Mathc3

@@ -5,6 +5,7 @@
 #include "games/dotbattle/Board.h"
 #include "games/dotbattle/Dot.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ public:
     /// The chain last computed by FindThePath (the list itself, not a copy).
     std::vector<pa::Ref<DotHolder>>& Path() { return m_path; }
 
+    /// The eight neighbour links, in the order FindSameColorAround examines them.
+    std::array<const pa::Ref<DotHolder>*, 8> Links() const {
+        return {&m_upDot,      &m_downDot,   &m_rightDot,     &m_leftDot,
+                &m_upRightDot, &m_upLeftDot, &m_downRightDot, &m_downleftDot};
+    }
     /// True when holder is one of the eight linked neighbours (never for the cell itself).
     bool IsNear(const DotHolder& holder) const;
     /// The first neighbour, in the order up, down, right, left, up-right, up-left, down-right,

@@ -58,7 +58,10 @@ void UI::Describe(pa::TypeBuilder<UI>& t) {
         .Field("m_coinText", &UI::m_coinText)
         .Field("m_levelText", &UI::m_levelText)
         .Field("m_mainDimImage", &UI::m_mainDimImage)
-        .Field("m_releaseGiantText", &UI::m_releaseGiantText);
+        .Field("m_releaseGiantText", &UI::m_releaseGiantText)
+        .Field("m_tugPanel", &UI::m_tugPanel)
+        .Field("m_tugFill", &UI::m_tugFill)
+        .Field("m_tugText", &UI::m_tugText);
 }
 
 void UI::Start() {
@@ -109,6 +112,21 @@ void UI::ShowResult(bool status) {
 
 void UI::ShowReleaseGiantText(bool status) {
     SetShown(m_releaseGiantText, status);
+}
+
+void UI::ShowTug(int playerPoints, int computerPoints) {
+    SetShown(m_tugPanel, true);
+    const int total = playerPoints + computerPoints;
+    if (m_tugFill)
+        m_tugFill->SetFillAmount(total > 0 ? static_cast<float>(playerPoints) / total : 0.5f);
+    if (!m_tugText) return;
+    const int lead = playerPoints - computerPoints;
+    if (lead > 0)
+        m_tugText->SetText("You lead by " + std::to_string(lead));
+    else if (lead < 0)
+        m_tugText->SetText("Computer leads by " + std::to_string(-lead));
+    else
+        m_tugText->SetText("Even push");
 }
 
 } // namespace Mathc3

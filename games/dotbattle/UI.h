@@ -35,6 +35,9 @@ public:
     void ShowResult(bool status);
     /// Shows or hides the big-fighter hint.
     void ShowReleaseGiantText(bool status);
+    /// Shows the tug of a push match: the share of the push points each side has made and who
+    /// leads (the log settles toward the side that pushes less).
+    void ShowTug(int playerPoints, int computerPoints);
 
     /// The button that starts the match.
     pa::Button* playButton() const { return m_playBtn.get(); }
@@ -52,6 +55,12 @@ public:
     pa::Text* coinText() const { return m_coinText.get(); }
     /// The big-fighter hint.
     pa::Text* releaseGiantText() const { return m_releaseGiantText.get(); }
+    /// The tug meter of push matches.
+    pa::SceneObject* tugPanel() const { return m_tugPanel.get(); }
+    /// The player's share of the tug.
+    pa::Image* tugFill() const { return m_tugFill.get(); }
+    /// Who leads the tug.
+    pa::Text* tugText() const { return m_tugText.get(); }
 
 private:
     void OnPlay();
@@ -67,6 +76,9 @@ private:
     pa::Ref<pa::Text> m_levelText;
     pa::Ref<pa::Image> m_mainDimImage;
     pa::Ref<pa::Text> m_releaseGiantText;
+    pa::Ref<pa::SceneObject> m_tugPanel;
+    pa::Ref<pa::Image> m_tugFill;
+    pa::Ref<pa::Text> m_tugText;
 };
 
 } // namespace Mathc3

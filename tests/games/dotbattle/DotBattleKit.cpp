@@ -65,11 +65,9 @@ json BoardJson(const std::string& name, int columns, int rows, const pa::Vec3& a
     json prefabs = json::array();
     for (int t = 0; t < Mathc3::Dot::kTypeCount; ++t)
         prefabs.push_back(DotTemplate(static_cast<Mathc3::Dot::TYPE>(t)));
-    json fields = {{"m_row", rows},
-                   {"m_column", columns},
-                   {"m_rowOffset", kSpacing},
-                   {"m_columnOffset", kSpacing},
-                   {"m_dotPrefabs", prefabs}};
+    json fields = {{"m_row", rows},           {"m_column", columns},
+                   {"m_rowOffset", kSpacing}, {"m_columnOffset", kSpacing},
+                   {"m_dotPrefabs", prefabs}, {"m_difficultyTable", kDifficultyTable}};
     for (auto it = extraFields.begin(); it != extraFields.end(); ++it)
         fields[it.key()] = it.value();
     return {{"name", name},

@@ -34,6 +34,9 @@ namespace dotbattle_test {
 /// eight neighbours of a cell.
 constexpr float kSpacing = 1.2f;
 
+/// The shipped table of the computer's paces.
+constexpr const char* kDifficultyTable = "data/dotbattle/Difficulties.json";
+
 /// Registers the classes and makes a world the tests can fill.
 pa::test::TestWorld MakeWorld(std::uint64_t seed = 1);
 

@@ -8,7 +8,10 @@
 #include "games/dotbattle/UI.h"
 #include "tests/games/dotbattle/DotBattleKit.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -98,8 +101,8 @@ TEST(Drawing, AChainOfTwoIsDroppedAndLeavesNothingBehind) {
     t.mouse.Down(CellPoints(t.tw.world(), *t.board, {{0, 0}})[0]);
     t.tw.Frame();
     t.mouse.DragTo(CellPoints(t.tw.world(), *t.board, {{1, 0}})[0]);
-    EXPECT_TRUE(t.board->m_isDrawing);
-    EXPECT_EQ(t.board->m_selectedHolders.size(), 2u);
+    EXPECT_TRUE(t.board->isDrawing());
+    EXPECT_EQ(t.board->selectedHolders().size(), 2u);
     EXPECT_TRUE(a->isHighlighted());
     EXPECT_EQ(t.lines->childCount(), 2) << "one segment per chosen dot";
     t.mouse.Up();
@@ -110,8 +113,8 @@ TEST(Drawing, AChainOfTwoIsDroppedAndLeavesNothingBehind) {
     EXPECT_FALSE(a->isHighlighted());
     EXPECT_FALSE(a->isVibrating());
     EXPECT_EQ(t.lines->childCount(), 0);
-    EXPECT_FALSE(t.board->m_isDrawing);
-    EXPECT_TRUE(t.board->m_selectedHolders.empty());
+    EXPECT_FALSE(t.board->isDrawing());
+    EXPECT_TRUE(t.board->selectedHolders().empty());
 }
 
 TEST(Drawing, FightersByChainLength) {
@@ -239,10 +242,10 @@ TEST(Drawing, TheFirstCellIsNeverChosenTwice) {
     t.tw.Frame();
     t.mouse.DragTo(p[1]);
     t.mouse.DragTo(p[0]);
-    EXPECT_EQ(t.board->m_selectedHolders.size(), 2u);
+    EXPECT_EQ(t.board->selectedHolders().size(), 2u);
     t.mouse.DragTo(p[2]);
     t.mouse.DragTo(p[3]);
-    EXPECT_EQ(t.board->m_selectedHolders.size(), 4u);
+    EXPECT_EQ(t.board->selectedHolders().size(), 4u);
     t.mouse.Up();
     EXPECT_EQ(t.CountType(Player::TYPE::Normal), 4);
 }
@@ -285,6 +288,83 @@ TEST(Drawing, OverlappingLaunchesReleaseOnlyTheirOwnFighters) {
     // The second carry started half-way through the first, 1 unit ahead; it returns there.
     EXPECT_GT(t.spawn->transform().position().z, 5.0f);
     EXPECT_LT(t.spawn->transform().position().z, 7.0f);
+}
+
+// The largest distance of a selected dot from its cell over frames of the held drawing.
+float WorstOffset(Table& t, int frames) {
+    float worst = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+        t.tw.Frame();
+        for (const pa::Ref<DotHolder>& h : t.board->selectedHolders())
+            worst = std::max(worst, glm::length(h->GetDot()->transform().localPosition()));
+    }
+    return worst;
+}
+
+TEST(Drawing, HeldDotsStayInTheirCellsWhileTheyVibrate) {
+    // The jolt of a newly chosen dot and the vibration of a long chain start in the same frame;
+    // the vibration must swing about the cell, not about where the jolt had pushed the dot.
+    constexpr float kVibration = 0.25f + 1e-4f;
+    Table t;
+    t.Paint({"RRRRR", "RRRRR", "RRRRR"});
+    const auto p = CellPoints(t.tw.world(), *t.board, Cells(kSnake.begin(), kSnake.begin() + 8));
+    t.mouse.Down(p[0]);
+    t.tw.Frame();
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        t.mouse.DragTo(p[i]);
+        WorstOffset(t, 6); // the one-off jolt of the new dot
+        EXPECT_LE(WorstOffset(t, 40), kVibration) << "after the dot " << i + 1;
+    }
+    ASSERT_TRUE(t.DotAt(0, 0)->isVibrating());
+    t.mouse.Up();
+}
+
+TEST(Drawing, DotsStillFallingWhenChosenVibrateInTheirCells) {
+    Table t(true, {{"m_dotPrefabs", json::array({DotTemplate(Dot::TYPE::Red)})}});
+    t.Paint({"RRRRR", "RRRRR", "RRRRR"});
+    t.Draw({{0, 0}, {1, 0}, {2, 0}});
+    t.tw.RunFor(0.6f); // the columns settle: every dot of columns 0 to 2 is on its way down
+    const auto p = CellPoints(t.tw.world(), *t.board, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}});
+    ASSERT_GT(glm::length(t.DotAt(0, 0)->transform().localPosition()), 0.3f) << "not falling";
+    t.mouse.Down(p[0]);
+    t.tw.Frame();
+    for (std::size_t i = 1; i < p.size(); ++i)
+        t.mouse.DragTo(p[i], 3);
+    ASSERT_TRUE(t.DotAt(0, 0)->isVibrating());
+    WorstOffset(t, 6);
+    EXPECT_LE(WorstOffset(t, 90), 0.25f + 1e-4f);
+    t.mouse.Up();
+}
+
+TEST(Drawing, EveryColourHasItsSymbolOnTheDotAndOnTheFightersItMakes) {
+    // Colour is never the only cue: each colour's dots carry a shape of their own, and the
+    // fighters made from them wear the same shape on their crest.
+    const char* const kSymbols[] = {"Circle", "Square", "Diamond", "Plus", "Bars"};
+    auto symbolOf = [&](const pa::SceneObject& o) {
+        std::vector<std::string> shown;
+        for (const char* name : kSymbols) {
+            const pa::SceneObject* mark = o.FindChild(name);
+            if (mark && mark->activeInHierarchy()) shown.push_back(name);
+        }
+        return shown;
+    };
+    std::set<std::string> seen;
+    for (const char letter : std::string("BRPYG")) {
+        Table t;
+        const std::string row(kColumns, letter);
+        t.Paint({row, row, row});
+        const auto onDot = symbolOf(t.DotAt(0, 0)->object());
+        ASSERT_EQ(onDot.size(), 1u) << letter;
+        seen.insert(onDot[0]);
+        t.Draw({{0, 0}, {1, 0}, {2, 0}});
+        ASSERT_EQ(t.Fighters().size(), 3u);
+        for (Player* f : t.Fighters()) {
+            const pa::SceneObject* crest = f->object().FindChild("Crest");
+            ASSERT_NE(crest, nullptr);
+            EXPECT_EQ(symbolOf(*crest), onDot) << letter;
+        }
+    }
+    EXPECT_EQ(seen.size(), 5u) << "five colours, five shapes";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "tests/games/dotbattle/DotBattleKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -240,6 +242,65 @@ TEST(DotGrid, SortColumnLetsSurvivorsFallAndRefillsFromBeyondTheTop) {
     for (Dot* d : g.tw->FindAll<Dot>())
         dots += d ? 1 : 0;
     EXPECT_EQ(dots, 10) << "no dot is left over or lost";
+}
+
+// Five columns, three rows and no two neighbours of one colour: nothing can be drawn or taken.
+const std::vector<std::string> kNoChain = {"BRPYG", "YGBRP", "BRPYG"};
+
+int LongestChain(const Grid& g) {
+    std::size_t longest = 0;
+    for (int c = 0; c < g.board->columns(); ++c)
+        for (int r = 0; r < g.board->rows(); ++r)
+            longest = std::max(longest, g.at(c, r)->Path().size());
+    return static_cast<int>(longest);
+}
+
+std::vector<pa::Ref<Dot>> Dots(const Grid& g) {
+    std::vector<pa::Ref<Dot>> dots;
+    for (int c = 0; c < g.board->columns(); ++c)
+        for (int r = 0; r < g.board->rows(); ++r)
+            dots.emplace_back(g.at(c, r)->GetDot());
+    return dots;
+}
+
+TEST(DotGrid, AGridWithoutAChainIsReshuffledUntilItHasOne) {
+    Grid g(5, 3);
+    dotbattle_test::Paint(g.tw.world(), *g.board, kNoChain); // before the chains of the fill
+    const auto painted = Dots(g);
+    g.tw.RunFor(1.4f);
+    ASSERT_FALSE(g.board->HasChain());
+    EXPECT_LT(LongestChain(g), 3);
+    EXPECT_EQ(Dots(g), painted) << "a moment passes before the grid is reshuffled";
+
+    g.tw.RunFor(0.2f);
+    EXPECT_TRUE(g.board->HasChain());
+    EXPECT_GE(LongestChain(g), 3) << "the computer sees the new chains at once";
+    int replaced = 0;
+    for (std::size_t i = 0; i < painted.size(); ++i)
+        replaced += painted[i] ? 0 : 1;
+    EXPECT_EQ(replaced, 15) << "every dot takes a new colour";
+    const Dot* dot = g.at(2, 1)->GetDot();
+    ASSERT_NE(dot, nullptr);
+    EXPECT_GT(std::abs(dot->transform().localScale().x - 1.0f), 0.01f) << "the new dots grow in";
+    g.tw.RunFor(Board::kReshuffleSeconds + 0.05f);
+    for (int c = 0; c < 5; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            const Dot* d = g.at(c, r)->GetDot();
+            ASSERT_NE(d, nullptr);
+            EXPECT_NEAR(d->transform().localScale().x, 1.0f, 1e-4f);
+            EXPECT_NEAR(glm::length(d->transform().localPosition()), 0.0f, 1e-4f);
+        }
+    }
+    const auto shuffled = Dots(g);
+    g.tw.RunFor(3.0f);
+    EXPECT_EQ(Dots(g), shuffled) << "a grid with a chain keeps its dots";
+}
+
+TEST(DotGrid, AGridThatCannotHoldAChainIsLeftAlone) {
+    Grid g(1, 2);
+    const auto dots = Dots(g);
+    g.tw.RunFor(3.0f);
+    EXPECT_EQ(Dots(g), dots);
 }
 
 TEST(DotGrid, VibrationRunsOnceAndStopsWithTheDot) {

@@ -4,9 +4,11 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Camera.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "games/common/Progress.h"
 #include "games/dotbattle/Player.h"
+#include "games/dotbattle/Tutorial.h"
 #include "games/dotbattle/UI.h"
 #include "tests/games/dotbattle/DotBattleKit.h"
 
@@ -28,14 +30,14 @@ TEST(MatchFlow, BoardsSetTheCameraByTheScreensShape) {
         Match m(1, "dotbattle", "", false, pa::Vec2(c.width, c.height));
         const pa::Camera* camera = pa::Camera::Main(m.world());
         EXPECT_FLOAT_EQ(camera->fieldOfView(), c.fov) << c.width << " x " << c.height;
-        EXPECT_FLOAT_EQ(m.board(false)->m_lineOffset, camera->transform().position().y - 1.0f);
+        EXPECT_FLOAT_EQ(m.board(false)->lineOffset(), camera->transform().position().y - 1.0f);
     }
 }
 
 TEST(MatchFlow, TheHudStartsDimmedWithLevelCoinsAndRewards) {
     Match m(7, "dotbattle", "", false);
     UI* hud = m.hud();
-    m.prefs().SetInt("Coins", 340);
+    Progress(m.world()).SetCoins(340);
     EXPECT_EQ(hud->levelText()->text(), "Level 7");
     EXPECT_EQ(hud->coinText()->text(), "0") << "coins as saved when the HUD started";
     EXPECT_TRUE(Match::Shown(hud->playButton() ? &hud->playButton()->object() : nullptr));
@@ -71,7 +73,7 @@ TEST(MatchFlow, TheFirstDestroyedBoardDecidesAndLaterHitsChangeNothing) {
     EXPECT_TRUE(computer->isGameEnd());
     EXPECT_TRUE(Match::Shown(m.hud()->winPanel())) << "the player's board still has health";
     EXPECT_TRUE(Match::Shown(&m.hud()->levelText()->object()));
-    EXPECT_EQ(m.prefs().GetInt("Coins", 0), 100);
+    EXPECT_EQ(Progress(m.world()).Coins(), 100);
     EXPECT_EQ(Progress(m.world()).Level(), 3);
     EXPECT_EQ(m.world().log().Count("---"), 2);
 
@@ -83,7 +85,7 @@ TEST(MatchFlow, TheFirstDestroyedBoardDecidesAndLaterHitsChangeNothing) {
     EXPECT_EQ(player->health(), 14);
     Board::SendBoardDestroyed.Raise(m.world());
     EXPECT_FALSE(Match::Shown(m.hud()->losePanel()));
-    EXPECT_EQ(m.prefs().GetInt("Coins", 0), 100);
+    EXPECT_EQ(Progress(m.world()).Coins(), 100);
     EXPECT_EQ(Progress(m.world()).Level(), 3);
     EXPECT_EQ(m.world().log().Count("---"), 2);
 }
@@ -114,11 +116,11 @@ TEST(MatchFlow, ADrawingUnderWayWhenTheMatchEndsStillMakesItsFighters) {
     m.Frame();
     for (int i = 1; i <= 6; ++i)
         m.Feed(pa::InputEvent::Kind::MouseMove, p[0] + (p[1] - p[0]) * (i / 6.0f));
-    ASSERT_TRUE(board->m_isDrawing);
+    ASSERT_TRUE(board->isDrawing());
     Board::SendBoardDestroyed.Raise(m.world());
     for (int i = 1; i <= 6; ++i)
         m.Feed(pa::InputEvent::Kind::MouseMove, p[1] + (p[2] - p[1]) * (i / 6.0f));
-    EXPECT_EQ(board->m_selectedHolders.size(), 2u) << "no dot is added after the end";
+    EXPECT_EQ(board->selectedHolders().size(), 2u) << "no dot is added after the end";
     m.Feed(pa::InputEvent::Kind::MouseUp, p[2]);
     EXPECT_TRUE(m.world().FindAll<Player>().empty()) << "a chain of two is still too short";
 
@@ -158,6 +160,106 @@ TEST(MatchFlow, ContinueAndTryAgainOpenTheirScenes) {
     UI::OnTryAgainBtnClicked.Raise(m.world());
     m.Frame();
     EXPECT_EQ(m.scenes().activeName(), "BossMatch");
+}
+
+TEST(MatchFlow, TheFirstLevelShowsTheMoveAndHoldsTheComputerUntilTheFirstChain) {
+    Match m(1, "dotbattle", "", false);
+    auto* lesson = m.world().FindFirst<Mathc3::Tutorial>();
+    ASSERT_NE(lesson, nullptr);
+    m.Tap(m.hud()->playButton());
+    int made = 0;
+    bool handOnGrid = false;
+    const Board* mine = m.board(false);
+    m.RunUntil(
+        [&] {
+            made = static_cast<int>(m.world().FindAll<Player>().size());
+            if (const pa::SceneObject* hand = lesson->hand()) {
+                for (const auto& cell : lesson->chain()) {
+                    const pa::Vec3 d = hand->transform().position() - cell->transform().position();
+                    handOnGrid |= cell->object().parent() == &mine->object() &&
+                                  glm::length(pa::Vec2(d.x, d.z)) < 0.05f;
+                }
+            }
+            return false;
+        },
+        25.0f);
+    EXPECT_TRUE(handOnGrid) << "the hand goes over the dots of a chain on the player's grid";
+    EXPECT_EQ(lesson->chain().size(), 3u);
+    EXPECT_EQ(made, 0) << "the computer waits for the player's first chain";
+
+    // The player draws the chain the hand shows: the lesson ends and the computer plays.
+    std::vector<pa::Vec2> points;
+    for (const auto& cell : lesson->chain())
+        points.push_back(ScreenOf(m.world(), cell->transform().position()));
+    m.Feed(pa::InputEvent::Kind::MouseMove, points[0]);
+    m.Feed(pa::InputEvent::Kind::MouseDown, points[0]);
+    for (const pa::Vec2& p : points)
+        for (int i = 0; i < 6; ++i)
+            m.Feed(pa::InputEvent::Kind::MouseMove, p);
+    m.Feed(pa::InputEvent::Kind::MouseUp, points.back());
+    EXPECT_FALSE(lesson->isShowing());
+    EXPECT_EQ(lesson->hand(), nullptr);
+    const int ours = static_cast<int>(m.world().FindAll<Player>().size());
+    EXPECT_EQ(ours, 3);
+    EXPECT_TRUE(m.RunUntil(
+        [&] { return static_cast<int>(m.world().FindAll<Player>().size()) > ours; }, 12.0f))
+        << "the computer's turns begin";
+
+    // Later levels have no lesson.
+    Match later(2, "dotbattle", "", false);
+    later.Tap(later.hud()->playButton());
+    EXPECT_FALSE(later.world().FindFirst<Mathc3::Tutorial>()->isShowing());
+    EXPECT_TRUE(later.RunUntil([&] { return !later.world().FindAll<Player>().empty(); }, 12.0f));
+}
+
+TEST(MatchFlow, APushMatchShowsTheTugOfBothSides) {
+    Match sword(1, "dotbattle", "", false);
+    EXPECT_FALSE(Match::Shown(sword.hud()->tugPanel())) << "no tug without a log";
+
+    Match m(1, "dotbattle-push", "", false);
+    UI* hud = m.hud();
+    ASSERT_TRUE(Match::Shown(hud->tugPanel()));
+    EXPECT_EQ(hud->tugText()->text(), "Even push");
+    EXPECT_FLOAT_EQ(hud->tugFill()->fillAmount(), 0.5f);
+    auto push = [&](const char* prefab, bool playerSide) {
+        pa::TemplateRef t{&m.world().Service<pa::AssetDatabase>().LoadTemplate(prefab)};
+        Player* p = m.world()
+                        .Instantiate(t, pa::Vec3(20.0f, 0.0f, 0.0f), pa::Quat(1, 0, 0, 0))
+                        .GetComponent<Player>();
+        p->SetIsPlayer(playerSide);
+        Player::OnPlayerPushing.Raise(m.world(), p);
+    };
+    push("templates/dotbattle/Fighter.json", true);
+    EXPECT_EQ(hud->tugText()->text(), "You lead by 1");
+    EXPECT_FLOAT_EQ(hud->tugFill()->fillAmount(), 1.0f);
+    push("templates/dotbattle/BigFighter.json", false);
+    EXPECT_EQ(hud->tugText()->text(), "Computer leads by 4");
+    EXPECT_FLOAT_EQ(hud->tugFill()->fillAmount(), 1.0f / 6.0f);
+    push("templates/dotbattle/Fighter.json", true);
+    push("templates/dotbattle/Fighter.json", true);
+    push("templates/dotbattle/Fighter.json", true);
+    push("templates/dotbattle/Fighter.json", true);
+    EXPECT_EQ(hud->tugText()->text(), "Even push");
+    EXPECT_FLOAT_EQ(hud->tugFill()->fillAmount(), 0.5f);
+}
+
+TEST(MatchFlow, OpeningTheGameGoesWhereContinueWouldForTheSavedLevel) {
+    // A player who left after level 4 and comes back at level 5 meets the boss.
+    struct Case {
+        int level;
+        const char* build;
+        const char* scene;
+    };
+    for (const Case& c : {Case{1, "dotbattle", "Match"}, Case{4, "dotbattle", "Match"},
+                          Case{5, "dotbattle", "BossMatch"}, Case{10, "dotbattle", "BossMatch"},
+                          Case{11, "dotbattle", "Match"}, Case{5, "dotbattle-push", "PushFifth"},
+                          Case{6, "dotbattle-push", "Push"}}) {
+        Match m(c.level, c.build, "", false);
+        EXPECT_EQ(m.scenes().activeName(), c.scene) << c.build << " at level " << c.level;
+    }
+    // A scene asked for by name still opens, whatever the level.
+    Match m(5, "dotbattle", "Match", false);
+    EXPECT_EQ(m.scenes().activeName(), "Match");
 }
 
 } // namespace

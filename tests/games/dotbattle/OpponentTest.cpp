@@ -1,15 +1,22 @@
 // The computer's side: its difficulty by level, the rhythm of its turns, the chains it takes and
 // the fighters it sends.
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Serialization.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/Outline.h"
+#include "games/common/Progress.h"
+#include "games/dotbattle/DifficultyTable.h"
 #include "games/dotbattle/Player.h"
 #include "games/dotbattle/UI.h"
+#include "tests/engine/storage/TempDir.h"
 #include "tests/games/dotbattle/DotBattleKit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -28,7 +35,7 @@ struct Opponent {
     pa::Text* label = nullptr;
 
     Opponent(int level, std::uint64_t seed = 1, json prefabs = json()) : tw(MakeWorld(seed)) {
-        tw->Service<pa::PreferenceStore>().SetInt("Level", level);
+        Progress(tw.world()).SetLevel(level);
         json fields = {{"m_isAI", true},
                        {"m_difText", "Label"},
                        {"m_playerPrefab", "templates/dotbattle/Fighter.json"},
@@ -82,29 +89,60 @@ json OnlyBlue() {
     return json::array({DotTemplate(Dot::TYPE::Blue)});
 }
 
-TEST(Opponent, TheWaitBetweenTurnsFollowsTheDifficulty) {
-    struct Case {
-        int level;
-        const char* name;
-        int min, max;
-    };
-    for (const Case& c :
-         {Case{1, "Easy", 3, 9}, Case{4, "Easy 2", 1, 8}, Case{5, "Medium", 2, 7}}) {
-        Opponent o(c.level, 3, OnlyBlue());
-        EXPECT_EQ(o.board->difficulty().Name, c.name);
-        EXPECT_EQ(o.label->text(), c.name);
+const Mathc3::DifficultyTable& ShippedTable(pa::World& world) {
+    return static_cast<const Mathc3::DifficultyTable&>(world.Service<pa::AssetDatabase>().LoadAsset(
+        kDifficultyTable, pa::TypeRegistry::Global().Of<Mathc3::DifficultyTable>()));
+}
+
+TEST(Opponent, TheStoredLevelSetsThePaceOfTheComputersTurns) {
+    // Levels 1 and 2 play the table's first pace, 3 and 4 its second, 5 its third.
+    for (auto [level, index] : {std::pair{1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}}) {
+        Opponent o(level, 3, OnlyBlue());
+        const Board::Difficulty& pace = ShippedTable(o.tw.world()).Difficulties[index];
+        EXPECT_EQ(o.board->difficulty().Name, pace.Name) << "level " << level;
+        EXPECT_EQ(o.label->text(), pace.Name);
         UI::OnPlayBtnClicked.Raise(o.tw.world());
         const std::vector<float> turns = o.TurnTimes(90.0f);
-        ASSERT_GE(turns.size(), 8u) << "level " << c.level;
+        ASSERT_GE(turns.size(), 8u) << "level " << level;
+        EXPECT_GE(turns[0], static_cast<float>(pace.MinTime) - 0.02f) << "the first turn waits too";
         std::set<int> waits;
         for (std::size_t i = 1; i < turns.size(); ++i) {
             const float wait = turns[i] - turns[i - 1];
             EXPECT_NEAR(wait, std::round(wait), 0.02f) << "whole seconds";
             waits.insert(static_cast<int>(std::lround(wait)));
         }
-        EXPECT_GE(*waits.begin(), c.min) << "level " << c.level;
-        EXPECT_LE(*waits.rbegin(), c.max) << "level " << c.level;
+        EXPECT_GE(*waits.begin(), pace.MinTime) << "level " << level;
+        EXPECT_LT(*waits.rbegin(), pace.MaxTime) << "level " << level;
         EXPECT_GE(waits.size(), 3u) << "a new draw every turn";
+    }
+}
+
+TEST(Opponent, ATableThatCannotBePlayedIsRefused) {
+    pa::test::TempDir dir;
+    pa::test::TestWorld tw = MakeWorld(2);
+    auto& assets = tw->Service<pa::AssetDatabase>();
+    assets.SetRoot(dir.Path());
+    const pa::TypeInfo& kind = pa::TypeRegistry::Global().Of<Mathc3::DifficultyTable>();
+    const std::pair<const char*, const char*> refused[] = {
+        {R"([{"Name": "A", "MinTime": 1, "MaxTime": 3}])", "at least 3 records"},
+        {R"([{"Name": "A", "MinTime": 3, "MaxTime": 3}, {"Name": "B", "MinTime": 1, "MaxTime": 2},
+            {"Name": "C", "MinTime": 1, "MaxTime": 2}])",
+         "/fields/Difficulties/0: MinTime"},
+        {R"([{"Name": "A", "MinTime": 1, "MaxTime": 2}, {"Name": "B", "MinTime": -1, "MaxTime": 2},
+            {"Name": "C", "MinTime": 1, "MaxTime": 2}])",
+         "/fields/Difficulties/1: MinTime"}};
+    int i = 0;
+    for (const auto& [records, message] : refused) {
+        const std::string file = "Bad" + std::to_string(i++) + ".json";
+        std::ofstream(dir.Path() / file)
+            << R"({"type": "Mathc3.DifficultyTable", "fields": {"Difficulties": )" << records
+            << "}}";
+        try {
+            assets.LoadAsset(file, kind);
+            ADD_FAILURE() << "no error for " << records;
+        } catch (const pa::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -156,6 +194,15 @@ TEST(Opponent, TheCellTakenLastTurnHasAnEmptyChainInTheNext) {
         taken = now;
     }
     EXPECT_TRUE(checked) << "no two turns with a recomputation between them";
+}
+
+TEST(Opponent, AGridWithoutAChainIsReshuffledAndTheComputerPlaysOn) {
+    // Six columns, five rows and no two neighbours of one colour.
+    Opponent o(6, 2);
+    dotbattle_test::Paint(o.tw.world(), *o.board,
+                          {"BRPYGB", "YGBRPY", "BRPYGB", "YGBRPY", "BRPYGB"});
+    UI::OnPlayBtnClicked.Raise(o.tw.world());
+    ASSERT_FALSE(o.TurnTimes(15.0f).empty()) << "the computer never took a chain";
 }
 
 TEST(Opponent, ItsFightersFaceThePlayerInTheComputersColours) {

@@ -1,4 +1,4 @@
-// The tables the dot battle plays by: fighters per chain, difficulties by level, field of view by
+// The rules the dot battle plays by: fighters per chain, difficulty by level, field of view by
 // screen shape.
 #include "engine/core/Random.h"
 #include "games/dotbattle/Board.h"
@@ -31,32 +31,42 @@ TEST(DotBattleRules, FightersByChainLength) {
     }
 }
 
-TEST(DotBattleRules, TheFourDifficulties) {
-    const auto d = Board::StandardDifficulties();
-    ASSERT_EQ(d.size(), 4u);
-    struct Row {
-        const char* name;
-        int min, max;
-    };
-    const Row rows[] = {{"Easy", 3, 10}, {"Easy 2", 1, 9}, {"Medium", 2, 8}, {"Hard", 1, 5}};
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(d[i].Name, rows[i].name);
-        EXPECT_EQ(d[i].MinTime, rows[i].min);
-        EXPECT_EQ(d[i].MaxTime, rows[i].max);
-    }
-}
-
 TEST(DotBattleRules, DifficultyByLevel) {
     pa::Random random(7);
     const std::pair<int, int> fixed[] = {{1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}};
     for (auto [level, index] : fixed)
-        EXPECT_EQ(Board::DifficultyIndexForLevel(level, random), index) << "level " << level;
-    // Level 6 and above, and anything below 1, draw any of the four; "Hard" only this way.
-    for (int level : {6, 7, 10, 55, 0, -3}) {
-        std::set<int> seen;
-        for (int i = 0; i < 200; ++i)
-            seen.insert(Board::DifficultyIndexForLevel(level, random));
-        EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3})) << "level " << level;
+        EXPECT_EQ(Board::DifficultyIndexForLevel(level, 4, random), index) << "level " << level;
+    // Level 6 and above, and anything below 1, draw any record of the table; the last only so.
+    for (int count : {4, 6}) {
+        for (int level : {6, 7, 10, 55, 0, -3}) {
+            std::set<int> seen;
+            for (int i = 0; i < 300; ++i)
+                seen.insert(Board::DifficultyIndexForLevel(level, count, random));
+            EXPECT_EQ(static_cast<int>(seen.size()), count) << "level " << level;
+            EXPECT_EQ(*seen.begin(), 0);
+            EXPECT_EQ(*seen.rbegin(), count - 1);
+        }
+    }
+}
+
+TEST(DotBattleRules, TheComputerTakesAChainOfThreeHalfTheTimeAndLongerOnesAlways) {
+    // One draw a cell examined; counted over many seeded examinations.
+    constexpr int kExaminations = 4000;
+    struct Case {
+        int length;
+        double least, most;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 0}, Case{2, 0, 0}, Case{3, 0.46, 0.54},
+                          Case{4, 1, 1}, Case{5, 1, 1}, Case{12, 1, 1}}) {
+        for (std::uint64_t seed : {1u, 2u, 3u}) {
+            pa::Random random(seed);
+            int taken = 0;
+            for (int i = 0; i < kExaminations; ++i)
+                taken += Board::TakesChain(c.length, random) ? 1 : 0;
+            const double share = static_cast<double>(taken) / kExaminations;
+            EXPECT_GE(share, c.least) << "a chain of " << c.length << ", seed " << seed;
+            EXPECT_LE(share, c.most) << "a chain of " << c.length << ", seed " << seed;
+        }
     }
 }
 
