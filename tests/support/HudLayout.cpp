@@ -120,13 +120,19 @@ std::vector<std::string> HudLayoutProblems(World& world, Vec2 screen,
     std::vector<std::string> problems;
 
     std::vector<Element> elements;
+    bool shaded = false;
     UiLayout::ForEachGraphic(
         world.Service<UiSystem>(), screen, [&](Graphic& g, const UiLayout::Frame& frame) {
             if (!Draws(g)) return;
             const UiRect r = frame.Screen();
             const bool shade = r.min.x <= tol && r.min.y <= tol && r.max.x >= screen.x - tol &&
                                r.max.y >= screen.y - tol;
-            if (!shade) elements.push_back({&g.object(), r});
+            if (!shade) {
+                elements.push_back({&g.object(), r});
+            } else {
+                elements.clear(); // a shade hides what lies under it
+                shaded = true;
+            }
         });
     // Every element belongs to its topmost drawn ancestor, its panel.
     std::set<const SceneObject*> drawn;
@@ -160,7 +166,7 @@ std::vector<std::string> HudLayoutProblems(World& world, Vec2 screen,
     }
 
     const Camera* camera = Camera::Main(world);
-    if (!camera) return problems;
+    if (!camera || shaded) return problems;
     for (const Collider* c : world.FindAll<Collider>()) {
         if (!c->enabled() || (options.interactive && !options.interactive(*c))) continue;
         const auto seen = ScreenRectOf(*c, *camera, screen);

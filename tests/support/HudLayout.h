@@ -25,8 +25,9 @@ struct HudLayoutOptions {
 /// the drawn UI, naming objects by path: an element partly off the screen, two elements that
 /// overlap, an element over the screen rectangle of an interactive collider as the main camera
 /// sees it. An element is a drawn graphic; the graphics inside one panel (its topmost drawn
-/// ancestor) are that panel's own and never overlap each other, and a shade over the whole screen
-/// is meant to cover and is left out. Empty when the layout is sound.
+/// ancestor) are that panel's own and never overlap each other. A shade over the whole screen is
+/// meant to cover: it is left out, and so is everything drawn under it, the play area included.
+/// Empty when the layout is sound.
 std::vector<std::string> HudLayoutProblems(World& world, Vec2 screen,
                                            const HudLayoutOptions& options = {});
 

@@ -19,8 +19,6 @@ TEST_F(HudLayoutCheck, ListsOverlapsOffScreenElementsAndCoveredCollidersByPath) 
     // On 540 x 960 a reference pixel is half a screen pixel.
     Image& panel = ImageBox("Panel", root, {300, 1700}, {400, 200});
     ImageBox("Icon", panel.object(), {100, 100}, {160, 160}); // its own child: fine
-    SceneObject& shade = ImageBox("Shade", root, {540, 960}, {1080, 1920}).object();
-    ImageBox("Dialog", shade, {540, 960}, {300, 300});
     const Vec2 screen{540, 960};
     EXPECT_THAT(test::HudLayoutProblems(w.world(), screen), IsEmpty());
 
@@ -32,6 +30,15 @@ TEST_F(HudLayoutCheck, ListsOverlapsOffScreenElementsAndCoveredCollidersByPath) 
         ElementsAre(HasSubstr("Canvas/Label (475,130)-(575,170) is off the screen at 540x960"),
                     HasSubstr("Canvas/Panel (50,800)-(250,900) overlaps Canvas/Badge "
                               "(225,825)-(325,875) at 540x960")));
+
+    // A shade over the whole screen hides all of that; a dialog on it is checked.
+    SceneObject& shade = ImageBox("Shade", root, {540, 960}, {1080, 1920}).object();
+    ImageBox("Dialog", shade, {540, 960}, {300, 300});
+    EXPECT_THAT(test::HudLayoutProblems(w.world(), screen), IsEmpty());
+    ImageBox("Close", shade, {680, 1100}, {100, 100});
+    EXPECT_THAT(test::HudLayoutProblems(w.world(), screen),
+                ElementsAre(HasSubstr("Canvas/Shade/Dialog (195,405)-(345,555) overlaps "
+                                      "Canvas/Shade/Close")));
 }
 
 TEST_F(HudLayoutCheck, FindsElementsOverTheCamerasViewOfInteractiveColliders) {
@@ -46,6 +53,8 @@ TEST_F(HudLayoutCheck, FindsElementsOverTheCamerasViewOfInteractiveColliders) {
     w.Frame();
     ImageBox("Centre Button", root, {540, 960}, {100, 100});
     ImageBox("Low Corner", root, {100, 100}, {100, 100});
+    SceneObject& shade = ImageBox("Shade", root, {540, 960}, {1080, 1920}).object();
+    shade.SetActive(false);
 
     test::HudLayoutOptions onlyTarget;
     onlyTarget.interactive = [](const Collider& c) { return c.object().name() == "Target"; };
@@ -55,6 +64,10 @@ TEST_F(HudLayoutCheck, FindsElementsOverTheCamerasViewOfInteractiveColliders) {
     EXPECT_THAT(test::HudLayoutProblems(w.world(), {540, 960}),
                 ElementsAre(HasSubstr("Centre Button"),
                             HasSubstr("Low Corner (25,25)-(75,75) covers Floor")));
+    // A shade over everything hides the play area with the rest.
+    shade.SetActive(true);
+    EXPECT_THAT(test::HudLayoutProblems(w.world(), {540, 960}), IsEmpty());
+    shade.SetActive(false);
     // On its side the screen leaves the button, placed from the lower-left corner, beside the box.
     EXPECT_THAT(test::HudLayoutProblems(w.world(), {960, 540}, onlyTarget), IsEmpty());
 }
