@@ -6,8 +6,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "games/common/AppRequests.h"
 #include "games/common/Hud.h"
@@ -16,17 +18,41 @@
 namespace pa::app {
 
 namespace {
-// Layout in reference pixels of the portrait canvas (1080 x 1920).
+// Layout in reference pixels of a canvas that fits 1080 x 1920 (turned on a landscape screen):
+// the title band at the top, the settings band at the bottom, the cards' grid between them.
 constexpr float kCardWidth = 480.0f;
 constexpr float kCardHeight = 270.0f;
 constexpr float kCardGap = 36.0f;
-constexpr float kCardsTop = -420.0f;
+constexpr float kEdgeMargin = 36.0f;
+constexpr float kTitleBand = 300.0f;
+constexpr float kSettingsBand = 280.0f;
+// The switches' track centre sits this far from the left edge, their captions left of it.
+constexpr float kSwitchX = 344.0f;
 const Vec2 kTop{0.5f, 1.0f};
 const Vec2 kBottom{0.5f, 0.0f};
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kRed{0.85f, 0.27f, 0.3f, 1.0f};
 const Color kCalm{0.24f, 0.55f, 0.45f, 1.0f};
 const Vec2 kCentre{0.5f, 0.5f};
+
+// An empty object stretched over its parent less the given edges.
+SceneObject& MakeArea(World& world, SceneObject& parent, const std::string& name, float top,
+                      float bottom) {
+    SceneObject& o = world.CreateObject(name, &parent);
+    auto& rt = o.AddComponent<RectTransform>();
+    rt.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rt.SetAnchoredPosition({0.0f, (bottom - top) * 0.5f});
+    rt.SetSizeDelta({0.0f, -top - bottom});
+    return o;
+}
+
+// Moves a switch template's instance to the bottom-left corner at height y.
+void PlaceSwitch(SceneObject& sw, float y) {
+    if (auto* rt = sw.GetComponent<RectTransform>()) {
+        rt->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+        rt->SetAnchoredPosition({kSwitchX, y});
+    }
+}
 
 using games::AppRequests;
 
@@ -74,14 +100,20 @@ SceneObject& Hub::MakeText(SceneObject& parent, const std::string& name, const s
 
 void Hub::Start() {
     SceneObject* root = canvas.get() ? canvas.get() : &object();
-    MakeText(*root, "Title", "Pocket Arcade", 104.0f, kTop, kTop, {0.0f, -170.0f},
-             {1000.0f, 150.0f}, kWhite, true);
-    m_coins = Ref<Text>(MakeText(*root, "Coins", "", 46.0f, kTop, kTop, {0.0f, -290.0f},
-                                 {1000.0f, 70.0f}, {1.0f, 0.92f, 0.6f, 1.0f}, false)
+    SceneObject& safe = MakeArea(world(), *root, "Safe Area", 0.0f, 0.0f);
+    safe.AddComponent<SafeArea>().SetMargin(kEdgeMargin);
+    MakeText(safe, "Title", "Pocket Arcade", 96.0f, kTop, kTop, {0.0f, -90.0f}, {1000.0f, 130.0f},
+             kWhite, true);
+    m_coins = Ref<Text>(MakeText(safe, "Coins", "", 46.0f, kTop, kTop, {0.0f, -200.0f},
+                                 {1000.0f, 60.0f}, {1.0f, 0.92f, 0.6f, 1.0f}, false)
                             .GetComponent<Text>());
 
+    // The cards reflow: two columns on an upright screen, more on its side, shrunk if need be.
+    SceneObject& cards = MakeArea(world(), safe, "Cards", kTitleBand, kSettingsBand);
+    auto& grid = cards.AddComponent<GridLayout>();
+    grid.SetCellSize({kCardWidth, kCardHeight});
+    grid.SetSpacing({kCardGap, kCardGap});
     auto& assets = world().Service<AssetDatabase>();
-    int slot = 0;
     for (const std::string& id : BuildList::Available(assets)) {
         BuildList build;
         try {
@@ -91,14 +123,8 @@ void Hub::Start() {
             continue;
         }
         if (build.hidden) continue;
-        const int column = slot % 2;
-        const int row = slot / 2;
-        ++slot;
-        const Vec2 at{(column == 0 ? -1.0f : 1.0f) * (kCardWidth + kCardGap) * 0.5f,
-                      kCardsTop - static_cast<float>(row) * (kCardHeight + kCardGap) -
-                          kCardHeight * 0.5f};
-        SceneObject& card =
-            MakePanel(*root, "Card " + id, kTop, kTop, at, {kCardWidth, kCardHeight}, build.accent);
+        SceneObject& card = MakePanel(cards, "Card " + id, kCentre, kCentre, {0.0f, 0.0f},
+                                      {kCardWidth, kCardHeight}, build.accent);
         auto& button = card.AddComponent<Button>();
         button.onClick().AddListener(*this,
                                      [this, id] { world().Service<AppRequests>().OpenBuild(id); });
@@ -113,11 +139,10 @@ void Hub::Start() {
         m_cardObjects.push_back({id, card.ref(), Ref<Text>(level.GetComponent<Text>())});
     }
 
-    // Settings and quit along the bottom edge.
-    // The switch templates place themselves on the canvas.
-    if (soundSwitch) world().Instantiate(soundSwitch, root);
-    if (musicSwitch) world().Instantiate(musicSwitch, root);
-    MakeButton(*root, "Quit", "Quit", kBottom, {0.0f, 110.0f}, kRed)
+    // Settings in the bottom-left corner, quit in the bottom-right one.
+    if (soundSwitch) PlaceSwitch(world().Instantiate(soundSwitch, &safe), 200.0f);
+    if (musicSwitch) PlaceSwitch(world().Instantiate(musicSwitch, &safe), 80.0f);
+    MakeButton(safe, "Quit", "Quit", {1.0f, 0.0f}, {-150.0f, 80.0f}, kRed)
         .GetComponent<Button>()
         ->onClick()
         .AddListener(*this, [this] { AskQuit(); });

@@ -24,6 +24,8 @@ public:
         /// The object's rectangle in local units.
         Vec2 localMin{0.0f};
         Vec2 localSize{0.0f};
+        /// The screen's safe area in screen pixels (the screen less the platform's insets).
+        UiRect safe;
 
         /// The rectangle in screen pixels.
         UiRect Screen() const;

@@ -23,6 +23,14 @@ public:
     /// The screen size of a world without an Input service, until one is set.
     static constexpr Vec2 kDefaultScreen{540.0f, 960.0f};
 
+    /// Screen edges the platform keeps for itself (cut-outs, system bars), in screen pixels.
+    struct Insets {
+        float left = 0.0f;
+        float bottom = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+    };
+
     explicit UiSystem(World& world);
 
     /// The screen size the layout and hit tests use: the Input service's, else the one set here.
@@ -31,6 +39,10 @@ public:
     void SetScreenSize(const Vec2& size) { m_screen = size; }
     /// The screen size of world's UI service, or the default when it has none.
     static Vec2 ScreenOf(const World& world);
+    /// The platform's reserved screen edges that SafeArea objects keep clear of.
+    const Insets& safeInsets() const { return m_safeInsets; }
+    /// Sets the platform's reserved screen edges.
+    void SetSafeInsets(const Insets& insets) { m_safeInsets = insets; }
 
     /// Sends one frame's pointer state to the UI now; true when the pointer belongs to the UI this
     /// frame (a press landed on a raycast target, or such a press is held or ends now). With
@@ -61,6 +73,7 @@ private:
     template <class F> void Dispatch(Selectable& target, const char* what, F&& call);
 
     Vec2 m_screen = kDefaultScreen;
+    Insets m_safeInsets;
     std::vector<Ref<Canvas>> m_canvases;
     Ref<Selectable> m_pressed;
     bool m_pressOnUi = false;

@@ -3,8 +3,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -20,6 +22,8 @@ void RegisterUiTypes() {
     r.AddComponent<Text>("Text");
     r.AddComponent<Button>("Button");
     r.AddComponent<Slider>("Slider");
+    r.AddComponent<SafeArea>("SafeArea");
+    r.AddComponent<GridLayout>("GridLayout");
     r.AddAsset<Sprite>("Sprite");
     r.AddRecord<UiBinding>("UiBinding");
 }
