@@ -42,7 +42,7 @@ TEST(Hub, OneCardPerVisibleBuildAndTheirRequests) {
     auto session = OpenHub();
     ASSERT_TRUE(session);
     World& w = session->world();
-    w.Service<PreferenceStore>().SetInt("Coins", 240);
+    w.Service<PreferenceStore>().SetInt(Progress::kCoinsKey, 240);
     w.Step(1.0f / 60.0f);
     w.Step(1.0f / 60.0f);
 

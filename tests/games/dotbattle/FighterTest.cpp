@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/visual/ParticleEffect.h"
+#include "games/common/Progress.h"
 #include "games/dotbattle/BarFill.h"
 #include "games/dotbattle/Player.h"
 #include "tests/games/dotbattle/DotBattleKit.h"
@@ -21,7 +22,9 @@ using Mathc3::Player;
 struct Arena {
     pa::test::TestWorld tw = MakeWorld();
 
-    explicit Arena(int level = 1) { tw->Service<pa::PreferenceStore>().SetInt("Level", level); }
+    explicit Arena(int level = 1) {
+        tw->Service<pa::PreferenceStore>().SetInt(Progress::kLevelKey, level);
+    }
 
     // A released fighter of a template, facing the other side.
     Player* Fighter(const char* file, const pa::Vec3& at, bool playerSide,

@@ -34,7 +34,7 @@ TEST(DotBattleMatch, TheBotBeatsTheEasyComputerAndContinueOpensTheNextMatch) {
     EXPECT_FALSE(g.Shown(g.hud()->losePanel()));
     EXPECT_EQ(g.board(true)->health(), 0);
     EXPECT_GT(g.board(false)->health(), 0);
-    EXPECT_EQ(g.prefs().GetInt("Coins", 0), 100);
+    EXPECT_EQ(g.prefs().GetInt(Progress::kCoinsKey, Progress::kCoinsDefault), 100);
     EXPECT_EQ(Progress(g.world()).Level(), 2);
     EXPECT_EQ(g.world().log().Count("---"), 2) << "each board ends the match once";
     EXPECT_TRUE(g.Shown(&g.hud()->levelText()->object()));
@@ -52,7 +52,7 @@ TEST(DotBattleMatch, WinningLevelFourLeadsToTheBossMatch) {
     ASSERT_EQ(g.board(true)->difficulty().Name, "Easy 2");
     ASSERT_TRUE(g.RunUntil([&] { return g.Shown(g.hud()->winPanel()); }, 180.0f));
     EXPECT_EQ(Progress(g.world()).Level(), 5);
-    EXPECT_EQ(g.prefs().GetInt("Coins", 0), 100);
+    EXPECT_EQ(g.prefs().GetInt(Progress::kCoinsKey, Progress::kCoinsDefault), 100);
     const pa::Ref<Board> old(g.board(false));
     ASSERT_TRUE(g.RunUntil([&] { return !old && g.board(false); }, 5.0f));
     EXPECT_EQ(g.scenes().activeBuildIndex(), 1);
@@ -70,7 +70,7 @@ TEST(DotBattleMatch, AnIdlePlayerLosesAndTryAgainReloadsTheMatch) {
         << "player " << g.board(false)->health();
     EXPECT_FALSE(g.Shown(hud->winPanel()));
     EXPECT_EQ(g.board(false)->health(), 0);
-    EXPECT_EQ(g.prefs().GetInt("Coins", 0), 20);
+    EXPECT_EQ(g.prefs().GetInt(Progress::kCoinsKey, Progress::kCoinsDefault), 20);
     EXPECT_EQ(Progress(g.world()).Level(), 3) << "a loss keeps the level";
 
     const pa::Ref<Board> old(g.board(false));
@@ -78,7 +78,7 @@ TEST(DotBattleMatch, AnIdlePlayerLosesAndTryAgainReloadsTheMatch) {
     ASSERT_TRUE(g.RunUntil([&] { return !old && g.board(false); }, 2.0f));
     EXPECT_EQ(g.scenes().activeBuildIndex(), 0);
     EXPECT_EQ(g.board(false)->health(), 15);
-    EXPECT_EQ(g.prefs().GetInt("Coins", 0), 20) << "nothing is paid twice";
+    EXPECT_EQ(g.prefs().GetInt(Progress::kCoinsKey, Progress::kCoinsDefault), 20) << "nothing is paid twice";
 }
 
 struct ShippedMatch {

@@ -35,7 +35,7 @@ TEST(MatchFlow, BoardsSetTheCameraByTheScreensShape) {
 TEST(MatchFlow, TheHudStartsDimmedWithLevelCoinsAndRewards) {
     Match m(7, "dotbattle", "", false);
     UI* hud = m.hud();
-    m.prefs().SetInt("Coins", 340);
+    m.prefs().SetInt(Progress::kCoinsKey, 340);
     EXPECT_EQ(hud->levelText()->text(), "Level 7");
     EXPECT_EQ(hud->coinText()->text(), "0") << "coins as saved when the HUD started";
     EXPECT_TRUE(Match::Shown(hud->playButton() ? &hud->playButton()->object() : nullptr));
@@ -71,7 +71,7 @@ TEST(MatchFlow, TheFirstDestroyedBoardDecidesAndLaterHitsChangeNothing) {
     EXPECT_TRUE(computer->isGameEnd());
     EXPECT_TRUE(Match::Shown(m.hud()->winPanel())) << "the player's board still has health";
     EXPECT_TRUE(Match::Shown(&m.hud()->levelText()->object()));
-    EXPECT_EQ(m.prefs().GetInt("Coins", 0), 100);
+    EXPECT_EQ(m.prefs().GetInt(Progress::kCoinsKey, Progress::kCoinsDefault), 100);
     EXPECT_EQ(Progress(m.world()).Level(), 3);
     EXPECT_EQ(m.world().log().Count("---"), 2);
 
@@ -83,7 +83,7 @@ TEST(MatchFlow, TheFirstDestroyedBoardDecidesAndLaterHitsChangeNothing) {
     EXPECT_EQ(player->health(), 14);
     Board::SendBoardDestroyed.Raise(m.world());
     EXPECT_FALSE(Match::Shown(m.hud()->losePanel()));
-    EXPECT_EQ(m.prefs().GetInt("Coins", 0), 100);
+    EXPECT_EQ(m.prefs().GetInt(Progress::kCoinsKey, Progress::kCoinsDefault), 100);
     EXPECT_EQ(Progress(m.world()).Level(), 3);
     EXPECT_EQ(m.world().log().Count("---"), 2);
 }

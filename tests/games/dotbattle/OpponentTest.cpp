@@ -4,6 +4,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/Outline.h"
+#include "games/common/Progress.h"
 #include "games/dotbattle/Player.h"
 #include "games/dotbattle/UI.h"
 #include "tests/games/dotbattle/DotBattleKit.h"
@@ -28,7 +29,7 @@ struct Opponent {
     pa::Text* label = nullptr;
 
     Opponent(int level, std::uint64_t seed = 1, json prefabs = json()) : tw(MakeWorld(seed)) {
-        tw->Service<pa::PreferenceStore>().SetInt("Level", level);
+        tw->Service<pa::PreferenceStore>().SetInt(Progress::kLevelKey, level);
         json fields = {{"m_isAI", true},
                        {"m_difText", "Label"},
                        {"m_playerPrefab", "templates/dotbattle/Fighter.json"},
