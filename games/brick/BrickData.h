@@ -24,6 +24,9 @@ public:
     /// Effect cloned onto a pixel-wall brick when it lands.
     pa::TemplateRef BuildFX;
 
+    /// Whether a level brick of this kind blocks its place.
+    bool IsObstacle() const { return IsObs; }
+
     /// Checks that the kind can be built: a template with a Brick component and both looks.
     void OnLoaded() override;
 

@@ -23,30 +23,13 @@ constexpr pa::Vec3 kWallDoneCameraEuler{15.0f, 0.0f, 0.0f};
 constexpr float kWallDoneRigHeight = 6.0f;
 constexpr float kWallDoneRigDepth = -10.0f;
 constexpr float kCameraSeconds = 1.0f;
-constexpr pa::Vec3 kQuarterTurn{0.0f, -90.0f, 0.0f};
 constexpr pa::Vec3 kShowcaseTurn{0.0f, -50.0f, 0.0f};
-constexpr float kHouseTurnSeconds = 2.0f;
-constexpr float kNextWallDelay = 1.0f;
 // The brick: spawn high, hover, drop.
-constexpr float kSpawnHeight = 4.0f;
 constexpr float kHoverHeight = 1.0f;
-constexpr float kSpawnSeconds = 0.05f;
 constexpr float kRayLength = 1.0f;
-constexpr float kNextRowLift = 1.0f;
 // Row preparation.
-constexpr float kRowSlowdown = 3.0f;
-constexpr float kRowPauseSeconds = 0.1f;
-constexpr float kRowSlowSeconds = 1.0f;
 // Obstacle lock and shakes.
 constexpr float kPickLockSeconds = 1.0f;
-constexpr float kLockShakeSeconds = 0.1f;
-constexpr float kLockShakeStrength = 0.1f;
-constexpr int kLockShakeVibrato = 10;
-constexpr int kLockShakeLoops = 30;
-constexpr float kLandShakeSeconds = 0.1f;
-constexpr float kLandShakeStrength = 0.5f;
-constexpr int kLandShakeVibrato = 5;
-constexpr float kShakeRandomness = 90.0f;
 // The roof.
 constexpr float kRoofClearance = 0.5f;
 constexpr float kRoofRiseSeconds = 0.5f;
@@ -62,15 +45,7 @@ void FadeOwnMaterial(pa::SceneObject& o, float alpha, float seconds) {
         [renderer](pa::Color c) { renderer->material().SetColor(c); }, alpha, seconds);
 }
 
-bool IsObstacle(const Brick* b) {
-    return b && b->Data && b->Data->IsObs;
-}
 } // namespace
-
-void GM::LevelBrick::Describe(pa::TypeBuilder<LevelBrick>& t) {
-    t.Field("Row", &LevelBrick::Row).Field("Column", &LevelBrick::Column);
-    t.Field("BrickData", &LevelBrick::BrickData);
-}
 
 void GM::Describe(pa::TypeBuilder<GM>& t) {
     t.Field("m_cam", &GM::m_cam)
@@ -124,7 +99,7 @@ void GM::Describe(pa::TypeBuilder<GM>& t) {
         .ReadOnly()
         .Field("m_isMoveToNext", &GM::m_isMoveToNext)
         .ReadOnly();
-    t.Method("Start", &GM::Start)
+    t.Method("StartWall", &GM::StartWall)
         .Method("ActivePickBrick", &GM::ActivePickBrick)
         .Method("ActiveCameraMove", &GM::ActiveCameraMove)
         .Method("BuildNextBrick", &GM::BuildNextBrick)
@@ -143,6 +118,15 @@ void GM::Start() {
         SetEnabled(false);
         return;
     }
+    StartWall();
+}
+
+pa::Routine GM::NextWall() {
+    co_await pa::Seconds(kNextWallDelay);
+    StartWall();
+}
+
+void GM::StartWall() {
     const float c = FrameWidth();
     m_brickHolder->transform().SetPosition({0.0f, m_rowOffset, 0.0f});
     LayoutHouseFrame(*m_house, *m_houseRotator, c, m_rowOffset);
@@ -182,7 +166,7 @@ pa::Routine GM::BuildRow() {
             Brick* b = CreateLevelBrick(world(), *place.BrickData, m_brickHolder->object(),
                                         place.Row, place.Column, m_columnOffset, m_rowOffset);
             // A free place is invisible but still found by the ray; obstacles stay in sight.
-            if (b && !place.BrickData->IsObs) FadeOwnMaterial(b->object(), 0.0f, 0.0f);
+            if (b && !place.BrickData->IsObstacle()) FadeOwnMaterial(b->object(), 0.0f, 0.0f);
         }
     }
     co_await pa::Seconds(kRowSlowSeconds);
@@ -201,9 +185,10 @@ void GM::BuildNextBrick() {
     pa::Tween::LocalMove(brick.transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds)
         .OnComplete(*this, [this, spawned = &brick] {
             if (IsObstacle(m_currentLevelBrick.get())) {
-                pa::Tween::ShakeScale(spawned->transform(), kLockShakeStrength, kLockShakeSeconds,
-                                      kLockShakeVibrato, kShakeRandomness, true)
-                    .SetLoops(kLockShakeLoops);
+                pa::Tween::ShakeScale(spawned->transform(), kObstacleShakeStrength,
+                                      kObstacleShakeSeconds, kObstacleShakeVibrato,
+                                      kShakeRandomness, true)
+                    .SetLoops(kObstacleShakeLoops);
                 CancelInvoke("ActivePickBrick");
                 Invoke("ActivePickBrick", kPickLockSeconds);
             } else {
@@ -345,7 +330,7 @@ void GM::TurnToNextWallOrRoof() {
     if (m_houseIndex < m_wallToBuildCount) {
         pa::Tween::Rotate(rotator, rotator.rotation() * pa::EulerToQuat(kQuarterTurn),
                           kHouseTurnSeconds);
-        Invoke("Start", kNextWallDelay);
+        StartRoutine(NextWall());
         return;
     }
     const pa::Quat showcase = rotator.rotation() * pa::EulerToQuat(kShowcaseTurn);

@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
+#include "games/brick/WallGrid.h"
 
 #include <vector>
 
@@ -17,13 +18,8 @@ class CamController;
 /// of the house, the house turns and the next wall begins; after the last wall the roof goes on.
 class GM : public pa::Component {
 public:
-    /// One place of the wall: its row and column (numbered at start) and the kind expected there.
-    struct LevelBrick {
-        int Row = 0;
-        int Column = 0;
-        pa::AssetRef<::Brick::BrickData> BrickData;
-        static void Describe(pa::TypeBuilder<LevelBrick>& t);
-    };
+    /// One place of the wall (WallGrid.h).
+    using LevelBrick = ::Brick::LevelBrick;
 
     // Run-time state, public for the HUD, bots and tests.
     int m_currentRow = 0;
@@ -37,6 +33,11 @@ public:
     pa::Event<> OnFullFinish;
 
     void Start() override;
+
+    /// The start step of every wall: lays out the frame and begins the wall's first row.
+    void StartWall();
+    /// Waits the pause between two walls, then starts the next one.
+    pa::Routine NextWall();
     void Update() override;
 
     /// Creates the row's places after a short pause, with the slide slowed meanwhile.

@@ -22,29 +22,12 @@ namespace Brick {
 namespace {
 constexpr pa::Vec3 kCameraEuler{15.0f, 0.0f, 0.0f};
 constexpr float kCameraSeconds = 1.0f;
-constexpr pa::Vec3 kQuarterTurn{0.0f, -90.0f, 0.0f};
-constexpr float kHouseTurnSeconds = 2.0f;
-constexpr float kNextWallDelay = 1.0f;
 constexpr float kHighlightDelay = 0.5f;
 // The brick: spawn high, hover, drop.
-constexpr float kSpawnHeight = 4.0f;
 constexpr float kHoverHeight = 2.0f;
-constexpr float kSpawnSeconds = 0.05f;
 constexpr float kRayLength = 2.0f;
-constexpr float kNextRowLift = 1.0f;
 // Row preparation.
-constexpr float kRowSlowdown = 3.0f;
-constexpr float kRowPauseSeconds = 0.1f;
-constexpr float kRowSlowSeconds = 1.0f;
 // Shakes and the camera thud.
-constexpr float kObstacleShakeSeconds = 0.1f;
-constexpr float kObstacleShakeStrength = 0.1f;
-constexpr int kObstacleShakeVibrato = 10;
-constexpr int kObstacleShakeLoops = 30;
-constexpr float kLandShakeSeconds = 0.1f;
-constexpr float kLandShakeStrength = 0.5f;
-constexpr int kLandShakeVibrato = 5;
-constexpr float kShakeRandomness = 90.0f;
 constexpr float kThudDepth = 0.1f;
 constexpr float kThudSeconds = 0.1f;
 // Click-to-build timing.
@@ -59,17 +42,8 @@ constexpr pa::Color kGhostOutline{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr pa::Color kGhostFill{170.0f / 255.0f, 170.0f / 255.0f, 170.0f / 255.0f, 140.0f / 255.0f};
 constexpr pa::Color kHighlight{1.0f, 1.0f, 1.0f, 1.0f};
 
-bool IsObstacle(const Brick* b) {
-    return b && b->Data && b->Data->IsObs;
-}
-
 using pa::games::SetShown;
 } // namespace
-
-void GMPixel::LevelBrick::Describe(pa::TypeBuilder<LevelBrick>& t) {
-    t.Field("Row", &LevelBrick::Row).Field("Column", &LevelBrick::Column);
-    t.Field("BrickData", &LevelBrick::BrickData);
-}
 
 void GMPixel::LevelRow::Describe(pa::TypeBuilder<LevelRow>& t) {
     t.Field("LevelBricks", &LevelRow::LevelBricks);
@@ -167,7 +141,7 @@ void GMPixel::Describe(pa::TypeBuilder<GMPixel>& t) {
         .ReadOnly()
         .Field("m_wrongPixelsCount", &GMPixel::m_wrongPixelsCount)
         .ReadOnly();
-    t.Method("Start", &GMPixel::Start)
+    t.Method("StartWall", &GMPixel::StartWall)
         .Method("BuildBrick", &GMPixel::BuildBrick)
         .Method("CheckIsRowCompleted", &GMPixel::CheckIsRowCompleted)
         .Method("HighLightFirstBrick", &GMPixel::HighLightFirstBrick)
@@ -224,6 +198,15 @@ void GMPixel::Start() {
         SetEnabled(false);
         return;
     }
+    StartWall();
+}
+
+pa::Routine GMPixel::NextWall() {
+    co_await pa::Seconds(kNextWallDelay);
+    StartWall();
+}
+
+void GMPixel::StartWall() {
     pa::Transform& holder = m_brickHolder->transform();
     holder.SetPosition(holder.position() + pa::Vec3(0.0f, m_rowOffset, 0.0f));
     m_maxColumns = 0;
@@ -318,7 +301,7 @@ pa::Routine GMPixel::BuildRow() {
                                         place.Row, place.Column, m_columnOffset, m_rowOffset);
             if (!b) continue;
             b->ISTemp = true;
-            if (place.BrickData->IsObs) continue;
+            if (place.BrickData->IsObstacle()) continue;
             SetOutlineColor(b->object(), kGhostOutline);
             SetOutlineProperty(b->object(), pa::Outline::kFillColorProperty, kGhostFill);
             if (!m_camShowHightlight) SwitchOutline(b->object(), false);
@@ -563,7 +546,7 @@ void GMPixel::GameOver() {
                     pa::Tween::Rotate(rotator, rotator.rotation() * pa::EulerToQuat(kQuarterTurn),
                                       kHouseTurnSeconds);
                 }
-                Invoke("Start", kNextWallDelay);
+                StartRoutine(NextWall());
                 return;
             }
             ShowResult();

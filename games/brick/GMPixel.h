@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
+#include "games/brick/WallGrid.h"
 
 #include <vector>
 
@@ -22,13 +23,8 @@ class CamController;
 /// of the wrong kind count as wrong pixels; after the last wall the house is rated with stars.
 class GMPixel : public pa::Component {
 public:
-    /// One place of the picture: its row (numbered at start), its column and the kind expected.
-    struct LevelBrick {
-        int Row = 0;
-        int Column = 0;
-        pa::AssetRef<::Brick::BrickData> BrickData;
-        static void Describe(pa::TypeBuilder<LevelBrick>& t);
-    };
+    /// One place of the wall (WallGrid.h).
+    using LevelBrick = ::Brick::LevelBrick;
     /// One row of the picture: its places from left to right (not necessarily every column).
     struct LevelRow {
         std::vector<LevelBrick> LevelBricks;
@@ -50,6 +46,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+
+    /// The start step of every wall: lays out the frame and begins the wall's first row.
+    void StartWall();
+    /// Waits the pause between two walls, then starts the next one.
+    pa::Routine NextWall();
     void Update() override;
 
     /// A colour button was pressed: recolours the moving brick and drops it when allowed.

@@ -1,11 +1,21 @@
 #include "games/brick/WallGrid.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/visual/Outline.h"
 #include "games/brick/Brick.h"
 
 namespace Brick {
+
+void LevelBrick::Describe(pa::TypeBuilder<LevelBrick>& t) {
+    t.Field("Row", &LevelBrick::Row).Field("Column", &LevelBrick::Column);
+    t.Field("BrickData", &LevelBrick::BrickData);
+}
+
+bool IsObstacle(const Brick* b) {
+    return b && b->Data && b->Data->IsObstacle();
+}
 
 namespace {
 
