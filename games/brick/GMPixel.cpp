@@ -23,6 +23,8 @@ namespace {
 constexpr pa::Vec3 kCameraEuler{15.0f, 0.0f, 0.0f};
 constexpr float kCameraSeconds = 1.0f;
 constexpr float kHighlightDelay = 0.5f;
+// A brick half a column past the row's last place has left the row.
+constexpr float kRowEndMargin = 0.5f;
 // The brick: spawn high, hover, drop.
 constexpr float kHoverHeight = 2.0f;
 constexpr float kRayLength = 2.0f;
@@ -123,7 +125,8 @@ void GMPixel::Describe(pa::TypeBuilder<GMPixel>& t) {
         .Field("m_reloadBtn", &GMPixel::m_reloadBtn)
         .Field("m_reloadLevelBtn", &GMPixel::m_reloadLevelBtn)
         .Field("m_levelText", &GMPixel::m_levelText)
-        .Field("m_levelBG", &GMPixel::m_levelBG);
+        .Field("m_levelBG", &GMPixel::m_levelBG)
+        .Field("m_levelHint", &GMPixel::m_levelHint);
     t.Group("State")
         .Field("m_houseIndex", &GMPixel::m_houseIndex)
         .ReadOnly()
@@ -152,9 +155,7 @@ void GMPixel::Describe(pa::TypeBuilder<GMPixel>& t) {
 }
 
 int GMPixel::StarsFor(int wrongPixels) {
-    if (wrongPixels <= kMaxWrongForThreeStars) return 3;
-    if (wrongPixels <= kMaxWrongForTwoStars) return 2;
-    return 1;
+    return ::Brick::StarsFor(wrongPixels);
 }
 
 pa::Button* GMPixel::nextButton() const {
@@ -281,8 +282,16 @@ void GMPixel::HighLightFirstBrick() {
     // The first place of the wall: normally the holder's child 1, after the moving brick.
     Brick* first = LevelBrickAt(m_currentRow, m_currentColumn);
     if (!first) return;
+    // An obstacle's template has its outline off; the place to fill glows whatever its kind, as
+    // the banner promises.
+    if (m_camShowHightlight) SwitchOutline(first->object(), true);
     SetOutlineColor(first->object(), kHighlight);
     Track(first);
+}
+
+bool GMPixel::PastRowEnd(const pa::SceneObject& brick) const {
+    const float end = (static_cast<float>(m_columns) + kRowEndMargin) * m_columnOffset;
+    return brick.transform().localPosition().x > end;
 }
 
 void GMPixel::Track(Brick* levelBrick) {
@@ -371,8 +380,13 @@ void GMPixel::Update() {
         }
         return;
     }
-    // The brick has drifted past the last place of the row (once the row's places exist).
-    if (m_ActiveClickToBuild || !m_rowCreated || m_currentColumn != m_columns) return;
+    // The brick has left the row (once the row's places exist): off the last place it waited
+    // over, or past the row's end while it waited over an earlier place. Either way it goes on to
+    // the next row rather than drifting away for good, and every place it leaves unbuilt counts
+    // as a wrong pixel: a hole in the picture is not a perfect picture.
+    if (m_ActiveClickToBuild || !m_rowCreated) return;
+    if (m_currentColumn != m_columns && !PastRowEnd(*brick)) return;
+    m_wrongPixelsCount += std::max(0, RowEntryCount(m_currentRow) - m_currentColumnIndex);
     if (m_currentRow + 1 == static_cast<int>(m_levelRows.size())) {
         world().log().Info("Finish");
         m_isGameFinished = true;
@@ -555,6 +569,7 @@ void GMPixel::GameOver() {
 
 void GMPixel::ShowResult() {
     SetShown(m_levelBG, true);
+    SetShown(m_levelHint, false); // the banner returns with the level, not with the hint
     SetShown(m_reloadLevelBtn, false);
     SetShown(m_buildBtnParent, false);
 

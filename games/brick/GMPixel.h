@@ -31,10 +31,6 @@ public:
         static void Describe(pa::TypeBuilder<LevelRow>& t);
     };
 
-    /// Star tiers of the result.
-    static constexpr int kMaxWrongForThreeStars = 1;
-    static constexpr int kMaxWrongForTwoStars = 5;
-
     // Run-time state, public for the HUD, bots and tests.
     int m_currentRow = 0;
     int m_currentColumn = 0;
@@ -106,6 +102,8 @@ public:
 
 private:
     void StartRow(int row);
+    /// Whether brick has drifted past the last place of the current row.
+    bool PastRowEnd(const pa::SceneObject& brick) const;
     void Landing(pa::SceneObject& brick);
     /// Dips the camera rig and lifts it back to where it rests.
     void Thud();
@@ -152,6 +150,8 @@ private:
     pa::Ref<pa::Button> m_reloadLevelBtn;
     pa::Ref<pa::Text> m_levelText;
     pa::Ref<pa::SceneObject> m_levelBG;
+    // The in-play hint inside the banner, hidden at the result.
+    pa::Ref<pa::SceneObject> m_levelHint;
 
     pa::AssetRef<BrickData> m_currentBrickData;
     int m_houseIndex = 0;

@@ -13,6 +13,12 @@ void LevelBrick::Describe(pa::TypeBuilder<LevelBrick>& t) {
     t.Field("BrickData", &LevelBrick::BrickData);
 }
 
+int StarsFor(int misses) {
+    if (misses <= kMaxMissesForThreeStars) return 3;
+    if (misses <= kMaxMissesForTwoStars) return 2;
+    return 1;
+}
+
 bool IsObstacle(const Brick* b) {
     return b && b->Data && b->Data->IsObstacle();
 }

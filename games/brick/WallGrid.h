@@ -28,6 +28,14 @@ struct LevelBrick {
     static void Describe(pa::TypeBuilder<LevelBrick>& t);
 };
 
+/// Star tiers of a finished house: misses are wrong pixels on the pixel wall and places left
+/// empty on the classic wall.
+inline constexpr int kMaxMissesForThreeStars = 1;
+inline constexpr int kMaxMissesForTwoStars = 5;
+
+/// Stars earned with this many misses: 3, 2 or 1.
+int StarsFor(int misses);
+
 /// Whether b is a level brick of an obstacle kind.
 bool IsObstacle(const Brick* b);
 

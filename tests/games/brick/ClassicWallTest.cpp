@@ -70,7 +70,7 @@ TEST(ClassicWall, AHouseBuiltToTheRoofLogsFullFinishAndOffersTheNextHouse) {
     play.Tap(BrickPlay::ScreenOf(*next));
     play.Frames(2);
     EXPECT_EQ(play.world().Service<pa::SceneManager>().activeBuildIndex(), 1);
-    EXPECT_EQ(play.StoredLevel(), 1) << "the classic wall keeps no progress";
+    EXPECT_EQ(play.StoredLevel(), 2) << "the house reached is remembered";
 }
 
 TEST(ClassicWall, ATapOutsideTheUiDropsTheBrick) {

@@ -177,7 +177,9 @@ TEST(PauseMenu, HomeAsksForTheHubAndALeavingMenuNeverLeavesThePause) {
     ASSERT_TRUE(session);
     pa::World& w = session->world();
     pa::test::InputDriver driver(w);
-    w.Step(kFrame);
+    // The boot scene's level sequencer opens the saved house once.
+    for (int i = 0; i < 3; ++i)
+        w.Step(kFrame);
     PauseMenu* menu = w.FindFirst<PauseMenu>();
     ASSERT_NE(menu, nullptr);
     driver.Tap(CentreOf(*menu->pauseButton));
