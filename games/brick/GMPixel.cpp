@@ -41,7 +41,6 @@ constexpr float kPulseSeconds = 0.5f;
 constexpr int kLastFixedLevel = 10;
 // The look of a place still to fill, and of the place to fill now.
 constexpr pa::Color kGhostOutline{0.0f, 0.0f, 0.0f, 0.0f};
-constexpr pa::Color kGhostFill{170.0f / 255.0f, 170.0f / 255.0f, 170.0f / 255.0f, 140.0f / 255.0f};
 constexpr pa::Color kHighlight{1.0f, 1.0f, 1.0f, 1.0f};
 
 using pa::games::SetShown;
@@ -310,9 +309,10 @@ pa::Routine GMPixel::BuildRow() {
                                         place.Row, place.Column, m_columnOffset, m_rowOffset);
             if (!b) continue;
             b->ISTemp = true;
+            AttachSymbol(world(), *place.BrickData, b->object(), kPlaceSymbolPosition, {}, 1.0f);
             if (place.BrickData->IsObstacle()) continue;
             SetOutlineColor(b->object(), kGhostOutline);
-            SetOutlineProperty(b->object(), pa::Outline::kFillColorProperty, kGhostFill);
+            SetOutlineProperty(b->object(), pa::Outline::kFillColorProperty, GMPixel::kGhostFill);
             if (!m_camShowHightlight) SwitchOutline(b->object(), false);
         }
         m_rowCreated = true;

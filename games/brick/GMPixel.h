@@ -31,6 +31,12 @@ public:
         static void Describe(pa::TypeBuilder<LevelRow>& t);
     };
 
+    /// The fill over a place still to fill: a light grey veil. It stays thin so that the place
+    /// keeps its kind's colour: a thick veil turned a red place into a pink one beside the pink
+    /// button.
+    static constexpr pa::Color kGhostFill{170.0f / 255.0f, 170.0f / 255.0f, 170.0f / 255.0f,
+                                          40.0f / 255.0f};
+
     // Run-time state, public for the HUD, bots and tests.
     int m_currentRow = 0;
     int m_currentColumn = 0;

@@ -151,6 +151,16 @@ pa::Tween DropOntoPlace(pa::SceneObject& brick, const pa::Vec3& p, float hoverHe
     return pa::Tween::LocalMove(brick.transform(), p, kDropSeconds).SetEase(pa::Ease::InCirc);
 }
 
+void AttachSymbol(pa::World& world, const BrickData& kind, pa::SceneObject& parent,
+                  const pa::Vec3& localPosition, const pa::Vec3& localEuler, float scale) {
+    if (!kind.Symbol) return;
+    pa::SceneObject& symbol = world.Instantiate(kind.Symbol, &parent);
+    pa::Transform& t = symbol.transform();
+    t.SetLocalPosition(localPosition);
+    t.SetLocalRotation(pa::EulerToQuat(localEuler));
+    t.SetLocalScale(pa::Vec3(scale));
+}
+
 void AttachEffect(pa::World& world, const pa::TemplateRef& effect, pa::SceneObject& brick) {
     if (!effect) return;
     pa::SceneObject& fx =

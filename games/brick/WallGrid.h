@@ -120,6 +120,13 @@ Brick* LevelBrickBelow(pa::World& world, const pa::SceneObject& brick, float ray
 /// falling ease; the landing belongs in the returned tween's completion.
 pa::Tween DropOntoPlace(pa::SceneObject& brick, const pa::Vec3& p, float hoverHeight);
 
+/// Clones a kind's symbol under parent at a local placement; nothing when the kind has none.
+void AttachSymbol(pa::World& world, const BrickData& kind, pa::SceneObject& parent,
+                  const pa::Vec3& localPosition, const pa::Vec3& localEuler, float scale);
+
+/// Where a ghost place shows its kind's symbol: on the face turned to the camera.
+inline constexpr pa::Vec3 kPlaceSymbolPosition{0.0f, 0.0f, -0.52f};
+
 /// Clones a landing effect under brick, at its origin; nothing when the template is unset.
 void AttachEffect(pa::World& world, const pa::TemplateRef& effect, pa::SceneObject& brick);
 
