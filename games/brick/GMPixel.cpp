@@ -42,6 +42,12 @@ constexpr int kLastFixedLevel = 10;
 // The look of a place still to fill, and of the place to fill now.
 constexpr pa::Color kGhostOutline{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr pa::Color kHighlight{1.0f, 1.0f, 1.0f, 1.0f};
+// A wrong brick's landing.
+constexpr pa::Vec3 kWrongShakeStrength{0.12f, 0.0f, 0.0f};
+constexpr float kWrongShakeSeconds = 0.25f;
+constexpr int kWrongShakeVibrato = 12;
+constexpr pa::Color kWrongFlash{0.9f, 0.1f, 0.1f, 1.0f};
+constexpr float kWrongFlashSeconds = 0.35f;
 
 using pa::games::SetShown;
 } // namespace
@@ -99,7 +105,8 @@ void GMPixel::Describe(pa::TypeBuilder<GMPixel>& t) {
         .Field("m_brickHolder", &GMPixel::m_brickHolder)
         .Required()
         .Field("m_roof", &GMPixel::m_roof)
-        .Field("m_roofMainBones", &GMPixel::m_roofMainBones);
+        .Field("m_roofMainBones", &GMPixel::m_roofMainBones)
+        .Field("m_wrongFX", &GMPixel::m_wrongFX);
     t.Group("Level Props")
         .Field("m_columns", &GMPixel::m_columns)
         .Field("m_maxColumns", &GMPixel::m_maxColumns)
@@ -440,7 +447,8 @@ void GMPixel::BuildBrick() {
     SetShown(m_levelBG, false);
     SetShown(m_reloadLevelBtn, true);
 
-    if (!b || b->Data != m_currentLevelKind) ++m_wrongPixelsCount;
+    const bool wrong = !b || b->Data != m_currentLevelKind;
+    if (wrong) ++m_wrongPixelsCount;
     if (!m_ActiveClickToBuild) {
         if (Brick* place = m_currentLevelBrick.get()) world().Destroy(place->object());
     }
@@ -448,19 +456,28 @@ void GMPixel::BuildBrick() {
     if (b) b->ISTemp = false;
     const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
     // The drop dies with the brick it moves, so its end finds the brick alive.
-    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(*this, [this, brick] { Landing(*brick); });
+    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(*this, [this, brick, wrong] {
+        Landing(*brick, wrong);
+    });
 }
 
-void GMPixel::Landing(pa::SceneObject& brick) {
+void GMPixel::Landing(pa::SceneObject& brick, bool wrong) {
     Thud();
     if (IsObstacle(m_currentLevelBrick.get())) {
         world().log().Info("OBS!!");
         world().Destroy(brick);
+    } else if (wrong) {
+        // A wrong colour says so at once: a sideways shake, a low sound, a red flash.
+        pa::Tween::ShakePosition(brick.transform(), kWrongShakeStrength, kWrongShakeSeconds,
+                                 kWrongShakeVibrato, kShakeRandomness, true);
+        AttachEffect(world(), m_wrongFX, brick);
+        EndWrongFlash();
+        m_wrongFlash = StartRoutine(FlashWrong(&brick));
     } else {
         pa::Tween::ShakeScale(brick.transform(), kLandShakeStrength, kLandShakeSeconds,
                               kLandShakeVibrato, kShakeRandomness, true);
     }
-    if (const Brick* b = brick.GetComponent<Brick>(); b && b->Data)
+    if (const Brick* b = brick.GetComponent<Brick>(); b && b->Data && !wrong)
         AttachEffect(world(), b->Data->BuildFX, brick);
     if (m_ActiveClickToBuild) return;
 
@@ -472,6 +489,20 @@ void GMPixel::Landing(pa::SceneObject& brick) {
         m_currentColumn = m_currentColumn + 1;
     if (m_currentColumn == m_columns + 1 && !NextRowOrFinish()) return;
     BuildNextBrick();
+}
+
+pa::Routine GMPixel::FlashWrong(pa::Ref<pa::SceneObject> brick) {
+    m_flashed = brick;
+    SwitchOutline(*brick, true);
+    SetOutlineColor(*brick, kWrongFlash);
+    co_await pa::Seconds(kWrongFlashSeconds);
+    EndWrongFlash();
+}
+
+void GMPixel::EndWrongFlash() {
+    StopRoutine(m_wrongFlash);
+    if (pa::SceneObject* brick = m_flashed.get()) SwitchOutline(*brick, false);
+    m_flashed = nullptr;
 }
 
 void GMPixel::Thud() {
@@ -533,6 +564,7 @@ void GMPixel::CheckIsRowCompleted() {
 
 void GMPixel::GameOver() {
     world().log().Info("--GameOver--");
+    EndWrongFlash(); // the archived wall keeps no flash
     if (Brick* place = m_currentLevelBrick.get()) SwitchOutline(place->object(), false);
     m_currentBrick = nullptr;
     Track(nullptr);

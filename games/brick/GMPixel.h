@@ -110,7 +110,11 @@ private:
     void StartRow(int row);
     /// Whether brick has drifted past the last place of the current row.
     bool PastRowEnd(const pa::SceneObject& brick) const;
-    void Landing(pa::SceneObject& brick);
+    void Landing(pa::SceneObject& brick, bool wrong);
+    /// Flashes a wrongly coloured brick's outline red for a moment.
+    pa::Routine FlashWrong(pa::Ref<pa::SceneObject> brick);
+    /// Ends the flash now (a new one, or the wall going onto the house).
+    void EndWrongFlash();
     /// Dips the camera rig and lifts it back to where it rests.
     void Thud();
     void Finish();
@@ -138,6 +142,8 @@ private:
     pa::Ref<BricksHolder> m_brickHolder;
     pa::Ref<pa::SceneObject> m_roof;
     pa::Ref<pa::SceneObject> m_roofMainBones;
+    // Effect cloned onto a brick of the wrong colour when it lands (its low sound).
+    pa::TemplateRef m_wrongFX;
     // Level Props
     int m_columns = 0;
     int m_maxColumns = 0;
@@ -172,6 +178,9 @@ private:
     bool m_rowCreated = false;
     // The landing thud running now, and the rig's local y it returns to.
     pa::Tween m_thud;
+    // The wrong brick flashing now, and its flash.
+    pa::Ref<pa::SceneObject> m_flashed;
+    pa::RoutineHandle m_wrongFlash;
     float m_thudRestY = 0.0f;
 };
 

@@ -1,6 +1,7 @@
 // The pixel wall as a player meets it: what glows, what the result shows, slow and idle players,
 // the tap marker, and where Next leads.
 #include "engine/assets/SceneManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/visual/Outline.h"
 #include "games/brick/BricksHolder.h"
+#include "games/brick/BuildBtn.h"
 #include "games/brick/CamController.h"
 #include "games/brick/GMPixel.h"
 #include "games/brick/UI.h"
@@ -169,6 +171,45 @@ TEST(PixelPlay, NextFromLevelTenOpensARandomSceneAndStoresEleven) {
     }
     EXPECT_EQ(play.StoredLevel(), 18);
     EXPECT_TRUE(offTheFollowing) << "past level ten Next still walks the build in order";
+}
+
+TEST(PixelPlay, AWrongBrickLandsWithAShakeALowSoundAndARedFlashARightOneAsBefore) {
+    BrickPlay play("brick-pixel");
+    GMPixel* gm = play.pixel();
+    for (const bool wrong : {true, false}) {
+        SCOPED_TRACE(wrong ? "wrong colour" : "right colour");
+        ASSERT_TRUE(play.WaitForPlace());
+        const Brick* place = gm->currentLevelBrick();
+        const pa::Vec3 at = place->object().transform().localPosition();
+        BuildBtn* button =
+            wrong ? play.ButtonOtherThan(place->Data.get()) : play.ButtonFor(place->Data.get());
+        pa::Ref<pa::SceneObject> brick = gm->currentBrick();
+        play.TapButton(*button);
+        ASSERT_TRUE(play.RunUntil(
+            [&] { return brick && brick->transform().localPosition().y <= at.y + 1e-4f; }, 1.0f));
+        play.Frame();
+        const auto* outline = brick->GetComponent<pa::Outline>();
+        const bool red = outline->enabled() && outline->outlineColor().r > 0.8f &&
+                         outline->outlineColor().g < 0.3f;
+        EXPECT_EQ(red, wrong) << "the outline's flash";
+        const pa::SceneObject* low = brick->FindChild("Wrong FX");
+        EXPECT_EQ(low != nullptr, wrong) << "the low sound";
+        if (low) {
+            EXPECT_TRUE(low->GetComponent<pa::AudioSource>()->isPlaying());
+        }
+        bool landingEffect = false;
+        for (const pa::SceneObject* c : brick->children())
+            landingEffect |= c->name().ends_with("Build FX");
+        EXPECT_EQ(landingEffect, !wrong) << "the landing effect";
+        float sideways = 0.0f;
+        for (int i = 0; i < 30; ++i) {
+            play.Frame();
+            sideways = std::max(sideways, std::abs(brick->transform().localPosition().x - at.x));
+        }
+        EXPECT_EQ(sideways > 0.02f, wrong) << "the shake";
+        EXPECT_NEAR(brick->transform().localPosition().x, at.x, 1e-4f) << "it settles on its place";
+        EXPECT_FALSE(outline->enabled()) << "the flash is over";
+    }
 }
 
 } // namespace
