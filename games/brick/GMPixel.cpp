@@ -197,7 +197,6 @@ void GMPixel::StartRow(int row) {
     m_currentRow = row;
     m_currentColumn = places.front().Column;
     m_columns = places.back().Column;
-    m_rowCreated = false;
 }
 
 void GMPixel::Start() {
@@ -222,7 +221,6 @@ void GMPixel::StartWall() {
     const auto& places = m_levelRows[static_cast<std::size_t>(m_currentRow)].LevelBricks;
     m_currentColumn = places[static_cast<std::size_t>(m_currentColumnIndex)].Column;
     m_columns = places.back().Column;
-    m_rowCreated = false;
     LayoutHouseFrame(*m_house, *m_houseRotator, static_cast<float>(m_maxColumns), m_rowOffset);
 
     m_currentBrickData = m_initBrickData;
@@ -322,7 +320,6 @@ pa::Routine GMPixel::BuildRow() {
             SetOutlineProperty(b->object(), pa::Outline::kFillColorProperty, GMPixel::kGhostFill);
             if (!m_camShowHightlight) SwitchOutline(b->object(), false);
         }
-        m_rowCreated = true;
     }
     co_await pa::Seconds(kRowSlowSeconds);
     m_brickSpeed = m_totalbrickSpeed;
@@ -352,6 +349,7 @@ void GMPixel::BuildNextBrick(bool /*deleteLastBrick*/) {
                                       kShakeRandomness, true)
                     .SetLoops(kObstacleShakeLoops);
             m_cameraCanMove = true;
+            StartDrift(*spawned);
             if (m_camMoveWithBrick && m_cam) m_cam->SetTarget(spawned);
         });
 }
@@ -360,58 +358,76 @@ void GMPixel::Update() {
     if (m_isGameFinished) return;
     const auto* input = world().FindService<pa::Input>();
     if (input && input->GetKeyDown(pa::Key::Space) && m_canPickBrick) BuildBrick();
-    if (!m_cameraCanMove) return;
-    pa::SceneObject* brick = m_currentBrick.get();
-    if (!brick) return;
-    brick->transform().Translate(brick->transform().right() * world().time().deltaTime *
-                                 m_brickSpeed);
+}
 
-    Brick* hit = LevelBrickBelow(world(), *brick, kRayLength);
-    // Lifted onto the next row after a skip, the ray reaches the row below: its skipped place
-    // must not become the place to fill again (it would lay that row out once more, and again).
-    if (hit && !m_ActiveClickToBuild && hit->Row != m_currentRow) hit = nullptr;
-    if (hit) {
-        if (!m_canFindLowerBrick) return; // the place stays the one found first
-        m_canFindLowerBrick = false;
-        if (!m_ActiveClickToBuild) {
-            m_currentRow = hit->Row;
-            m_currentColumn = hit->Column;
-            if (Brick* previous = m_currentLevelBrick.get())
-                SwitchOutline(previous->object(), false);
+pa::Routine GMPixel::Drift(pa::Ref<pa::SceneObject> brick) {
+    // The risen brick's time over its row, frame after frame, until a drop stops it: it drifts
+    // along the row, and the first place found under it becomes the place to fill.
+    for (;;) {
+        co_await pa::NextFrame();
+        if (!brick || m_isGameFinished) co_return;
+        pa::Transform& t = brick->transform();
+        t.Translate(t.right() * world().time().deltaTime * m_brickSpeed);
+
+        Brick* hit = LevelBrickBelow(world(), *brick, kRayLength);
+        // Lifted onto the next row after a skip, the ray reaches the row below: its skipped place
+        // must not become the place to fill again (it would lay that row out once more, and
+        // again).
+        if (hit && !m_ActiveClickToBuild && hit->Row != m_currentRow) hit = nullptr;
+        if (hit) {
+            if (m_canFindLowerBrick) FoundPlace(*hit);
+            continue; // otherwise the place stays the one found first
         }
-        Track(hit);
-        m_canPickBrick = true;
-        if (!m_ActiveClickToBuild && m_camShowHightlight) {
-            SwitchOutline(hit->object(), true);
-            SetOutlineColor(hit->object(), kHighlight);
+        // The brick has left the row (once the row's places exist): off the last place it waited
+        // over, or past the row's end while it waited over an earlier place. Either way it goes
+        // on to the next row rather than drifting away for good, and every place it leaves
+        // unbuilt counts as a wrong pixel: a hole in the picture is not a perfect picture.
+        if (m_ActiveClickToBuild || !RowLaidOut()) continue;
+        if (m_currentColumn != m_columns && !PastRowEnd(*brick)) continue;
+        m_wrongPixelsCount += std::max(0, RowEntryCount(m_currentRow) - m_currentColumnIndex);
+        if (m_currentRow + 1 == static_cast<int>(m_levelRows.size())) {
+            world().log().Info("Finish");
+            m_isGameFinished = true;
+            world().DestroyImmediate(*brick);
+            GameOver();
+            co_return;
         }
-        return;
+        world().log().Info("Next Row");
+        // The skipped place stays a ghost; the next row's first place becomes the one to fill.
+        if (Brick* skipped = m_currentLevelBrick.get()) SwitchOutline(skipped->object(), false);
+        Track(nullptr);
+        m_canPickBrick = false;
+        m_canFindLowerBrick = true;
+        StartRow(m_currentRow + 1);
+        t.SetLocalPosition({m_columnOffset * static_cast<float>(m_currentColumn),
+                            m_rowOffset * static_cast<float>(m_currentRow) + kNextRowLift, 0.0f});
+        StartRoutine(BuildRow());
     }
-    // The brick has left the row (once the row's places exist): off the last place it waited
-    // over, or past the row's end while it waited over an earlier place. Either way it goes on to
-    // the next row rather than drifting away for good, and every place it leaves unbuilt counts
-    // as a wrong pixel: a hole in the picture is not a perfect picture.
-    if (m_ActiveClickToBuild || !m_rowCreated) return;
-    if (m_currentColumn != m_columns && !PastRowEnd(*brick)) return;
-    m_wrongPixelsCount += std::max(0, RowEntryCount(m_currentRow) - m_currentColumnIndex);
-    if (m_currentRow + 1 == static_cast<int>(m_levelRows.size())) {
-        world().log().Info("Finish");
-        m_isGameFinished = true;
-        world().DestroyImmediate(*brick);
-        GameOver();
-        return;
+}
+
+void GMPixel::FoundPlace(Brick& place) {
+    m_canFindLowerBrick = false;
+    if (!m_ActiveClickToBuild) {
+        m_currentRow = place.Row;
+        m_currentColumn = place.Column;
+        if (Brick* previous = m_currentLevelBrick.get()) SwitchOutline(previous->object(), false);
     }
-    world().log().Info("Next Row");
-    // The skipped place stays a ghost; the next row's first place becomes the one to fill.
-    if (Brick* skipped = m_currentLevelBrick.get()) SwitchOutline(skipped->object(), false);
-    Track(nullptr);
-    m_canPickBrick = false;
-    m_canFindLowerBrick = true;
-    StartRow(m_currentRow + 1);
-    brick->transform().SetLocalPosition(
-        {m_columnOffset * static_cast<float>(m_currentColumn),
-         m_rowOffset * static_cast<float>(m_currentRow) + kNextRowLift, 0.0f});
-    StartRoutine(BuildRow());
+    Track(&place);
+    m_canPickBrick = true;
+    if (!m_ActiveClickToBuild && m_camShowHightlight) {
+        SwitchOutline(place.object(), true);
+        SetOutlineColor(place.object(), kHighlight);
+    }
+}
+
+bool GMPixel::RowLaidOut() const {
+    if (!m_brickHolder) return false;
+    for (const pa::SceneObject* child : m_brickHolder->object().children()) {
+        const Brick* b = child->GetComponent<Brick>();
+        if (b && b->isLevelBrick() && !child->destroyPending() && b->Row == m_currentRow)
+            return true;
+    }
+    return false;
 }
 
 void GMPixel::BuildBtnClicked(BrickData* data) {
@@ -440,6 +456,7 @@ void GMPixel::BuildBrick() {
     m_brickSpeed = m_totalbrickSpeed;
     m_canPickBrick = false;
     m_cameraCanMove = false;
+    StopRoutine(m_drift);
 
     Brick* b = brick->GetComponent<Brick>();
     if (b) b->ToggleTransparent(false);
@@ -640,6 +657,12 @@ void GMPixel::ActivePickBrick() {
 
 void GMPixel::ActiveCameraMove() {
     m_cameraCanMove = true;
+    if (pa::SceneObject* brick = m_currentBrick.get(); brick && !m_drift) StartDrift(*brick);
+}
+
+void GMPixel::StartDrift(pa::SceneObject& brick) {
+    StopRoutine(m_drift);
+    m_drift = StartRoutine(Drift(&brick));
 }
 
 } // namespace Brick

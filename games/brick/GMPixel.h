@@ -108,6 +108,15 @@ public:
 
 private:
     void StartRow(int row);
+    /// The risen brick drifts along its row until a drop: it finds the place to fill under it and,
+    /// past the row, carries on to the next row (or finishes the wall).
+    pa::Routine Drift(pa::Ref<pa::SceneObject> brick);
+    /// Starts the drift of brick, ending any other.
+    void StartDrift(pa::SceneObject& brick);
+    /// The place found under the drifting brick becomes the place to fill.
+    void FoundPlace(Brick& place);
+    /// Whether the current row's places exist yet (the row sequence lays them out).
+    bool RowLaidOut() const;
     /// Whether brick has drifted past the last place of the current row.
     bool PastRowEnd(const pa::SceneObject& brick) const;
     void Landing(pa::SceneObject& brick, bool wrong);
@@ -174,8 +183,8 @@ private:
     pa::AssetRef<BrickData> m_currentLevelKind;
     float m_totalbrickSpeed = 0.0f;
     bool m_canFindLowerBrick = false;
-    // The current row's places exist (the row sequence has created them).
-    bool m_rowCreated = false;
+    // The moving brick's drift over its row, stopped by a drop.
+    pa::RoutineHandle m_drift;
     // The landing thud running now, and the rig's local y it returns to.
     pa::Tween m_thud;
     // The wrong brick flashing now, and its flash.
