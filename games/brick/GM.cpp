@@ -195,6 +195,7 @@ void GM::BuildNextBrick() {
                 m_canPickBrick = true;
             }
             m_cameraCanMove = true;
+            StartSlide(*spawned);
             if (m_cam) m_cam->SetTarget(spawned);
         });
 }
@@ -212,43 +213,59 @@ bool GM::DropRequested() const {
 void GM::Update() {
     if (m_isGameFinished) return;
     if (m_canPickBrick && DropRequested()) BuildBrick();
-    if (!m_cameraCanMove) return;
-    pa::SceneObject* brick = m_currentBrick.get();
-    if (!brick) return;
-    brick->transform().Translate(brick->transform().right() * world().time().deltaTime *
-                                 m_brickSpeed);
+}
 
-    if (Brick* hit = LevelBrickBelow(world(), *brick, kRayLength)) {
-        Brick* tracked = m_currentLevelBrick.get();
-        if (!tracked || tracked->object().name() != hit->object().name()) m_isMoveToNext = false;
-        if (m_isMoveToNext) return;
-        m_isMoveToNext = true;
-        m_currentRow = hit->Row;
-        m_currentColumn = hit->Column;
-        if (tracked) SwitchOutline(tracked->object(), false);
-        m_currentLevelBrick = hit;
-        SwitchOutline(hit->object(), true);
-        return;
+pa::Routine GM::Slide(pa::Ref<pa::SceneObject> brick) {
+    // The risen brick's time over its row, frame after frame, until a drop stops it: it slides
+    // along the row, lights up each place it comes over and, past the row's last place, carries
+    // on to the next row or ends the wall.
+    for (;;) {
+        co_await pa::NextFrame();
+        if (!brick || m_isGameFinished) co_return;
+        pa::Transform& t = brick->transform();
+        t.Translate(t.right() * world().time().deltaTime * m_brickSpeed);
+
+        if (Brick* hit = LevelBrickBelow(world(), *brick, kRayLength)) {
+            CameOver(*hit);
+            continue;
+        }
+        if (m_currentColumn + 1 != m_columns) continue;
+        // The brick has left the last place of the row.
+        if (m_currentRow + 1 == m_rows) {
+            world().log().Info("Finish");
+            m_isGameFinished = true;
+            world().DestroyImmediate(*brick);
+            GameOver();
+            co_return;
+        }
+        world().log().Info("Next Row");
+        // The place slid past belongs to the row below: a drop before the new row's first place
+        // is found must not be judged (or destroy it) as if the brick were still over it.
+        if (Brick* passed = m_currentLevelBrick.get()) SwitchOutline(passed->object(), false);
+        m_currentLevelBrick = nullptr;
+        ++m_currentRow;
+        m_currentColumn = 0;
+        t.SetLocalPosition(
+            {0.0f, m_rowOffset * static_cast<float>(m_currentRow) + kNextRowLift, 0.0f});
+        StartRoutine(BuildRow());
     }
-    if (m_currentColumn + 1 != m_columns) return;
-    // The brick has left the last place of the row.
-    if (m_currentRow + 1 == m_rows) {
-        world().log().Info("Finish");
-        m_isGameFinished = true;
-        world().DestroyImmediate(*brick);
-        GameOver();
-        return;
-    }
-    world().log().Info("Next Row");
-    // The place slid past belongs to the row below: a drop before the new row's first place is
-    // found must not be judged (or destroy it) as if the brick were still over it.
-    if (Brick* passed = m_currentLevelBrick.get()) SwitchOutline(passed->object(), false);
-    m_currentLevelBrick = nullptr;
-    ++m_currentRow;
-    m_currentColumn = 0;
-    brick->transform().SetLocalPosition(
-        {0.0f, m_rowOffset * static_cast<float>(m_currentRow) + kNextRowLift, 0.0f});
-    StartRoutine(BuildRow());
+}
+
+void GM::CameOver(Brick& hit) {
+    Brick* tracked = m_currentLevelBrick.get();
+    if (!tracked || tracked->object().name() != hit.object().name()) m_isMoveToNext = false;
+    if (m_isMoveToNext) return; // still over the tracked place
+    m_isMoveToNext = true;
+    m_currentRow = hit.Row;
+    m_currentColumn = hit.Column;
+    if (tracked) SwitchOutline(tracked->object(), false);
+    m_currentLevelBrick = &hit;
+    SwitchOutline(hit.object(), true);
+}
+
+void GM::StartSlide(pa::SceneObject& brick) {
+    StopRoutine(m_slide);
+    m_slide = StartRoutine(Slide(&brick));
 }
 
 void GM::BuildBrick() {
@@ -256,6 +273,7 @@ void GM::BuildBrick() {
     if (!brick) return;
     m_canPickBrick = false;
     m_cameraCanMove = false;
+    StopRoutine(m_slide);
     m_brickSpeed = m_totalbrickSpeed;
     if (Brick* place = m_currentLevelBrick.get(); place && !IsObstacle(place))
         world().Destroy(place->object());
@@ -373,6 +391,7 @@ void GM::ActivePickBrick() {
 
 void GM::ActiveCameraMove() {
     m_cameraCanMove = true;
+    if (pa::SceneObject* brick = m_currentBrick.get(); brick && !m_slide) StartSlide(*brick);
 }
 
 } // namespace Brick

@@ -77,7 +77,12 @@ public:
 
 private:
     void Landing(pa::SceneObject& brick);
-    void StartNextRow();
+    /// The risen brick slides along its row until a drop (see the routine's steps).
+    pa::Routine Slide(pa::Ref<pa::SceneObject> brick);
+    /// Starts the slide of brick, ending any other.
+    void StartSlide(pa::SceneObject& brick);
+    /// The slide has come over a place: it becomes the tracked one unless it already is.
+    void CameOver(Brick& hit);
     void Finish();
     void TurnToNextWallOrRoof();
     bool DropRequested() const;
@@ -108,6 +113,8 @@ private:
     pa::Ref<pa::SceneObject> m_currentBrick;
     pa::Ref<Brick> m_currentLevelBrick;
     float m_totalbrickSpeed = 0.0f;
+    // The moving brick's slide over its row, stopped by a drop.
+    pa::RoutineHandle m_slide;
 };
 
 } // namespace Brick
