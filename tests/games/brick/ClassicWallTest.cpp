@@ -2,6 +2,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "games/brick/BricksHolder.h"
 #include "games/brick/GM.h"
@@ -252,6 +253,12 @@ TEST(ClassicWall, ARoofedHouseIsRatedByItsFilledPlacesAndARestartBeginsAtTheNext
             EXPECT_FALSE(play.world().FindObject("Banner")->FindChild("Hint")->activeSelf())
                 << "the in-play hint left on the result";
             EXPECT_EQ(play.StoredLevel(), 2) << "the house reached is remembered";
+            // A tap on the panel leaves the tap marker hidden: it never covers "Roof on!".
+            const pa::SceneObject* title = finished->FindChild("Title");
+            play.Tap(title->GetComponent<pa::RectTransform>()->ScreenRect().center());
+            const pa::SceneObject* marker = play.world().FindObject("Tap Marker");
+            ASSERT_NE(marker, nullptr);
+            EXPECT_FLOAT_EQ(marker->GetComponent<pa::Image>()->color().a, 0.0f);
         }
         BrickPlay again("brick-classic", "", 0, prefs);
         EXPECT_EQ(again.world().Service<pa::SceneManager>().activeBuildIndex(), 1)
