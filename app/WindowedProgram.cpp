@@ -18,6 +18,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/Preferences.h"
 #include "games/common/AppRequests.h"
+#include "games/common/Progress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,10 +73,10 @@ std::unique_ptr<Running> Start(const Options& base, const std::string& build, bo
     // Touch-steered games play with a mouse, unless the machine has a touch screen of its own.
     w.Service<Input>().SetMouseAsTouch(!platform.HasTouchScreen());
     // The settings switches apply the stored choice when they start; until then, honour it.
-    auto& store = w.Service<PreferenceStore>();
+    const Progress progress(w);
     auto& mixer = w.Service<Mixer>();
-    mixer.SetChannelVolume(Mixer::Channel::Sound, store.GetInt("Sound", 1) != 0 ? 1.0f : 0.0f);
-    mixer.SetChannelVolume(Mixer::Channel::Music, store.GetInt("Music", 1) != 0 ? 1.0f : 0.0f);
+    mixer.SetChannelVolume(Mixer::Channel::Sound, progress.Sound() != 0 ? 1.0f : 0.0f);
+    mixer.SetChannelVolume(Mixer::Channel::Music, progress.Music() != 0 ? 1.0f : 0.0f);
     run->audio = platform.CreateAudioOutput(mixer);
     if (run->audio->Open()) StartMusic(w, build == kHubBuild);
     if (base.bot) run->bot = MakeBot(build);

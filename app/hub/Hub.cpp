@@ -136,7 +136,8 @@ void Hub::Start() {
             MakeText(card, "Level", "", 32.0f, {0.0f, 0.0f}, {1.0f, 0.2f}, {0.0f, 0.0f},
                      {-40.0f, 0.0f}, {1.0f, 0.92f, 0.6f, 1.0f}, true);
         m_cards.push_back(id);
-        m_cardObjects.push_back({id, card.ref(), Ref<Text>(level.GetComponent<Text>())});
+        m_cardObjects.push_back(
+            {id, card.ref(), Ref<Text>(level.GetComponent<Text>()), build.levelName});
     }
 
     // Settings in the bottom-left corner, quit in the bottom-right one.
@@ -202,7 +203,7 @@ void Hub::Back() {
 void Hub::RefreshLevels() {
     for (Card& card : m_cardObjects) {
         if (Text* label = card.level.get())
-            label->SetText(games::LevelLabel(Progress(world(), card.id).Level()));
+            label->SetText(games::LevelLabel(Progress(world(), card.id).Level(), card.levelName));
     }
 }
 

@@ -63,6 +63,7 @@ private:
         std::string id;
         Ref<SceneObject> button;
         Ref<Text> level;
+        std::string levelName;
     };
     std::vector<std::string> m_cards;
     std::vector<Card> m_cardObjects;

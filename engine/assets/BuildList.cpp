@@ -35,6 +35,7 @@ BuildList BuildList::Load(AssetDatabase& assets, const std::string& id) {
     };
     text("title", out.title);
     text("description", out.description);
+    text("levelName", out.levelName);
     if (j.contains("accent")) {
         ReadContext::Scope a(ctx, "accent");
         Codec<Color>::Read(out.accent, j["accent"], ctx);
@@ -47,7 +48,7 @@ BuildList BuildList::Load(AssetDatabase& assets, const std::string& id) {
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() != "title" && it.key() != "description" && it.key() != "accent" &&
-            it.key() != "scenes" && it.key() != "hidden")
+            it.key() != "scenes" && it.key() != "hidden" && it.key() != "levelName")
             ctx.Fail("unknown key " + Excerpt(it.key()));
     }
     if (!j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())

@@ -138,7 +138,7 @@ SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject*
             for (auto it = ov.begin(); it != ov.end(); ++it) {
                 if (it.key() != "path" && it.key() != "fields" && it.key() != "active" &&
                     it.key() != "position" && it.key() != "rotation" && it.key() != "scale" &&
-                    it.key() != "name")
+                    it.key() != "name" && it.key() != "children")
                     Fail(w, "unknown key \"" + it.key() + "\" in an override");
             }
             ApplyPlacement(*target, ov, w);
@@ -147,12 +147,25 @@ SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject*
                 target->SetName(ov["name"].get<std::string>());
             }
             if (ov.contains("fields")) {
-                w.push_back("fields");
-                QueueComponentFields(*target, ov["fields"], w);
+                std::vector<std::string> fw = w;
+                fw.push_back("fields");
+                QueueComponentFields(*target, ov["fields"], fw);
             }
+            // A level adds its own objects inside a template's child (buttons under a camera).
+            if (ov.contains("children")) AddOverrideChildren(*target, ov["children"], scene, w);
         }
     }
     return o;
+}
+
+void ObjectReader::AddOverrideChildren(SceneObject& target, const json& kids, Scene& scene,
+                                       const std::vector<std::string>& where) {
+    if (!kids.is_array()) Fail(where, "\"children\" must be a list");
+    std::string base;
+    for (const auto& p : where)
+        base += "/" + p;
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        Create(kids[i], &target, scene, base + "/children/" + std::to_string(i));
 }
 
 void ObjectReader::ApplyPlacement(SceneObject& o, const json& desc,

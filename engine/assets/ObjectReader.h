@@ -42,6 +42,9 @@ private:
     };
     SceneObject& CreateTemplateInstance(const nlohmann::json& desc, SceneObject* parent,
                                         Scene& scene, std::vector<std::string>& where);
+    /// Creates an override's "children" under the template child it names.
+    void AddOverrideChildren(SceneObject& target, const nlohmann::json& kids, Scene& scene,
+                             const std::vector<std::string>& where);
     void ApplyPlacement(SceneObject& o, const nlohmann::json& desc,
                         const std::vector<std::string>& where);
     void QueueComponentFields(SceneObject& o, const nlohmann::json& byType,

@@ -10,7 +10,7 @@ namespace Brick {
 void BrickData::Describe(pa::TypeBuilder<BrickData>& t) {
     t.Field("prefab", &BrickData::prefab).Field("IsObs", &BrickData::IsObs);
     t.Field("Mat", &BrickData::Mat).Field("TransMat", &BrickData::TransMat);
-    t.Field("BuildFX", &BrickData::BuildFX);
+    t.Field("BuildFX", &BrickData::BuildFX).Field("Symbol", &BrickData::Symbol);
 }
 
 void BrickData::OnLoaded() {

@@ -23,6 +23,12 @@ public:
     pa::AssetRef<pa::Material> TransMat;
     /// Effect cloned onto a pixel-wall brick when it lands.
     pa::TemplateRef BuildFX;
+    /// A mark of the kind's own shape, drawn on its ghost places and its colour button, so that
+    /// colour is never the only cue; none for kinds that no button offers.
+    pa::TemplateRef Symbol;
+
+    /// Whether a level brick of this kind blocks its place.
+    bool IsObstacle() const { return IsObs; }
 
     /// Checks that the kind can be built: a template with a Brick component and both looks.
     void OnLoaded() override;

@@ -10,6 +10,7 @@
 #include "games/brick/GM.h"
 #include "games/brick/GMPixel.h"
 #include "games/brick/UI.h"
+#include "games/brick/WallGrid.h"
 
 namespace Brick {
 
@@ -22,10 +23,9 @@ void RegisterTypes() {
     r.AddComponent<BuildBtn>("Brick.BuildBtn");
     r.AddComponent<UI>("Brick.UI");
     r.AddComponent<GM>("Brick.GM");
-    r.AddRecord<GM::LevelBrick>("Brick.GM.LevelBrick");
+    r.AddRecord<LevelBrick>("Brick.LevelBrick");
     r.AddComponent<GMPixel>("Brick.GMPixel");
     r.AddComponent<ClassicResult>("Brick.ClassicResult");
-    r.AddRecord<GMPixel::LevelBrick>("Brick.GMPixel.LevelBrick");
     r.AddRecord<GMPixel::LevelRow>("Brick.GMPixel.LevelRow");
 }
 

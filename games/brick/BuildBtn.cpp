@@ -2,11 +2,17 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/tween/Tween.h"
+#include "games/brick/WallGrid.h"
 
 namespace Brick {
 
 void BuildBtn::Describe(pa::TypeBuilder<BuildBtn>& t) {
     t.Field("m_data", &BuildBtn::m_data).Field("m_btnObj", &BuildBtn::m_btnObj);
+}
+
+void BuildBtn::Start() {
+    if (m_data && m_btnObj)
+        AttachSymbol(world(), *m_data, *m_btnObj, kSymbolPosition, kSymbolEuler, kSymbolScale);
 }
 
 void BuildBtn::OnPointerDown() {

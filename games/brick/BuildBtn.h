@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassEvent.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "games/brick/BrickData.h"
 
 namespace Brick {
@@ -18,6 +19,8 @@ public:
     /// The cap that dips when pressed.
     pa::SceneObject* btnObj() const { return m_btnObj.get(); }
 
+    /// Draws the kind's symbol on the cap.
+    void Start() override;
     void OnPointerDown() override;
 
     static void Describe(pa::TypeBuilder<BuildBtn>& t);
@@ -25,6 +28,10 @@ public:
 private:
     static constexpr float kDipDepth = -0.2f;
     static constexpr float kDipSeconds = 0.1f;
+    // The symbol lies on the cap's top face (the cap's up is the button's front) at its size.
+    static constexpr pa::Vec3 kSymbolPosition{0.0f, 0.045f, 0.0f};
+    static constexpr pa::Vec3 kSymbolEuler{90.0f, 0.0f, 0.0f};
+    static constexpr float kSymbolScale = 0.45f;
 
     pa::AssetRef<BrickData> m_data;
     pa::Ref<pa::SceneObject> m_btnObj;

@@ -23,30 +23,13 @@ constexpr pa::Vec3 kWallDoneCameraEuler{15.0f, 0.0f, 0.0f};
 constexpr float kWallDoneRigHeight = 6.0f;
 constexpr float kWallDoneRigDepth = -10.0f;
 constexpr float kCameraSeconds = 1.0f;
-constexpr pa::Vec3 kQuarterTurn{0.0f, -90.0f, 0.0f};
 constexpr pa::Vec3 kShowcaseTurn{0.0f, -50.0f, 0.0f};
-constexpr float kHouseTurnSeconds = 2.0f;
-constexpr float kNextWallDelay = 1.0f;
 // The brick: spawn high, hover, drop.
-constexpr float kSpawnHeight = 4.0f;
 constexpr float kHoverHeight = 1.0f;
-constexpr float kSpawnSeconds = 0.05f;
 constexpr float kRayLength = 1.0f;
-constexpr float kNextRowLift = 1.0f;
 // Row preparation.
-constexpr float kRowSlowdown = 3.0f;
-constexpr float kRowPauseSeconds = 0.1f;
-constexpr float kRowSlowSeconds = 1.0f;
 // Obstacle lock and shakes.
 constexpr float kPickLockSeconds = 1.0f;
-constexpr float kLockShakeSeconds = 0.1f;
-constexpr float kLockShakeStrength = 0.1f;
-constexpr int kLockShakeVibrato = 10;
-constexpr int kLockShakeLoops = 30;
-constexpr float kLandShakeSeconds = 0.1f;
-constexpr float kLandShakeStrength = 0.5f;
-constexpr int kLandShakeVibrato = 5;
-constexpr float kShakeRandomness = 90.0f;
 // The roof.
 constexpr float kRoofClearance = 0.5f;
 constexpr float kRoofRiseSeconds = 0.5f;
@@ -62,15 +45,7 @@ void FadeOwnMaterial(pa::SceneObject& o, float alpha, float seconds) {
         [renderer](pa::Color c) { renderer->material().SetColor(c); }, alpha, seconds);
 }
 
-bool IsObstacle(const Brick* b) {
-    return b && b->Data && b->Data->IsObs;
-}
 } // namespace
-
-void GM::LevelBrick::Describe(pa::TypeBuilder<LevelBrick>& t) {
-    t.Field("Row", &LevelBrick::Row).Field("Column", &LevelBrick::Column);
-    t.Field("BrickData", &LevelBrick::BrickData);
-}
 
 void GM::Describe(pa::TypeBuilder<GM>& t) {
     t.Field("m_cam", &GM::m_cam)
@@ -124,7 +99,7 @@ void GM::Describe(pa::TypeBuilder<GM>& t) {
         .ReadOnly()
         .Field("m_isMoveToNext", &GM::m_isMoveToNext)
         .ReadOnly();
-    t.Method("Start", &GM::Start)
+    t.Method("StartWall", &GM::StartWall)
         .Method("ActivePickBrick", &GM::ActivePickBrick)
         .Method("ActiveCameraMove", &GM::ActiveCameraMove)
         .Method("BuildNextBrick", &GM::BuildNextBrick)
@@ -143,6 +118,15 @@ void GM::Start() {
         SetEnabled(false);
         return;
     }
+    StartWall();
+}
+
+pa::Routine GM::NextWall() {
+    co_await pa::Seconds(kNextWallDelay);
+    StartWall();
+}
+
+void GM::StartWall() {
     const float c = FrameWidth();
     m_brickHolder->transform().SetPosition({0.0f, m_rowOffset, 0.0f});
     LayoutHouseFrame(*m_house, *m_houseRotator, c, m_rowOffset);
@@ -182,7 +166,7 @@ pa::Routine GM::BuildRow() {
             Brick* b = CreateLevelBrick(world(), *place.BrickData, m_brickHolder->object(),
                                         place.Row, place.Column, m_columnOffset, m_rowOffset);
             // A free place is invisible but still found by the ray; obstacles stay in sight.
-            if (b && !place.BrickData->IsObs) FadeOwnMaterial(b->object(), 0.0f, 0.0f);
+            if (b && !place.BrickData->IsObstacle()) FadeOwnMaterial(b->object(), 0.0f, 0.0f);
         }
     }
     co_await pa::Seconds(kRowSlowSeconds);
@@ -201,15 +185,17 @@ void GM::BuildNextBrick() {
     pa::Tween::LocalMove(brick.transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds)
         .OnComplete(*this, [this, spawned = &brick] {
             if (IsObstacle(m_currentLevelBrick.get())) {
-                pa::Tween::ShakeScale(spawned->transform(), kLockShakeStrength, kLockShakeSeconds,
-                                      kLockShakeVibrato, kShakeRandomness, true)
-                    .SetLoops(kLockShakeLoops);
+                pa::Tween::ShakeScale(spawned->transform(), kObstacleShakeStrength,
+                                      kObstacleShakeSeconds, kObstacleShakeVibrato,
+                                      kShakeRandomness, true)
+                    .SetLoops(kObstacleShakeLoops);
                 CancelInvoke("ActivePickBrick");
                 Invoke("ActivePickBrick", kPickLockSeconds);
             } else {
                 m_canPickBrick = true;
             }
             m_cameraCanMove = true;
+            StartSlide(*spawned);
             if (m_cam) m_cam->SetTarget(spawned);
         });
 }
@@ -227,43 +213,59 @@ bool GM::DropRequested() const {
 void GM::Update() {
     if (m_isGameFinished) return;
     if (m_canPickBrick && DropRequested()) BuildBrick();
-    if (!m_cameraCanMove) return;
-    pa::SceneObject* brick = m_currentBrick.get();
-    if (!brick) return;
-    brick->transform().Translate(brick->transform().right() * world().time().deltaTime *
-                                 m_brickSpeed);
+}
 
-    if (Brick* hit = LevelBrickBelow(world(), *brick, kRayLength)) {
-        Brick* tracked = m_currentLevelBrick.get();
-        if (!tracked || tracked->object().name() != hit->object().name()) m_isMoveToNext = false;
-        if (m_isMoveToNext) return;
-        m_isMoveToNext = true;
-        m_currentRow = hit->Row;
-        m_currentColumn = hit->Column;
-        if (tracked) SwitchOutline(tracked->object(), false);
-        m_currentLevelBrick = hit;
-        SwitchOutline(hit->object(), true);
-        return;
+pa::Routine GM::Slide(pa::Ref<pa::SceneObject> brick) {
+    // The risen brick's time over its row, frame after frame, until a drop stops it: it slides
+    // along the row, lights up each place it comes over and, past the row's last place, carries
+    // on to the next row or ends the wall.
+    for (;;) {
+        co_await pa::NextFrame();
+        if (!brick || m_isGameFinished) co_return;
+        pa::Transform& t = brick->transform();
+        t.Translate(t.right() * world().time().deltaTime * m_brickSpeed);
+
+        if (Brick* hit = LevelBrickBelow(world(), *brick, kRayLength)) {
+            CameOver(*hit);
+            continue;
+        }
+        if (m_currentColumn + 1 != m_columns) continue;
+        // The brick has left the last place of the row.
+        if (m_currentRow + 1 == m_rows) {
+            world().log().Info("Finish");
+            m_isGameFinished = true;
+            world().DestroyImmediate(*brick);
+            GameOver();
+            co_return;
+        }
+        world().log().Info("Next Row");
+        // The place slid past belongs to the row below: a drop before the new row's first place
+        // is found must not be judged (or destroy it) as if the brick were still over it.
+        if (Brick* passed = m_currentLevelBrick.get()) SwitchOutline(passed->object(), false);
+        m_currentLevelBrick = nullptr;
+        ++m_currentRow;
+        m_currentColumn = 0;
+        t.SetLocalPosition(
+            {0.0f, m_rowOffset * static_cast<float>(m_currentRow) + kNextRowLift, 0.0f});
+        StartRoutine(BuildRow());
     }
-    if (m_currentColumn + 1 != m_columns) return;
-    // The brick has left the last place of the row.
-    if (m_currentRow + 1 == m_rows) {
-        world().log().Info("Finish");
-        m_isGameFinished = true;
-        world().DestroyImmediate(*brick);
-        GameOver();
-        return;
-    }
-    world().log().Info("Next Row");
-    // The place slid past belongs to the row below: a drop before the new row's first place is
-    // found must not be judged (or destroy it) as if the brick were still over it.
-    if (Brick* passed = m_currentLevelBrick.get()) SwitchOutline(passed->object(), false);
-    m_currentLevelBrick = nullptr;
-    ++m_currentRow;
-    m_currentColumn = 0;
-    brick->transform().SetLocalPosition(
-        {0.0f, m_rowOffset * static_cast<float>(m_currentRow) + kNextRowLift, 0.0f});
-    StartRoutine(BuildRow());
+}
+
+void GM::CameOver(Brick& hit) {
+    Brick* tracked = m_currentLevelBrick.get();
+    if (!tracked || tracked->object().name() != hit.object().name()) m_isMoveToNext = false;
+    if (m_isMoveToNext) return; // still over the tracked place
+    m_isMoveToNext = true;
+    m_currentRow = hit.Row;
+    m_currentColumn = hit.Column;
+    if (tracked) SwitchOutline(tracked->object(), false);
+    m_currentLevelBrick = &hit;
+    SwitchOutline(hit.object(), true);
+}
+
+void GM::StartSlide(pa::SceneObject& brick) {
+    StopRoutine(m_slide);
+    m_slide = StartRoutine(Slide(&brick));
 }
 
 void GM::BuildBrick() {
@@ -271,6 +273,7 @@ void GM::BuildBrick() {
     if (!brick) return;
     m_canPickBrick = false;
     m_cameraCanMove = false;
+    StopRoutine(m_slide);
     m_brickSpeed = m_totalbrickSpeed;
     if (Brick* place = m_currentLevelBrick.get(); place && !IsObstacle(place))
         world().Destroy(place->object());
@@ -345,7 +348,7 @@ void GM::TurnToNextWallOrRoof() {
     if (m_houseIndex < m_wallToBuildCount) {
         pa::Tween::Rotate(rotator, rotator.rotation() * pa::EulerToQuat(kQuarterTurn),
                           kHouseTurnSeconds);
-        Invoke("Start", kNextWallDelay);
+        StartRoutine(NextWall());
         return;
     }
     const pa::Quat showcase = rotator.rotation() * pa::EulerToQuat(kShowcaseTurn);
@@ -388,6 +391,7 @@ void GM::ActivePickBrick() {
 
 void GM::ActiveCameraMove() {
     m_cameraCanMove = true;
+    if (pa::SceneObject* brick = m_currentBrick.get(); brick && !m_slide) StartSlide(*brick);
 }
 
 } // namespace Brick

@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
+#include "games/brick/WallGrid.h"
 
 #include <vector>
 
@@ -17,13 +18,8 @@ class CamController;
 /// of the house, the house turns and the next wall begins; after the last wall the roof goes on.
 class GM : public pa::Component {
 public:
-    /// One place of the wall: its row and column (numbered at start) and the kind expected there.
-    struct LevelBrick {
-        int Row = 0;
-        int Column = 0;
-        pa::AssetRef<::Brick::BrickData> BrickData;
-        static void Describe(pa::TypeBuilder<LevelBrick>& t);
-    };
+    /// One place of the wall (WallGrid.h).
+    using LevelBrick = ::Brick::LevelBrick;
 
     // Run-time state, public for the HUD, bots and tests.
     int m_currentRow = 0;
@@ -37,6 +33,11 @@ public:
     pa::Event<> OnFullFinish;
 
     void Start() override;
+
+    /// The start step of every wall: lays out the frame and begins the wall's first row.
+    void StartWall();
+    /// Waits the pause between two walls, then starts the next one.
+    pa::Routine NextWall();
     void Update() override;
 
     /// Creates the row's places after a short pause, with the slide slowed meanwhile.
@@ -76,7 +77,12 @@ public:
 
 private:
     void Landing(pa::SceneObject& brick);
-    void StartNextRow();
+    /// The risen brick slides along its row until a drop (see the routine's steps).
+    pa::Routine Slide(pa::Ref<pa::SceneObject> brick);
+    /// Starts the slide of brick, ending any other.
+    void StartSlide(pa::SceneObject& brick);
+    /// The slide has come over a place: it becomes the tracked one unless it already is.
+    void CameOver(Brick& hit);
     void Finish();
     void TurnToNextWallOrRoof();
     bool DropRequested() const;
@@ -107,6 +113,8 @@ private:
     pa::Ref<pa::SceneObject> m_currentBrick;
     pa::Ref<Brick> m_currentLevelBrick;
     float m_totalbrickSpeed = 0.0f;
+    // The moving brick's slide over its row, stopped by a drop.
+    pa::RoutineHandle m_slide;
 };
 
 } // namespace Brick

@@ -22,29 +22,14 @@ namespace Brick {
 namespace {
 constexpr pa::Vec3 kCameraEuler{15.0f, 0.0f, 0.0f};
 constexpr float kCameraSeconds = 1.0f;
-constexpr pa::Vec3 kQuarterTurn{0.0f, -90.0f, 0.0f};
-constexpr float kHouseTurnSeconds = 2.0f;
-constexpr float kNextWallDelay = 1.0f;
 constexpr float kHighlightDelay = 0.5f;
+// A brick half a column past the row's last place has left the row.
+constexpr float kRowEndMargin = 0.5f;
 // The brick: spawn high, hover, drop.
-constexpr float kSpawnHeight = 4.0f;
 constexpr float kHoverHeight = 2.0f;
-constexpr float kSpawnSeconds = 0.05f;
 constexpr float kRayLength = 2.0f;
-constexpr float kNextRowLift = 1.0f;
 // Row preparation.
-constexpr float kRowSlowdown = 3.0f;
-constexpr float kRowPauseSeconds = 0.1f;
-constexpr float kRowSlowSeconds = 1.0f;
 // Shakes and the camera thud.
-constexpr float kObstacleShakeSeconds = 0.1f;
-constexpr float kObstacleShakeStrength = 0.1f;
-constexpr int kObstacleShakeVibrato = 10;
-constexpr int kObstacleShakeLoops = 30;
-constexpr float kLandShakeSeconds = 0.1f;
-constexpr float kLandShakeStrength = 0.5f;
-constexpr int kLandShakeVibrato = 5;
-constexpr float kShakeRandomness = 90.0f;
 constexpr float kThudDepth = 0.1f;
 constexpr float kThudSeconds = 0.1f;
 // Click-to-build timing.
@@ -56,20 +41,16 @@ constexpr float kPulseSeconds = 0.5f;
 constexpr int kLastFixedLevel = 10;
 // The look of a place still to fill, and of the place to fill now.
 constexpr pa::Color kGhostOutline{0.0f, 0.0f, 0.0f, 0.0f};
-constexpr pa::Color kGhostFill{170.0f / 255.0f, 170.0f / 255.0f, 170.0f / 255.0f, 140.0f / 255.0f};
 constexpr pa::Color kHighlight{1.0f, 1.0f, 1.0f, 1.0f};
-
-bool IsObstacle(const Brick* b) {
-    return b && b->Data && b->Data->IsObs;
-}
+// A wrong brick's landing.
+constexpr pa::Vec3 kWrongShakeStrength{0.12f, 0.0f, 0.0f};
+constexpr float kWrongShakeSeconds = 0.25f;
+constexpr int kWrongShakeVibrato = 12;
+constexpr pa::Color kWrongFlash{0.9f, 0.1f, 0.1f, 1.0f};
+constexpr float kWrongFlashSeconds = 0.35f;
 
 using pa::games::SetShown;
 } // namespace
-
-void GMPixel::LevelBrick::Describe(pa::TypeBuilder<LevelBrick>& t) {
-    t.Field("Row", &LevelBrick::Row).Field("Column", &LevelBrick::Column);
-    t.Field("BrickData", &LevelBrick::BrickData);
-}
 
 void GMPixel::LevelRow::Describe(pa::TypeBuilder<LevelRow>& t) {
     t.Field("LevelBricks", &LevelRow::LevelBricks);
@@ -124,7 +105,8 @@ void GMPixel::Describe(pa::TypeBuilder<GMPixel>& t) {
         .Field("m_brickHolder", &GMPixel::m_brickHolder)
         .Required()
         .Field("m_roof", &GMPixel::m_roof)
-        .Field("m_roofMainBones", &GMPixel::m_roofMainBones);
+        .Field("m_roofMainBones", &GMPixel::m_roofMainBones)
+        .Field("m_wrongFX", &GMPixel::m_wrongFX);
     t.Group("Level Props")
         .Field("m_columns", &GMPixel::m_columns)
         .Field("m_maxColumns", &GMPixel::m_maxColumns)
@@ -149,7 +131,8 @@ void GMPixel::Describe(pa::TypeBuilder<GMPixel>& t) {
         .Field("m_reloadBtn", &GMPixel::m_reloadBtn)
         .Field("m_reloadLevelBtn", &GMPixel::m_reloadLevelBtn)
         .Field("m_levelText", &GMPixel::m_levelText)
-        .Field("m_levelBG", &GMPixel::m_levelBG);
+        .Field("m_levelBG", &GMPixel::m_levelBG)
+        .Field("m_levelHint", &GMPixel::m_levelHint);
     t.Group("State")
         .Field("m_houseIndex", &GMPixel::m_houseIndex)
         .ReadOnly()
@@ -167,7 +150,7 @@ void GMPixel::Describe(pa::TypeBuilder<GMPixel>& t) {
         .ReadOnly()
         .Field("m_wrongPixelsCount", &GMPixel::m_wrongPixelsCount)
         .ReadOnly();
-    t.Method("Start", &GMPixel::Start)
+    t.Method("StartWall", &GMPixel::StartWall)
         .Method("BuildBrick", &GMPixel::BuildBrick)
         .Method("CheckIsRowCompleted", &GMPixel::CheckIsRowCompleted)
         .Method("HighLightFirstBrick", &GMPixel::HighLightFirstBrick)
@@ -178,9 +161,7 @@ void GMPixel::Describe(pa::TypeBuilder<GMPixel>& t) {
 }
 
 int GMPixel::StarsFor(int wrongPixels) {
-    if (wrongPixels <= kMaxWrongForThreeStars) return 3;
-    if (wrongPixels <= kMaxWrongForTwoStars) return 2;
-    return 1;
+    return ::Brick::StarsFor(wrongPixels);
 }
 
 pa::Button* GMPixel::nextButton() const {
@@ -216,7 +197,6 @@ void GMPixel::StartRow(int row) {
     m_currentRow = row;
     m_currentColumn = places.front().Column;
     m_columns = places.back().Column;
-    m_rowCreated = false;
 }
 
 void GMPixel::Start() {
@@ -224,6 +204,15 @@ void GMPixel::Start() {
         SetEnabled(false);
         return;
     }
+    StartWall();
+}
+
+pa::Routine GMPixel::NextWall() {
+    co_await pa::Seconds(kNextWallDelay);
+    StartWall();
+}
+
+void GMPixel::StartWall() {
     pa::Transform& holder = m_brickHolder->transform();
     holder.SetPosition(holder.position() + pa::Vec3(0.0f, m_rowOffset, 0.0f));
     m_maxColumns = 0;
@@ -232,7 +221,6 @@ void GMPixel::Start() {
     const auto& places = m_levelRows[static_cast<std::size_t>(m_currentRow)].LevelBricks;
     m_currentColumn = places[static_cast<std::size_t>(m_currentColumnIndex)].Column;
     m_columns = places.back().Column;
-    m_rowCreated = false;
     LayoutHouseFrame(*m_house, *m_houseRotator, static_cast<float>(m_maxColumns), m_rowOffset);
 
     m_currentBrickData = m_initBrickData;
@@ -298,8 +286,16 @@ void GMPixel::HighLightFirstBrick() {
     // The first place of the wall: normally the holder's child 1, after the moving brick.
     Brick* first = LevelBrickAt(m_currentRow, m_currentColumn);
     if (!first) return;
+    // An obstacle's template has its outline off; the place to fill glows whatever its kind, as
+    // the banner promises.
+    if (m_camShowHightlight) SwitchOutline(first->object(), true);
     SetOutlineColor(first->object(), kHighlight);
     Track(first);
+}
+
+bool GMPixel::PastRowEnd(const pa::SceneObject& brick) const {
+    const float end = (static_cast<float>(m_columns) + kRowEndMargin) * m_columnOffset;
+    return brick.transform().localPosition().x > end;
 }
 
 void GMPixel::Track(Brick* levelBrick) {
@@ -318,12 +314,12 @@ pa::Routine GMPixel::BuildRow() {
                                         place.Row, place.Column, m_columnOffset, m_rowOffset);
             if (!b) continue;
             b->ISTemp = true;
-            if (place.BrickData->IsObs) continue;
+            AttachSymbol(world(), *place.BrickData, b->object(), kPlaceSymbolPosition, {}, 1.0f);
+            if (place.BrickData->IsObstacle()) continue;
             SetOutlineColor(b->object(), kGhostOutline);
-            SetOutlineProperty(b->object(), pa::Outline::kFillColorProperty, kGhostFill);
+            SetOutlineProperty(b->object(), pa::Outline::kFillColorProperty, GMPixel::kGhostFill);
             if (!m_camShowHightlight) SwitchOutline(b->object(), false);
         }
-        m_rowCreated = true;
     }
     co_await pa::Seconds(kRowSlowSeconds);
     m_brickSpeed = m_totalbrickSpeed;
@@ -353,6 +349,7 @@ void GMPixel::BuildNextBrick(bool /*deleteLastBrick*/) {
                                       kShakeRandomness, true)
                     .SetLoops(kObstacleShakeLoops);
             m_cameraCanMove = true;
+            StartDrift(*spawned);
             if (m_camMoveWithBrick && m_cam) m_cam->SetTarget(spawned);
         });
 }
@@ -361,53 +358,76 @@ void GMPixel::Update() {
     if (m_isGameFinished) return;
     const auto* input = world().FindService<pa::Input>();
     if (input && input->GetKeyDown(pa::Key::Space) && m_canPickBrick) BuildBrick();
-    if (!m_cameraCanMove) return;
-    pa::SceneObject* brick = m_currentBrick.get();
-    if (!brick) return;
-    brick->transform().Translate(brick->transform().right() * world().time().deltaTime *
-                                 m_brickSpeed);
+}
 
-    Brick* hit = LevelBrickBelow(world(), *brick, kRayLength);
-    // Lifted onto the next row after a skip, the ray reaches the row below: its skipped place
-    // must not become the place to fill again (it would lay that row out once more, and again).
-    if (hit && !m_ActiveClickToBuild && hit->Row != m_currentRow) hit = nullptr;
-    if (hit) {
-        if (!m_canFindLowerBrick) return; // the place stays the one found first
-        m_canFindLowerBrick = false;
-        if (!m_ActiveClickToBuild) {
-            m_currentRow = hit->Row;
-            m_currentColumn = hit->Column;
-            if (Brick* previous = m_currentLevelBrick.get())
-                SwitchOutline(previous->object(), false);
+pa::Routine GMPixel::Drift(pa::Ref<pa::SceneObject> brick) {
+    // The risen brick's time over its row, frame after frame, until a drop stops it: it drifts
+    // along the row, and the first place found under it becomes the place to fill.
+    for (;;) {
+        co_await pa::NextFrame();
+        if (!brick || m_isGameFinished) co_return;
+        pa::Transform& t = brick->transform();
+        t.Translate(t.right() * world().time().deltaTime * m_brickSpeed);
+
+        Brick* hit = LevelBrickBelow(world(), *brick, kRayLength);
+        // Lifted onto the next row after a skip, the ray reaches the row below: its skipped place
+        // must not become the place to fill again (it would lay that row out once more, and
+        // again).
+        if (hit && !m_ActiveClickToBuild && hit->Row != m_currentRow) hit = nullptr;
+        if (hit) {
+            if (m_canFindLowerBrick) FoundPlace(*hit);
+            continue; // otherwise the place stays the one found first
         }
-        Track(hit);
-        m_canPickBrick = true;
-        if (!m_ActiveClickToBuild && m_camShowHightlight) {
-            SwitchOutline(hit->object(), true);
-            SetOutlineColor(hit->object(), kHighlight);
+        // The brick has left the row (once the row's places exist): off the last place it waited
+        // over, or past the row's end while it waited over an earlier place. Either way it goes
+        // on to the next row rather than drifting away for good, and every place it leaves
+        // unbuilt counts as a wrong pixel: a hole in the picture is not a perfect picture.
+        if (m_ActiveClickToBuild || !RowLaidOut()) continue;
+        if (m_currentColumn != m_columns && !PastRowEnd(*brick)) continue;
+        m_wrongPixelsCount += std::max(0, RowEntryCount(m_currentRow) - m_currentColumnIndex);
+        if (m_currentRow + 1 == static_cast<int>(m_levelRows.size())) {
+            world().log().Info("Finish");
+            m_isGameFinished = true;
+            world().DestroyImmediate(*brick);
+            GameOver();
+            co_return;
         }
-        return;
+        world().log().Info("Next Row");
+        // The skipped place stays a ghost; the next row's first place becomes the one to fill.
+        if (Brick* skipped = m_currentLevelBrick.get()) SwitchOutline(skipped->object(), false);
+        Track(nullptr);
+        m_canPickBrick = false;
+        m_canFindLowerBrick = true;
+        StartRow(m_currentRow + 1);
+        t.SetLocalPosition({m_columnOffset * static_cast<float>(m_currentColumn),
+                            m_rowOffset * static_cast<float>(m_currentRow) + kNextRowLift, 0.0f});
+        StartRoutine(BuildRow());
     }
-    // The brick has drifted past the last place of the row (once the row's places exist).
-    if (m_ActiveClickToBuild || !m_rowCreated || m_currentColumn != m_columns) return;
-    if (m_currentRow + 1 == static_cast<int>(m_levelRows.size())) {
-        world().log().Info("Finish");
-        m_isGameFinished = true;
-        world().DestroyImmediate(*brick);
-        GameOver();
-        return;
+}
+
+void GMPixel::FoundPlace(Brick& place) {
+    m_canFindLowerBrick = false;
+    if (!m_ActiveClickToBuild) {
+        m_currentRow = place.Row;
+        m_currentColumn = place.Column;
+        if (Brick* previous = m_currentLevelBrick.get()) SwitchOutline(previous->object(), false);
     }
-    world().log().Info("Next Row");
-    // The skipped place stays a ghost; the next row's first place becomes the one to fill.
-    if (Brick* skipped = m_currentLevelBrick.get()) SwitchOutline(skipped->object(), false);
-    Track(nullptr);
-    m_canPickBrick = false;
-    m_canFindLowerBrick = true;
-    StartRow(m_currentRow + 1);
-    brick->transform().SetLocalPosition(
-        {m_columnOffset * static_cast<float>(m_currentColumn),
-         m_rowOffset * static_cast<float>(m_currentRow) + kNextRowLift, 0.0f});
-    StartRoutine(BuildRow());
+    Track(&place);
+    m_canPickBrick = true;
+    if (!m_ActiveClickToBuild && m_camShowHightlight) {
+        SwitchOutline(place.object(), true);
+        SetOutlineColor(place.object(), kHighlight);
+    }
+}
+
+bool GMPixel::RowLaidOut() const {
+    if (!m_brickHolder) return false;
+    for (const pa::SceneObject* child : m_brickHolder->object().children()) {
+        const Brick* b = child->GetComponent<Brick>();
+        if (b && b->isLevelBrick() && !child->destroyPending() && b->Row == m_currentRow)
+            return true;
+    }
+    return false;
 }
 
 void GMPixel::BuildBtnClicked(BrickData* data) {
@@ -436,6 +456,7 @@ void GMPixel::BuildBrick() {
     m_brickSpeed = m_totalbrickSpeed;
     m_canPickBrick = false;
     m_cameraCanMove = false;
+    StopRoutine(m_drift);
 
     Brick* b = brick->GetComponent<Brick>();
     if (b) b->ToggleTransparent(false);
@@ -443,7 +464,8 @@ void GMPixel::BuildBrick() {
     SetShown(m_levelBG, false);
     SetShown(m_reloadLevelBtn, true);
 
-    if (!b || b->Data != m_currentLevelKind) ++m_wrongPixelsCount;
+    const bool wrong = !b || b->Data != m_currentLevelKind;
+    if (wrong) ++m_wrongPixelsCount;
     if (!m_ActiveClickToBuild) {
         if (Brick* place = m_currentLevelBrick.get()) world().Destroy(place->object());
     }
@@ -451,19 +473,28 @@ void GMPixel::BuildBrick() {
     if (b) b->ISTemp = false;
     const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
     // The drop dies with the brick it moves, so its end finds the brick alive.
-    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(*this, [this, brick] { Landing(*brick); });
+    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(*this, [this, brick, wrong] {
+        Landing(*brick, wrong);
+    });
 }
 
-void GMPixel::Landing(pa::SceneObject& brick) {
+void GMPixel::Landing(pa::SceneObject& brick, bool wrong) {
     Thud();
     if (IsObstacle(m_currentLevelBrick.get())) {
         world().log().Info("OBS!!");
         world().Destroy(brick);
+    } else if (wrong) {
+        // A wrong colour says so at once: a sideways shake, a low sound, a red flash.
+        pa::Tween::ShakePosition(brick.transform(), kWrongShakeStrength, kWrongShakeSeconds,
+                                 kWrongShakeVibrato, kShakeRandomness, true);
+        AttachEffect(world(), m_wrongFX, brick);
+        EndWrongFlash();
+        m_wrongFlash = StartRoutine(FlashWrong(&brick));
     } else {
         pa::Tween::ShakeScale(brick.transform(), kLandShakeStrength, kLandShakeSeconds,
                               kLandShakeVibrato, kShakeRandomness, true);
     }
-    if (const Brick* b = brick.GetComponent<Brick>(); b && b->Data)
+    if (const Brick* b = brick.GetComponent<Brick>(); b && b->Data && !wrong)
         AttachEffect(world(), b->Data->BuildFX, brick);
     if (m_ActiveClickToBuild) return;
 
@@ -475,6 +506,20 @@ void GMPixel::Landing(pa::SceneObject& brick) {
         m_currentColumn = m_currentColumn + 1;
     if (m_currentColumn == m_columns + 1 && !NextRowOrFinish()) return;
     BuildNextBrick();
+}
+
+pa::Routine GMPixel::FlashWrong(pa::Ref<pa::SceneObject> brick) {
+    m_flashed = brick;
+    SwitchOutline(*brick, true);
+    SetOutlineColor(*brick, kWrongFlash);
+    co_await pa::Seconds(kWrongFlashSeconds);
+    EndWrongFlash();
+}
+
+void GMPixel::EndWrongFlash() {
+    StopRoutine(m_wrongFlash);
+    if (pa::SceneObject* brick = m_flashed.get()) SwitchOutline(*brick, false);
+    m_flashed = nullptr;
 }
 
 void GMPixel::Thud() {
@@ -536,6 +581,7 @@ void GMPixel::CheckIsRowCompleted() {
 
 void GMPixel::GameOver() {
     world().log().Info("--GameOver--");
+    EndWrongFlash(); // the archived wall keeps no flash
     if (Brick* place = m_currentLevelBrick.get()) SwitchOutline(place->object(), false);
     m_currentBrick = nullptr;
     Track(nullptr);
@@ -563,7 +609,7 @@ void GMPixel::GameOver() {
                     pa::Tween::Rotate(rotator, rotator.rotation() * pa::EulerToQuat(kQuarterTurn),
                                       kHouseTurnSeconds);
                 }
-                Invoke("Start", kNextWallDelay);
+                StartRoutine(NextWall());
                 return;
             }
             ShowResult();
@@ -572,6 +618,7 @@ void GMPixel::GameOver() {
 
 void GMPixel::ShowResult() {
     SetShown(m_levelBG, true);
+    SetShown(m_levelHint, false); // the banner returns with the level, not with the hint
     SetShown(m_reloadLevelBtn, false);
     SetShown(m_buildBtnParent, false);
 
@@ -610,6 +657,12 @@ void GMPixel::ActivePickBrick() {
 
 void GMPixel::ActiveCameraMove() {
     m_cameraCanMove = true;
+    if (pa::SceneObject* brick = m_currentBrick.get(); brick && !m_drift) StartDrift(*brick);
+}
+
+void GMPixel::StartDrift(pa::SceneObject& brick) {
+    StopRoutine(m_drift);
+    m_drift = StartRoutine(Drift(&brick));
 }
 
 } // namespace Brick

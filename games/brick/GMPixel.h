@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
+#include "games/brick/WallGrid.h"
 
 #include <vector>
 
@@ -22,22 +23,19 @@ class CamController;
 /// of the wrong kind count as wrong pixels; after the last wall the house is rated with stars.
 class GMPixel : public pa::Component {
 public:
-    /// One place of the picture: its row (numbered at start), its column and the kind expected.
-    struct LevelBrick {
-        int Row = 0;
-        int Column = 0;
-        pa::AssetRef<::Brick::BrickData> BrickData;
-        static void Describe(pa::TypeBuilder<LevelBrick>& t);
-    };
+    /// One place of the wall (WallGrid.h).
+    using LevelBrick = ::Brick::LevelBrick;
     /// One row of the picture: its places from left to right (not necessarily every column).
     struct LevelRow {
         std::vector<LevelBrick> LevelBricks;
         static void Describe(pa::TypeBuilder<LevelRow>& t);
     };
 
-    /// Star tiers of the result.
-    static constexpr int kMaxWrongForThreeStars = 1;
-    static constexpr int kMaxWrongForTwoStars = 5;
+    /// The fill over a place still to fill: a light grey veil. It stays thin so that the place
+    /// keeps its kind's colour: a thick veil turned a red place into a pink one beside the pink
+    /// button.
+    static constexpr pa::Color kGhostFill{170.0f / 255.0f, 170.0f / 255.0f, 170.0f / 255.0f,
+                                          40.0f / 255.0f};
 
     // Run-time state, public for the HUD, bots and tests.
     int m_currentRow = 0;
@@ -50,6 +48,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+
+    /// The start step of every wall: lays out the frame and begins the wall's first row.
+    void StartWall();
+    /// Waits the pause between two walls, then starts the next one.
+    pa::Routine NextWall();
     void Update() override;
 
     /// A colour button was pressed: recolours the moving brick and drops it when allowed.
@@ -105,7 +108,22 @@ public:
 
 private:
     void StartRow(int row);
-    void Landing(pa::SceneObject& brick);
+    /// The risen brick drifts along its row until a drop: it finds the place to fill under it and,
+    /// past the row, carries on to the next row (or finishes the wall).
+    pa::Routine Drift(pa::Ref<pa::SceneObject> brick);
+    /// Starts the drift of brick, ending any other.
+    void StartDrift(pa::SceneObject& brick);
+    /// The place found under the drifting brick becomes the place to fill.
+    void FoundPlace(Brick& place);
+    /// Whether the current row's places exist yet (the row sequence lays them out).
+    bool RowLaidOut() const;
+    /// Whether brick has drifted past the last place of the current row.
+    bool PastRowEnd(const pa::SceneObject& brick) const;
+    void Landing(pa::SceneObject& brick, bool wrong);
+    /// Flashes a wrongly coloured brick's outline red for a moment.
+    pa::Routine FlashWrong(pa::Ref<pa::SceneObject> brick);
+    /// Ends the flash now (a new one, or the wall going onto the house).
+    void EndWrongFlash();
     /// Dips the camera rig and lifts it back to where it rests.
     void Thud();
     void Finish();
@@ -133,6 +151,8 @@ private:
     pa::Ref<BricksHolder> m_brickHolder;
     pa::Ref<pa::SceneObject> m_roof;
     pa::Ref<pa::SceneObject> m_roofMainBones;
+    // Effect cloned onto a brick of the wrong colour when it lands (its low sound).
+    pa::TemplateRef m_wrongFX;
     // Level Props
     int m_columns = 0;
     int m_maxColumns = 0;
@@ -151,6 +171,8 @@ private:
     pa::Ref<pa::Button> m_reloadLevelBtn;
     pa::Ref<pa::Text> m_levelText;
     pa::Ref<pa::SceneObject> m_levelBG;
+    // The in-play hint inside the banner, hidden at the result.
+    pa::Ref<pa::SceneObject> m_levelHint;
 
     pa::AssetRef<BrickData> m_currentBrickData;
     int m_houseIndex = 0;
@@ -161,10 +183,13 @@ private:
     pa::AssetRef<BrickData> m_currentLevelKind;
     float m_totalbrickSpeed = 0.0f;
     bool m_canFindLowerBrick = false;
-    // The current row's places exist (the row sequence has created them).
-    bool m_rowCreated = false;
+    // The moving brick's drift over its row, stopped by a drop.
+    pa::RoutineHandle m_drift;
     // The landing thud running now, and the rig's local y it returns to.
     pa::Tween m_thud;
+    // The wrong brick flashing now, and its flash.
+    pa::Ref<pa::SceneObject> m_flashed;
+    pa::RoutineHandle m_wrongFlash;
     float m_thudRestY = 0.0f;
 };
 

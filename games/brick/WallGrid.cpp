@@ -1,11 +1,27 @@
 #include "games/brick/WallGrid.h"
 
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/visual/Outline.h"
 #include "games/brick/Brick.h"
 
 namespace Brick {
+
+void LevelBrick::Describe(pa::TypeBuilder<LevelBrick>& t) {
+    t.Field("Row", &LevelBrick::Row).Field("Column", &LevelBrick::Column);
+    t.Field("BrickData", &LevelBrick::BrickData);
+}
+
+int StarsFor(int misses) {
+    if (misses <= kMaxMissesForThreeStars) return 3;
+    if (misses <= kMaxMissesForTwoStars) return 2;
+    return 1;
+}
+
+bool IsObstacle(const Brick* b) {
+    return b && b->Data && b->Data->IsObstacle();
+}
 
 namespace {
 
@@ -133,6 +149,16 @@ Brick* LevelBrickBelow(pa::World& world, const pa::SceneObject& brick, float ray
 pa::Tween DropOntoPlace(pa::SceneObject& brick, const pa::Vec3& p, float hoverHeight) {
     brick.transform().SetLocalPosition(p + pa::Vec3(0.0f, hoverHeight, 0.0f));
     return pa::Tween::LocalMove(brick.transform(), p, kDropSeconds).SetEase(pa::Ease::InCirc);
+}
+
+void AttachSymbol(pa::World& world, const BrickData& kind, pa::SceneObject& parent,
+                  const pa::Vec3& localPosition, const pa::Vec3& localEuler, float scale) {
+    if (!kind.Symbol) return;
+    pa::SceneObject& symbol = world.Instantiate(kind.Symbol, &parent);
+    pa::Transform& t = symbol.transform();
+    t.SetLocalPosition(localPosition);
+    t.SetLocalRotation(pa::EulerToQuat(localEuler));
+    t.SetLocalScale(pa::Vec3(scale));
 }
 
 void AttachEffect(pa::World& world, const pa::TemplateRef& effect, pa::SceneObject& brick) {

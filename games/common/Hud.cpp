@@ -5,8 +5,8 @@
 
 namespace pa::games {
 
-std::string LevelLabel(int level) {
-    return "Level " + std::to_string(level);
+std::string LevelLabel(int level, std::string_view levelName) {
+    return std::string(levelName) + " " + std::to_string(level);
 }
 
 void SetShown(const Ref<SceneObject>& object, bool shown) {

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <string>
+#include <string_view>
 
 namespace pa {
 class World;
@@ -12,8 +13,8 @@ class World;
 
 namespace pa::games {
 
-/// The level line every game's HUD shows: "Level 3".
-std::string LevelLabel(int level);
+/// The level line every game's HUD shows: "Level 3" (or "House 3" when the build says so).
+std::string LevelLabel(int level, std::string_view levelName = "Level");
 
 /// Shows or hides object; nothing happens when it is gone.
 void SetShown(const Ref<SceneObject>& object, bool shown);

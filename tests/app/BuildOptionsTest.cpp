@@ -47,14 +47,14 @@ TEST(BuildOptions, AStoreInMemoryCarriesProgressAndSwitchesFromBuildToBuild) {
     base.prefs = ":memory:";
     auto hub = Open(base, "hub", true);
     ASSERT_TRUE(hub);
-    hub->world().Service<PreferenceStore>().SetInt("Music", 0);
+    hub->world().Service<PreferenceStore>().SetInt(Progress::kMusicKey, 0);
     hub->world().Step(1.0f / 60.0f);
 
     auto game = Open(base, "dotbattle", false);
     ASSERT_TRUE(game);
     hub.reset();
     auto& store = game->world().Service<PreferenceStore>();
-    EXPECT_EQ(store.GetInt("Music", 1), 0) << "the switch turned off in the hub is lost";
+    EXPECT_EQ(store.GetInt(Progress::kMusicKey, Progress::kMusicDefault), 0) << "the switch turned off in the hub is lost";
     Progress(game->world()).AddLevel(1);
     Progress(game->world()).AddCoins(100);
 
@@ -74,7 +74,7 @@ TEST(BuildOptions, AStoreInMemoryCarriesProgressAndSwitchesFromBuildToBuild) {
     auto next = Open(base, "hub", true);
     ASSERT_TRUE(next);
     EXPECT_EQ(Progress(next->world(), "dotbattle").Level(), 1);
-    EXPECT_EQ(next->world().Service<PreferenceStore>().GetInt("Music", 1), 1);
+    EXPECT_EQ(next->world().Service<PreferenceStore>().GetInt(Progress::kMusicKey, Progress::kMusicDefault), 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/WorldDump.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/PreferenceStore.h"
+#include "games/common/Progress.h"
 #include "tests/engine/storage/TempDir.h"
 
 #include <filesystem>
@@ -201,7 +202,7 @@ TEST(Session, AStoreThatCannotBeUsedIsLeftAloneAndTheRunPlaysInMemory) {
     std::filesystem::create_directories(dir / "folder.db");
     {
         auto newer = Preferences::OpenFile(dir / "newer.db");
-        newer.SetInt("Level", 7);
+        newer.SetInt(Progress::kLevelKey, 7);
     }
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "newer.db").c_str(), &raw), SQLITE_OK);
@@ -271,16 +272,16 @@ TEST(Session, ProgressPersistsAcrossTwoWorldsOnOneStoreFile) {
         w.log().ToNothing();
         auto& store = w.Service<PreferenceStore>();
         store.OpenFile(file);
-        EXPECT_EQ(store.GetInt("Level", 1), 1);
-        store.AddInt("Level", 1, 1);
-        store.SetString("SceneName", "Level3");
+        EXPECT_EQ(store.GetInt(Progress::kLevelKey, Progress::kLevelDefault), 1);
+        store.AddInt(Progress::kLevelKey, 1, Progress::kLevelDefault);
+        store.SetString(Progress::kSceneNameKey, "Level3");
     }
     {
         World w;
         auto& store = w.Service<PreferenceStore>();
         store.OpenFile(file);
-        EXPECT_EQ(store.GetInt("Level", 1), 2);
-        EXPECT_EQ(store.GetString("SceneName", "Level1"), "Level3");
+        EXPECT_EQ(store.GetInt(Progress::kLevelKey, Progress::kLevelDefault), 2);
+        EXPECT_EQ(store.GetString(Progress::kSceneNameKey, Progress::kSceneNameDefault), "Level3");
     }
     // A store that is not a store is moved aside with a warning and a fresh one starts.
     std::ofstream(file, std::ios::trunc) << "definitely not a database, just some bytes of garbage";
@@ -290,7 +291,7 @@ TEST(Session, ProgressPersistsAcrossTwoWorldsOnOneStoreFile) {
         w.log().SetCapture(true);
         auto& store = w.Service<PreferenceStore>();
         store.OpenFile(file);
-        EXPECT_EQ(store.GetInt("Level", 1), 1);
+        EXPECT_EQ(store.GetInt(Progress::kLevelKey, Progress::kLevelDefault), 1);
         EXPECT_EQ(w.log().lines().size(), 1u);
         EXPECT_NE(w.log().lines()[0].text.find(file.filename().string()), std::string::npos);
     }

@@ -42,7 +42,7 @@ TEST(Hub, OneCardPerVisibleBuildAndTheirRequests) {
     auto session = OpenHub();
     ASSERT_TRUE(session);
     World& w = session->world();
-    w.Service<PreferenceStore>().SetInt("Coins", 240);
+    w.Service<PreferenceStore>().SetInt(Progress::kCoinsKey, 240);
     w.Step(1.0f / 60.0f);
     w.Step(1.0f / 60.0f);
 
@@ -71,6 +71,7 @@ TEST(Hub, EachCardShowsItsOwnGamesLevel) {
     World& w = session->world();
     Progress(w, "brick-pixel").SetLevel(7);
     Progress(w, "dotbattle").SetLevel(3);
+    Progress(w, "brick-classic").SetLevel(3);
     w.Step(1.0f / 60.0f);
 
     Hub* hub = w.FindFirst<Hub>();
@@ -78,6 +79,7 @@ TEST(Hub, EachCardShowsItsOwnGamesLevel) {
     EXPECT_EQ(hub->CardLevelText("brick-pixel"), "Level 7");
     EXPECT_EQ(hub->CardLevelText("dotbattle"), "Level 3");
     EXPECT_EQ(hub->CardLevelText("dotbattle-push"), "Level 1");
+    EXPECT_EQ(hub->CardLevelText("brick-classic"), "House 3") << "the classic wall counts houses";
 }
 
 // Esc and the Quit button ask first; only Yes quits, No and a second Esc leave the hub open.

@@ -2,6 +2,7 @@
 // another program holds the store's lock.
 #include "app/Session.h"
 #include "engine/storage/PreferenceStore.h"
+#include "games/common/Progress.h"
 #include "tests/engine/storage/TempDir.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ TEST(SessionStore, AGarbageStoreMovedAsideIsSaidOnStderrInOneLine) {
 TEST(SessionStore, ProgressWrittenWhileTheStoreIsLockedIsSavedOnceTheLockGoes) {
     test::TempDir dir;
     const auto path = dir / "prefs.db";
-    Preferences::OpenFile(path).SetInt("Level", 3);
+    Preferences::OpenFile(path).SetInt(Progress::kLevelKey, 3);
     std::string error;
     int code = 0;
     auto session = Session::Open(Headless(path), error, code);
@@ -77,10 +78,10 @@ TEST(SessionStore, ProgressWrittenWhileTheStoreIsLockedIsSavedOnceTheLockGoes) {
 
     LockHolder holder(path);
     const auto start = std::chrono::steady_clock::now();
-    store.SetInt("Level", 4);
-    store.AddInt("Coins", 100, 0);
+    store.SetInt(Progress::kLevelKey, 4);
+    store.AddInt(Progress::kCoinsKey, 100, Progress::kCoinsDefault);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms) << "the frame waited for the lock";
-    EXPECT_EQ(store.GetInt("Level", 1), 4);
+    EXPECT_EQ(store.GetInt(Progress::kLevelKey, Progress::kLevelDefault), 4);
     std::thread release([&] {
         std::this_thread::sleep_for(100ms);
         holder.Release();
@@ -91,20 +92,20 @@ TEST(SessionStore, ProgressWrittenWhileTheStoreIsLockedIsSavedOnceTheLockGoes) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     session.reset();
     Preferences file = Preferences::OpenFile(path);
-    EXPECT_EQ(file.GetInt("Level", 1), 4);
-    EXPECT_EQ(file.GetInt("Coins", 0), 100);
+    EXPECT_EQ(file.GetInt(Progress::kLevelKey, Progress::kLevelDefault), 4);
+    EXPECT_EQ(file.GetInt(Progress::kCoinsKey, Progress::kCoinsDefault), 100);
 }
 
 TEST(SessionStore, ARunEndingWhileTheStoreStaysLockedSaysSoAndFails) {
     test::TempDir dir;
     const auto path = dir / "prefs.db";
-    Preferences::OpenFile(path).SetInt("Level", 3);
+    Preferences::OpenFile(path).SetInt(Progress::kLevelKey, 3);
     std::string error;
     int code = 0;
     auto session = Session::Open(Headless(path), error, code);
     ASSERT_TRUE(session) << error;
     LockHolder holder(path);
-    session->world().Service<PreferenceStore>().SetInt("Level", 4);
+    session->world().Service<PreferenceStore>().SetInt(Progress::kLevelKey, 4);
     testing::internal::CaptureStderr();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(SaveProgress(session->world(), 300ms));

@@ -99,7 +99,7 @@ void BrickBot::PlayClassic(pa::World& world) {
     }
     if (gm->m_isGameFinished || !gm->m_canPickBrick || !gm->m_cameraCanMove) return;
     const Brick* place = gm->currentLevelBrick();
-    if (!place || !place->Data || place->Data->IsObs || !gm->m_isMoveToNext) return;
+    if (!place || !place->Data || place->Data->IsObstacle() || !gm->m_isMoveToNext) return;
     // Mostly Space; every third drop is a tap in the middle of the screen.
     if (++m_drops % 3 == 0) {
         const pa::Input& input = world.Service<pa::Input>();

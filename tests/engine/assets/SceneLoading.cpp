@@ -101,9 +101,16 @@ TEST_F(SceneFiles, LoadsObjectsTemplatesOverridesAndReferences) {
         << "a template naming itself gets its prototype";
     EXPECT_EQ(crate->object().transform().position(), Vec3(5, 0, 0));
 
+    // An override's children are the level's own objects inside the template's child.
+    Probe* handle = ProbeOn("Handle");
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->object().parent(), crate->target.get());
+    EXPECT_EQ(handle->peer.get(), root);
+    EXPECT_EQ(handle->object().transform().localPosition(), Vec3(0, 2, 0));
+
     Probe* pointer = ProbeOn("Pointer");
     EXPECT_EQ(pointer->target.get(), crate->target.get());
-    EXPECT_EQ(pointer->peer.get(), root);
+    EXPECT_EQ(pointer->peer.get(), handle) << "ids given inside an override are found";
 
     // Awake runs after every field of the file was read.
     EXPECT_NE(std::find(events.begin(), events.end(), "Awake first target=Inner"), events.end());

@@ -16,9 +16,11 @@
 
 namespace Brick::test {
 
-BrickPlay::BrickPlay(const std::string& build, const std::string& scene, int level) {
+BrickPlay::BrickPlay(const std::string& build, const std::string& scene, int level,
+                     const std::string& prefs) {
     pa::app::Options options;
     options.headless = true;
+    if (!prefs.empty()) options.prefs = prefs;
     std::string error;
     int code = 0;
     m_session = pa::app::Session::Open(options, error, code);

@@ -28,7 +28,9 @@ public:
 
     /// Opens build at scene (name or index, "" for 0) with "Level" stored first when level > 0,
     /// and steps until the scene that the program would show has started.
-    explicit BrickPlay(const std::string& build, const std::string& scene = "", int level = 0);
+    /// prefs names a store file to keep progress across plays ("" keeps it in memory).
+    explicit BrickPlay(const std::string& build, const std::string& scene = "", int level = 0,
+                       const std::string& prefs = "");
     ~BrickPlay();
 
     pa::World& world() { return m_session->world(); }

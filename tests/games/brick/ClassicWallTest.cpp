@@ -1,8 +1,12 @@
 // The classic wall on its shipped houses, played with Space and taps.
 #include "engine/assets/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "games/brick/BricksHolder.h"
 #include "games/brick/GM.h"
+#include "tests/engine/storage/TempDir.h"
 #include "tests/games/brick/BrickPlay.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +33,25 @@ bool BuildHouse(BrickPlay& play, float maxSeconds = 120.0f) {
             play.PressKey(pa::Key::Space);
         else
             play.Frame();
+    }
+    return play.LogCount("Full Finish") > 0;
+}
+
+// Drops the sliding brick wherever drop(place) says, rocks included, until the roof is on;
+// counts the drops in drops when given.
+bool BuildHouseWhere(BrickPlay& play, const std::function<bool(const Brick&)>& drop,
+                     float maxSeconds = 120.0f, int* drops = nullptr) {
+    GM* gm = play.classic();
+    const int frames = static_cast<int>(maxSeconds / BrickPlay::kFrame);
+    for (int i = 0; i < frames && play.LogCount("Full Finish") == 0; ++i) {
+        const Brick* place = gm->currentLevelBrick();
+        if (!gm->m_isGameFinished && gm->m_canPickBrick && gm->m_cameraCanMove &&
+            gm->m_isMoveToNext && place && drop(*place)) {
+            play.PressKey(pa::Key::Space);
+            if (drops) ++*drops;
+        } else {
+            play.Frame();
+        }
     }
     return play.LogCount("Full Finish") > 0;
 }
@@ -70,7 +93,7 @@ TEST(ClassicWall, AHouseBuiltToTheRoofLogsFullFinishAndOffersTheNextHouse) {
     play.Tap(BrickPlay::ScreenOf(*next));
     play.Frames(2);
     EXPECT_EQ(play.world().Service<pa::SceneManager>().activeBuildIndex(), 1);
-    EXPECT_EQ(play.StoredLevel(), 1) << "the classic wall keeps no progress";
+    EXPECT_EQ(play.StoredLevel(), 2) << "the house reached is remembered";
 }
 
 TEST(ClassicWall, ATapOutsideTheUiDropsTheBrick) {
@@ -201,6 +224,84 @@ TEST(ClassicWall, TwoWallsTurnTheHouseAQuarterAndRaiseTheRoofOverBoth) {
     pa::SceneObject* house = play.world().FindObject("House");
     EXPECT_EQ(house->child(1)->childCount(), 1);
     EXPECT_EQ(house->child(2)->childCount(), 0);
+}
+
+TEST(ClassicWall, ARoofedHouseIsRatedByItsFilledPlacesAndARestartBeginsAtTheNextHouse) {
+    struct Case {
+        bool fillRowZero;
+        const char* score;
+        int stars;
+    };
+    for (const Case& c : {Case{true, "12 of 12 places", 3}, Case{false, "8 of 12 places", 2}}) {
+        SCOPED_TRACE(c.score);
+        pa::test::TempDir dir;
+        const std::string prefs = (dir / "prefs.db").string();
+        {
+            BrickPlay play("brick-classic", "", 0, prefs);
+            ASSERT_TRUE(BuildHouseWhere(
+                play, [&](const Brick& place) { return c.fillRowZero || place.Row > 0; }));
+            play.Frames(2);
+            const pa::SceneObject* finished = play.world().FindObject("Finished");
+            ASSERT_TRUE(finished && finished->activeInHierarchy());
+            EXPECT_EQ(finished->FindChild("Score")->GetComponent<pa::Text>()->text(), c.score);
+            const pa::SceneObject* stars = finished->FindChild("Stars");
+            ASSERT_EQ(stars->childCount(), 3);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(stars->child(i)->GetComponent<pa::Image>()->color().a == 1.0f,
+                          i < c.stars)
+                    << "star " << i + 1;
+            EXPECT_FALSE(play.world().FindObject("Banner")->FindChild("Hint")->activeSelf())
+                << "the in-play hint left on the result";
+            EXPECT_EQ(play.StoredLevel(), 2) << "the house reached is remembered";
+            // A tap on the panel leaves the tap marker hidden: it never covers "Roof on!".
+            const pa::SceneObject* title = finished->FindChild("Title");
+            play.Tap(title->GetComponent<pa::RectTransform>()->ScreenRect().center());
+            const pa::SceneObject* marker = play.world().FindObject("Tap Marker");
+            ASSERT_NE(marker, nullptr);
+            EXPECT_FLOAT_EQ(marker->GetComponent<pa::Image>()->color().a, 0.0f);
+        }
+        BrickPlay again("brick-classic", "", 0, prefs);
+        EXPECT_EQ(again.world().Service<pa::SceneManager>().activeBuildIndex(), 1)
+            << "a restart begins at House 1 again";
+    }
+}
+
+TEST(ClassicWall, ABrickDroppedOnARockIsNotInTheArchivedWall) {
+    // House 3 has rocks; every place gets a drop, rocks included.
+    BrickPlay play("brick-classic", "House3");
+    GM* gm = play.classic();
+    int drops = 0;
+    ASSERT_TRUE(BuildHouseWhere(
+        play, [](const Brick&) { return true; }, 240.0f, &drops))
+        << play.LogText();
+    const int onRocks = play.LogCount("OBS!!");
+    ASSERT_GT(onRocks, 0) << "no brick was dropped on a rock";
+
+    const pa::SceneObject* house = play.world().FindObject("House");
+    int archived = 0;
+    for (int side = 0; side < gm->wallToBuildCount(); ++side) {
+        const pa::SceneObject* wall = house->child(side)->FindChild("Bricks");
+        ASSERT_NE(wall, nullptr) << "side " << side;
+        archived += CountBricks(*wall, false);
+        // No player brick stands where a rock is.
+        for (const pa::SceneObject* c : wall->children()) {
+            const Brick* rock = c->GetComponent<Brick>();
+            if (!rock || !rock->Data || !rock->Data->IsObstacle()) continue;
+            for (const pa::SceneObject* other : wall->children()) {
+                if (other->name().rfind("_b", 0) != 0) continue;
+                EXPECT_GT(glm::distance(other->transform().localPosition(),
+                                        c->transform().localPosition()),
+                          0.1f)
+                    << "a brick dropped on the rock at row " << rock->Row << ", column "
+                    << rock->Column << " stayed";
+            }
+        }
+    }
+    int bricksInScene = 0;
+    for (const Brick* b : play.world().FindAll<Brick>())
+        bricksInScene += b->object().name().rfind("_b", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(archived, drops - onRocks) << "a brick dropped on a rock was archived";
+    EXPECT_EQ(bricksInScene, archived) << "a dropped brick outlived its rock";
 }
 
 } // namespace

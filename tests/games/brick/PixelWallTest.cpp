@@ -149,7 +149,7 @@ TEST(PixelWall, ThePlaceLeftAtTheEndOfARowStaysAGhostAndTheNextRowIsJudgedOnItsO
     EXPECT_EQ(place->Column, nextFirst);
     play.TapButton(*play.ButtonFor(place->Data.get()));
     play.Frames(20);
-    EXPECT_EQ(gm->m_wrongPixelsCount, 0);
+    EXPECT_EQ(gm->m_wrongPixelsCount, 1) << "the skipped place is a wrong pixel, the right one not";
     EXPECT_NE(LevelBrickAt(play, 0, tip), nullptr) << "the skipped place was built over";
     EXPECT_EQ(LevelBrickAt(play, 1, nextFirst), nullptr);
     EXPECT_EQ(BuiltBricks(play), 1);
@@ -180,7 +180,7 @@ TEST(PixelWall, ASkippedPlaceRightBelowTheNextRowsFirstIsNotFoundAgain) {
 
     play.TapButton(*play.ButtonFor(gm->currentLevelBrick()->Data.get()));
     play.Frames(20);
-    EXPECT_EQ(gm->m_wrongPixelsCount, 0);
+    EXPECT_EQ(gm->m_wrongPixelsCount, 1) << "only the skipped place is wrong";
     EXPECT_EQ(LevelBrickAt(play, 1, pole), nullptr);
     EXPECT_NE(LevelBrickAt(play, 0, pole), nullptr) << "the skipped place was built over";
     ASSERT_TRUE(play.WaitForPlace());
@@ -301,7 +301,7 @@ TEST(PixelWall, AWallEndedByDriftingPastItsLastPlaceLeavesTheNextWallPlayable) {
     ASSERT_TRUE(play.RunUntil([&] { return play.LogCount("Finish") == 1; }, 20.0f));
     ASSERT_TRUE(play.BuildPixelLevel(0)) << play.LogText();
     EXPECT_EQ(gm->houseIndex(), 2);
-    EXPECT_EQ(gm->m_wrongPixelsCount, 0);
+    EXPECT_EQ(gm->m_wrongPixelsCount, 1) << "the last place, skipped";
 }
 
 TEST(PixelWall, TappingAPlaceBuildsItOnlyInClickToBuildMode) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "games/common/AppRequests.h"
 #include "games/common/Bot.h"
+#include "games/common/Progress.h"
 #include "games/shell/Switch.h"
 #include "tests/support/InputDriver.h"
 
@@ -154,7 +155,8 @@ TEST(PauseMenu, ThePanelAnswersTapsWhileTheGameStandsStill) {
     for (int i = 0; i < 10; ++i)
         w.Step(kFrame);
     EXPECT_FALSE(sound->isOn);
-    EXPECT_EQ(w.Service<pa::PreferenceStore>().GetInt("Sound", 1), 0);
+    EXPECT_EQ(w.Service<pa::PreferenceStore>().GetInt(Progress::kSoundKey, Progress::kSoundDefault),
+              0);
     EXPECT_EQ(w.Service<pa::Mixer>().ChannelVolume(pa::Mixer::Channel::Sound), 0.0f);
     const auto* slider = sound->object().GetComponentInChildren<pa::Slider>();
     ASSERT_NE(slider, nullptr);
@@ -175,7 +177,9 @@ TEST(PauseMenu, HomeAsksForTheHubAndALeavingMenuNeverLeavesThePause) {
     ASSERT_TRUE(session);
     pa::World& w = session->world();
     pa::test::InputDriver driver(w);
-    w.Step(kFrame);
+    // The boot scene's level sequencer opens the saved house once.
+    for (int i = 0; i < 3; ++i)
+        w.Step(kFrame);
     PauseMenu* menu = w.FindFirst<PauseMenu>();
     ASSERT_NE(menu, nullptr);
     driver.Tap(CentreOf(*menu->pauseButton));
