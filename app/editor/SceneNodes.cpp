@@ -1,0 +1,50 @@
+#include "app/editor/SceneNodes.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+namespace pa::app {
+
+namespace {
+
+void MapInner(const SceneObject& o, const std::string& pointer, const std::string& inner,
+              SceneNodeMap& out) {
+    out[&o] = SceneNode{pointer, inner};
+    for (const SceneObject* child : o.children())
+        MapInner(*child, pointer, inner + "/" + child->name(), out);
+}
+
+void MapNode(const nlohmann::ordered_json& node, const std::string& pointer, const SceneObject& o,
+             SceneNodeMap& out) {
+    SceneNode n{pointer, ""};
+    const std::size_t ownChildren =
+        node.contains("children") ? node["children"].size() : std::size_t{0};
+    const std::size_t ownComponents =
+        node.contains("components") ? node["components"].size() : std::size_t{0};
+    if (node.contains("template")) {
+        n.instance = true;
+        n.templateChildren = o.children().size() - ownChildren;
+        n.templateComponents = o.components().size() - ownComponents;
+        for (std::size_t i = 0; i < n.templateChildren; ++i) {
+            const SceneObject& child = *o.children()[i];
+            MapInner(child, pointer, child.name(), out);
+        }
+    }
+    out[&o] = n;
+    for (std::size_t j = 0; j < ownChildren; ++j)
+        MapNode(node["children"][j], pointer + "/children/" + std::to_string(j),
+                *o.children()[n.templateChildren + j], out);
+}
+
+} // namespace
+
+SceneNodeMap MapSceneNodes(const nlohmann::ordered_json& doc, const Scene& scene) {
+    SceneNodeMap out;
+    const auto& objects = doc["objects"];
+    const auto& roots = scene.roots();
+    for (std::size_t i = 0; i < objects.size() && i < roots.size(); ++i)
+        MapNode(objects[i], "/objects/" + std::to_string(i), *roots[i], out);
+    return out;
+}
+
+} // namespace pa::app
