@@ -167,6 +167,7 @@ std::optional<std::string> EditSession::Overlay(const std::string& path) const {
 
 std::unique_ptr<World> EditSession::LoadWorld(SceneNodeMap& nodes) const {
     auto w = std::make_unique<World>();
+    w->SetEditMode(true);
     w->log().ToNothing();
     auto& assets = w->Service<AssetDatabase>();
     assets.SetRoot(m_root);
@@ -556,6 +557,7 @@ std::vector<FieldView> EditSession::AssetFields(const std::string& path) {
         v.min = f.min;
         v.max = f.max;
         v.readOnly = f.readOnly;
+        if (f.assetClass) v.assetClass = &f.assetClass();
         f.access->Write(static_cast<const void*>(&asset), v.value, ctx);
         out.push_back(std::move(v));
     }

@@ -65,6 +65,9 @@ struct FieldInfo {
     bool required = false;
     /// Bound to the class's getter and setter rather than to a member.
     bool hasSetter = false;
+    /// For an asset field: the data-asset class it holds (a function, so a class may name
+    /// itself), for the editor's list of files to choose from.
+    const TypeInfo& (*assetClass)() = nullptr;
     std::shared_ptr<const FieldAccess> access;
 
     /// Reads value into this field of object after checking its range; the error path names

@@ -53,6 +53,7 @@ World::~World() {
 // Frame
 
 void World::Step(float dt) {
+    if (m_editMode) return;
     // 1. Time and input.
     m_time.deltaTime = dt;
     m_time.smoothDeltaTime =
@@ -611,7 +612,7 @@ SceneObject& World::Clone(const SceneObject& source, SceneObject* parent, const 
     settle(root, parent ? parent->m_activeInHierarchy : true);
     if (position) root.transform().SetPosition(*position);
     if (rotation) root.transform().SetRotation(*rotation);
-    if (awaken) Awaken(root);
+    if (awaken && !m_editMode) Awaken(root);
     return root;
 }
 

@@ -27,9 +27,9 @@ long long GenerateGround::TileCount() const {
 }
 
 void GenerateGround::Build() {
-    if (!m_groundPrefab) throw pa::CommandError("Generate needs a tile template in m_groundPrefab");
+    if (!m_groundPrefab) throw pa::CommandError("needs a tile template in m_groundPrefab");
     if (TileCount() > kMaxTiles)
-        throw pa::CommandError("Generate would make " + std::to_string(TileCount()) +
+        throw pa::CommandError("would make " + std::to_string(TileCount()) +
                                " tiles; at most " + std::to_string(kMaxTiles) + " are allowed");
 
     const std::vector<pa::SceneObject*> old = object().children();
@@ -58,13 +58,13 @@ void GenerateGround::Paint() {
     const long long needed = TileCount();
     const std::vector<pa::SceneObject*>& tiles = object().children();
     if (static_cast<long long>(tiles.size()) < needed)
-        throw pa::CommandError("Paint needs the " + std::to_string(needed) + " tiles of " +
+        throw pa::CommandError("needs the " + std::to_string(needed) + " tiles of " +
                                std::to_string(m_row) + " rows by " + std::to_string(m_column) +
                                " laid out by Generate, but '" + object().name() + "' has " +
                                std::to_string(tiles.size()) + " children; run Generate first");
     for (long long i = 0; i < needed; ++i) {
         if (!tiles[static_cast<std::size_t>(i)]->GetComponent<pa::MeshRenderer>())
-            throw pa::CommandError("Paint: tile " + std::to_string(i) + " ('" +
+            throw pa::CommandError("tile " + std::to_string(i) + " ('" +
                                    tiles[static_cast<std::size_t>(i)]->name() +
                                    "') has no MeshRenderer");
     }

@@ -138,6 +138,9 @@ TEST_F(AssetsCopy, FieldEditsUndoRedoAndRefusalsLeaveTheFileAsItWas) {
 
 TEST_F(AssetsCopy, GenerateAndPaintThroughTheModelSaveACheckerboardThatLoadsTheSame) {
     auto s = Open("prototypes", "Ground");
+    const std::size_t shipped = GroundOf(*s).object().children().size();
+    const std::string first = GroundOf(*s).m_color1->path();
+    const std::string second = GroundOf(*s).m_color2->path();
     ASSERT_TRUE(SetGround(*s, "m_row", 4));
     ASSERT_TRUE(SetGround(*s, "m_column", 3));
     ASSERT_TRUE(Ground(*s, "Generate")) << s->lastError();
@@ -154,10 +157,10 @@ TEST_F(AssetsCopy, GenerateAndPaintThroughTheModelSaveACheckerboardThatLoadsTheS
             ->sharedMaterial()
             ->path();
     };
-    EXPECT_EQ(corner(), "data/prototypes/Light.json");
-    EXPECT_EQ(GroundOf(*s).m_color1->path(), "data/prototypes/Dark.json") << "exchanged";
+    EXPECT_EQ(corner(), first);
+    EXPECT_EQ(GroundOf(*s).m_color1->path(), second) << "exchanged after an even row count";
     ASSERT_TRUE(Ground(*s, "Paint")) << s->lastError();
-    EXPECT_EQ(corner(), "data/prototypes/Dark.json") << "even rows: the second run swaps";
+    EXPECT_EQ(corner(), second) << "even rows: the second run swaps the corner";
 
     // What the commands left in the world is what the saved file loads to.
     const nlohmann::json edited = pa::DumpWorld(s->world());
@@ -167,19 +170,23 @@ TEST_F(AssetsCopy, GenerateAndPaintThroughTheModelSaveACheckerboardThatLoadsTheS
     EXPECT_EQ(pa::DumpWorld(reopened->world()), edited);
     EXPECT_EQ(reopened->SceneText(), Read(root / "scenes/prototypes/Ground.json"));
 
-    // Each command is one step back.
-    for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(s->Undo());
-    EXPECT_TRUE(GroundOf(*s).object().children().empty());
+    // Each command and edit is one step back; the second Generate changed nothing, so it is none.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(s->Undo()) << i;
+    EXPECT_EQ(GroundOf(*s).object().children().size(), shipped);
+    EXPECT_FALSE(s->CanUndo());
 }
 
 TEST_F(AssetsCopy, ACommandThatCannotRunSaysWhyAndChangesNothing) {
     auto s = Open("prototypes", "Ground");
+    ASSERT_TRUE(SetGround(*s, "m_row", 7)); // one row more than laid out
     const std::string before = s->SceneText();
     EXPECT_FALSE(Ground(*s, "Paint"));
-    EXPECT_NE(s->lastError().find("Paint needs the 48 tiles"), std::string::npos) << s->lastError();
+    EXPECT_NE(s->lastError().find("Paint: needs the 56 tiles"), std::string::npos)
+        << s->lastError();
+    EXPECT_NE(s->lastError().find("has 48 children"), std::string::npos) << s->lastError();
     EXPECT_EQ(s->SceneText(), before);
-    EXPECT_FALSE(s->CanUndo());
+    EXPECT_EQ(s->UndoLabel(), "Set GenerateGround.m_row");
     EXPECT_FALSE(Ground(*s, "Explode"));
 }
 
