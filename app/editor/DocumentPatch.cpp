@@ -64,14 +64,14 @@ DocumentPatch::DocumentPatch(Json& doc, const Scene& live, const SceneNodeMap& l
     for (const auto& [o, n] : m_baseNodes)
         m_baseByKey[n.Key()] = o;
     for (const auto& [o, n] : m_liveNodes) {
-        if (!n.inner.empty()) continue;
+        if (!n.inner.empty() || n.object.get() != o) continue;
         const Json& node = m_doc.at(Json::json_pointer(n.pointer));
         if (node.contains("id") && node["id"].is_string()) m_ids[o] = node["id"].get<std::string>();
     }
     // Files find objects by name among the objects they describe, not those inside templates.
     std::function<void(const SceneObject&)> count = [&](const SceneObject& o) {
-        auto it = m_liveNodes.find(&o);
-        if (it == m_liveNodes.end() || it->second.inner.empty()) ++m_nameCount[o.name()];
+        const SceneNode* n = FindNode(m_liveNodes, o);
+        if (!n || n->inner.empty()) ++m_nameCount[o.name()];
         for (const SceneObject* c : o.children())
             count(*c);
     };
@@ -80,9 +80,9 @@ DocumentPatch::DocumentPatch(Json& doc, const Scene& live, const SceneNodeMap& l
 }
 
 const SceneObject* DocumentPatch::BaseOf(const SceneObject& live) const {
-    auto it = m_liveNodes.find(&live);
-    if (it == m_liveNodes.end()) return nullptr;
-    auto b = m_baseByKey.find(it->second.Key());
+    const SceneNode* n = FindNode(m_liveNodes, live);
+    if (!n) return nullptr;
+    auto b = m_baseByKey.find(n->Key());
     return b == m_baseByKey.end() ? nullptr : b->second;
 }
 
@@ -93,8 +93,8 @@ std::string DocumentPatch::FileReference(const SceneObject& o) const {
         if (auto id = m_ids.find(a); id != m_ids.end()) {
             anchor = id->second;
         } else {
-            auto inner = m_liveNodes.find(a);
-            const bool described = inner == m_liveNodes.end() || inner->second.inner.empty();
+            const SceneNode* inner = FindNode(m_liveNodes, *a);
+            const bool described = !inner || inner->inner.empty();
             if (described && m_nameCount.at(a->name()) == 1) anchor = a->name();
         }
         if (!anchor.empty()) return anchor + below;
@@ -112,11 +112,11 @@ void DocumentPatch::Run() {
     for (std::size_t i = 0; i < m_live.roots().size(); ++i) {
         const SceneObject& root = *m_live.roots()[i];
         const SceneObject* base = BaseOf(root);
-        auto it = m_liveNodes.find(&root);
-        if (base && it->second.inner.empty() && Parent(it->second.pointer) == "/objects") {
-            Patch(m_doc.at(Json::json_pointer(it->second.pointer)), it->second, root, *base);
-            kept.push_back(it->second.pointer);
-            same = same && it->second.pointer == "/objects/" + std::to_string(i);
+        const SceneNode* n = FindNode(m_liveNodes, root);
+        if (base && n->inner.empty() && Parent(n->pointer) == "/objects") {
+            Patch(m_doc.at(Json::json_pointer(n->pointer)), *n, root, *base);
+            kept.push_back(n->pointer);
+            same = same && n->pointer == "/objects/" + std::to_string(i);
         } else {
             kept.emplace_back();
             same = false;
@@ -191,9 +191,11 @@ void DocumentPatch::Components(Json& node, const SceneNode& n, const SceneObject
     const WriteContext path = PathContext();
     WriteContext file;
     file.objectId = [this](const SceneObject& o) { return FileReference(o); };
+    const SceneObject* proto = Prototype(node, n);
     for (std::size_t k = 0; k < live.components().size(); ++k) {
         const Component& lc = *live.components()[k];
         const Component& bc = *base.components()[k];
+        const bool fromTemplate = !n.inner.empty() || (n.instance && k < n.templateComponents);
         if (lc.enabled() != bc.enabled()) {
             if (!n.inner.empty() || (n.instance && k < n.templateComponents))
                 throw CommandError("a component of '" + live.name() +
@@ -205,10 +207,53 @@ void DocumentPatch::Components(Json& node, const SceneNode& n, const SceneObject
         if (!type) continue;
         for (const FieldInfo& f : type->fields) {
             if (Value(f, lc, path) == Value(f, bc, path)) continue;
+            if (fromTemplate && proto && k < proto->components().size() &&
+                Value(f, *proto->components()[k], path) == Value(f, lc, path)) {
+                DropOverride(node, n, type->name, f.name);
+                continue;
+            }
             Json value = Json::parse(Value(f, lc, file).dump());
             ToFileNumbers(value);
             FieldsOf(node, n, live, k)[f.name] = std::move(value);
         }
+    }
+}
+
+const SceneObject* DocumentPatch::Prototype(const Json& node, const SceneNode& n) const {
+    if (!n.instance && n.inner.empty()) return nullptr;
+    if (!node.contains("template") || !node["template"].is_string()) return nullptr;
+    const SceneObject* o = m_assets.LoadTemplate(node["template"].get<std::string>()).root();
+    for (std::size_t at = 0; o && at < n.inner.size();) {
+        const std::size_t slash = n.inner.find('/', at);
+        o = o->FindChild(n.inner.substr(at, slash == std::string::npos ? slash : slash - at));
+        at = slash == std::string::npos ? n.inner.size() : slash + 1;
+    }
+    return o;
+}
+
+void DocumentPatch::DropOverride(Json& node, const SceneNode& n, const std::string& className,
+                                 const std::string& field) {
+    Json* holder = &node;
+    std::size_t entry = 0;
+    if (!n.inner.empty()) {
+        holder = nullptr;
+        if (!node.contains("overrides") || !node["overrides"].is_array()) return;
+        for (; entry < node["overrides"].size(); ++entry) {
+            if (node["overrides"][entry].value("path", "") == n.inner) {
+                holder = &node["overrides"][entry];
+                break;
+            }
+        }
+        if (!holder) return;
+    }
+    if (!holder->contains("fields") || !(*holder)["fields"].contains(className)) return;
+    Json& fields = (*holder)["fields"];
+    fields[className].erase(field);
+    if (fields[className].empty()) fields.erase(className);
+    if (fields.empty()) holder->erase("fields");
+    if (!n.inner.empty() && holder->size() == 1) {
+        node["overrides"].erase(entry);
+        if (node["overrides"].empty()) node.erase("overrides");
     }
 }
 
@@ -219,7 +264,7 @@ void DocumentPatch::Children(Json& node, const SceneNode& n, const SceneObject& 
     for (std::size_t i = 0; i < fromTemplate; ++i) {
         const SceneObject* lc = i < live.children().size() ? live.children()[i] : nullptr;
         const SceneObject* bc = i < base.children().size() ? base.children()[i] : nullptr;
-        const bool mapped = !m_liveNodes.count(&live) || (lc && BaseOf(*lc) == bc);
+        const bool mapped = !FindNode(m_liveNodes, live) || (lc && BaseOf(*lc) == bc);
         if (!lc || !bc || !mapped || lc->name() != bc->name())
             throw CommandError("'" + (bc ? bc->name() : live.name()) +
                                "' comes from a template: it cannot be removed, replaced or "
@@ -243,11 +288,11 @@ void DocumentPatch::OwnChildren(Json& node, const SceneNode& n, const SceneObjec
     for (std::size_t i = first; i < live.children().size(); ++i) {
         const SceneObject& child = *live.children()[i];
         const SceneObject* base = BaseOf(child);
-        auto it = m_liveNodes.find(&child);
-        if (base && it->second.inner.empty() && Parent(it->second.pointer) == prefix) {
-            Patch(m_doc.at(Json::json_pointer(it->second.pointer)), it->second, child, *base);
-            kept.push_back(it->second.pointer);
-            same = same && it->second.pointer == prefix + "/" + std::to_string(i - first);
+        const SceneNode* n = FindNode(m_liveNodes, child);
+        if (base && n->inner.empty() && Parent(n->pointer) == prefix) {
+            Patch(m_doc.at(Json::json_pointer(n->pointer)), *n, child, *base);
+            kept.push_back(n->pointer);
+            same = same && n->pointer == prefix + "/" + std::to_string(i - first);
         } else {
             kept.emplace_back();
             same = false;

@@ -48,6 +48,12 @@ private:
     Json& Own(Json& node, const SceneNode& n);
     /// The object the fields of component k of live go to.
     Json& FieldsOf(Json& node, const SceneNode& n, const SceneObject& live, std::size_t k);
+    /// The template prototype of an instance's own object or of an object inside one.
+    const SceneObject* Prototype(const Json& node, const SceneNode& n) const;
+    /// Removes an instance's override of field of its first className component, and what it
+    /// leaves empty: the value is the template's again.
+    void DropOverride(Json& node, const SceneNode& n, const std::string& className,
+                      const std::string& field);
     /// A node for an object the file does not hold yet.
     Json NewNode(const SceneObject& o);
     const SceneObject* BaseOf(const SceneObject& live) const;

@@ -281,7 +281,7 @@ void EditSession::Select(SceneObject* o) {
 
 void EditSession::SelectPointer(const std::string& pointer) {
     for (const auto& [o, n] : m_liveNodes) {
-        if (n.pointer == pointer && n.inner.empty()) {
+        if (n.pointer == pointer && n.inner.empty() && n.object.get() == o) {
             Select(const_cast<SceneObject*>(o));
             return;
         }
@@ -289,8 +289,7 @@ void EditSession::SelectPointer(const std::string& pointer) {
 }
 
 const SceneNode* EditSession::NodeOf(const SceneObject& o) const {
-    auto it = m_liveNodes.find(&o);
-    return it == m_liveNodes.end() ? nullptr : &it->second;
+    return FindNode(m_liveNodes, o);
 }
 
 std::string EditSession::OwnPointer(const SceneObject& o, const std::string& action) {

@@ -14,6 +14,7 @@ namespace {
 constexpr float kMaxPitch = 89.0f;
 constexpr float kMinDistance = 0.5f;
 constexpr float kMaxDistance = 500.0f;
+constexpr float kEndOnCosine = 0.97f; // within about 14 degrees of the line of sight
 } // namespace
 
 void EditorCamera::LookFrom(const Vec3& position, const Quat& rotation, float distance) {
@@ -119,6 +120,11 @@ SceneObject* PickObject(const Scene& scene, const Ray& ray) {
 
 float AxisDrag(const RenderView& view, const Vec3& origin, const Vec3& axis, const Vec2& pixels,
                int width, int height) {
+    // Nearly along the line of sight, an axis shows as a stub and a drag would fling the object.
+    const Vec3 sight = origin - view.position;
+    if (glm::length(sight) < 1e-6f || glm::length(axis) < 1e-6f ||
+        std::abs(glm::dot(glm::normalize(sight), glm::normalize(axis))) > kEndOnCosine)
+        return 0.0f;
     const Vec3 a = view.WorldToPixel(origin, width, height);
     const Vec3 b = view.WorldToPixel(origin + axis, width, height);
     const Vec2 drawn(b.x - a.x, b.y - a.y);

@@ -9,7 +9,9 @@ namespace {
 
 void MapInner(const SceneObject& o, const std::string& pointer, const std::string& inner,
               SceneNodeMap& out) {
-    out[&o] = SceneNode{pointer, inner};
+    SceneNode n{pointer, inner};
+    n.object = Ref<SceneObject>(const_cast<SceneObject*>(&o));
+    out[&o] = n;
     for (const SceneObject* child : o.children())
         MapInner(*child, pointer, inner + "/" + child->name(), out);
 }
@@ -17,6 +19,7 @@ void MapInner(const SceneObject& o, const std::string& pointer, const std::strin
 void MapNode(const nlohmann::ordered_json& node, const std::string& pointer, const SceneObject& o,
              SceneNodeMap& out) {
     SceneNode n{pointer, ""};
+    n.object = Ref<SceneObject>(const_cast<SceneObject*>(&o));
     const std::size_t ownChildren =
         node.contains("children") ? node["children"].size() : std::size_t{0};
     const std::size_t ownComponents =
@@ -37,6 +40,12 @@ void MapNode(const nlohmann::ordered_json& node, const std::string& pointer, con
 }
 
 } // namespace
+
+const SceneNode* FindNode(const SceneNodeMap& nodes, const SceneObject& o) {
+    auto it = nodes.find(&o);
+    if (it == nodes.end() || it->second.object.get() != &o) return nullptr;
+    return &it->second;
+}
 
 SceneNodeMap MapSceneNodes(const nlohmann::ordered_json& doc, const Scene& scene) {
     SceneNodeMap out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Ref.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
@@ -24,12 +26,19 @@ struct SceneNode {
     std::size_t templateChildren = 0;
     std::size_t templateComponents = 0;
 
+    /// The object itself: an object destroyed since (an editor command's old tiles) reads as
+    /// none, even when a new object took its address.
+    Ref<SceneObject> object;
+
     /// A key naming the node (pointer and inner path together).
     std::string Key() const { return pointer + "|" + inner; }
 };
 
 /// Every object of scene, freshly loaded from doc (and not changed since), with its node.
 using SceneNodeMap = std::unordered_map<const SceneObject*, SceneNode>;
+
+/// The node of o when o is still the object the map was made for, else nullptr.
+const SceneNode* FindNode(const SceneNodeMap& nodes, const SceneObject& o);
 
 /// Pairs the objects of a scene just loaded from doc with the nodes that made them, walking both
 /// in the loader's order.
