@@ -623,24 +623,18 @@ std::string EditSession::RedoLabel() const {
 }
 
 bool EditSession::Undo() {
-    if (m_undo.empty()) return false;
-    Snapshot step = std::move(m_undo.back());
-    m_undo.pop_back();
-    m_redo.push_back({step.label, m_doc, m_assets, m_selection, m_selectedAsset});
-    m_doc = std::move(step.doc);
-    m_assets = std::move(step.assets);
-    m_selection = std::move(step.selection);
-    m_selectedAsset = std::move(step.selectedAsset);
-    Rebuild();
-    m_error.clear();
-    return true;
+    return Step(m_undo, m_redo);
 }
 
 bool EditSession::Redo() {
-    if (m_redo.empty()) return false;
-    Snapshot step = std::move(m_redo.back());
-    m_redo.pop_back();
-    m_undo.push_back({step.label, m_doc, m_assets, m_selection, m_selectedAsset});
+    return Step(m_redo, m_undo);
+}
+
+bool EditSession::Step(std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
+    if (from.empty()) return false;
+    Snapshot step = std::move(from.back());
+    from.pop_back();
+    to.push_back({step.label, m_doc, m_assets, m_selection, m_selectedAsset});
     m_doc = std::move(step.doc);
     m_assets = std::move(step.assets);
     m_selection = std::move(step.selection);

@@ -168,6 +168,8 @@ private:
     bool Apply(const std::string& label, nlohmann::ordered_json doc,
                std::map<std::string, AssetFile> assets);
     bool Refuse(const std::string& message);
+    /// Takes the last snapshot of from back into the session, keeping the present one in to.
+    bool Step(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
     std::optional<std::string> Overlay(const std::string& path) const;
     std::vector<std::size_t> PathOf(const SceneObject& o) const;
     SceneObject* Resolve(const std::vector<std::size_t>& path);

@@ -67,13 +67,6 @@ void CollectPaths(const SceneObject& o, std::vector<std::string>& out) {
         CollectPaths(*c, out);
 }
 
-std::string PathKey(const std::vector<std::size_t>& path) {
-    std::string key;
-    for (std::size_t i : path)
-        key += std::to_string(i) + "/";
-    return key;
-}
-
 } // namespace
 
 EditorView::EditorView(EditSession& session) : m_session(session) {
@@ -95,6 +88,28 @@ void EditorView::FrameScene() {
         }
     }
     m_camera.LookFrom(Vec3(0.0f, 6.0f, -10.0f), LookRotation(Vec3(0.0f, -6.0f, 10.0f)));
+}
+
+std::string EditorView::PathKeyOf(const SceneObject& o) {
+    std::string key;
+    const SceneObject* at = &o;
+    for (; at->parent(); at = at->parent())
+        key = std::to_string(at->siblingIndex()) + "/" + key;
+    const auto& roots = m_session.scene().roots();
+    return std::to_string(std::find(roots.begin(), roots.end(), at) - roots.begin()) + "/" + key;
+}
+
+SceneObject* EditorView::ByPathKey(const std::string& key) {
+    SceneObject* o = nullptr;
+    for (std::size_t at = 0; at < key.size();) {
+        const std::size_t slash = key.find('/', at);
+        const std::size_t i = std::stoul(key.substr(at, slash - at));
+        const auto& list = o ? o->children() : m_session.scene().roots();
+        if (i >= list.size()) return nullptr;
+        o = list[i];
+        at = slash + 1;
+    }
+    return o;
 }
 
 bool EditorView::TakePlayRequest() {
@@ -332,25 +347,7 @@ void EditorView::DrawTree() {
             const std::string key(static_cast<const char*>(p->Data),
                                   static_cast<std::size_t>(p->DataSize));
             Later([this, key] {
-                for (SceneObject* r : m_session.scene().roots()) {
-                    std::function<SceneObject*(SceneObject&, std::string)> find =
-                        [&](SceneObject& o, std::string prefix) -> SceneObject* {
-                        if (prefix == key) return &o;
-                        for (std::size_t i = 0; i < o.children().size(); ++i) {
-                            if (SceneObject* f =
-                                    find(*o.children()[i], prefix + std::to_string(i) + "/"))
-                                return f;
-                        }
-                        return nullptr;
-                    };
-                    const auto& rs = m_session.scene().roots();
-                    const std::size_t index =
-                        static_cast<std::size_t>(std::find(rs.begin(), rs.end(), r) - rs.begin());
-                    if (SceneObject* o = find(*r, std::to_string(index) + "/")) {
-                        m_session.Reparent(*o, nullptr);
-                        return;
-                    }
-                }
+                if (SceneObject* o = ByPathKey(key)) m_session.Reparent(*o, nullptr);
             });
         }
         ImGui::EndDragDropTarget();
@@ -372,14 +369,7 @@ void EditorView::DrawNode(SceneObject& o) {
     // The dragged object travels as its path of child indices: the world may be rebuilt before
     // it is dropped.
     if (ImGui::BeginDragDropSource()) {
-        std::vector<std::size_t> path;
-        const SceneObject* at = &o;
-        for (; at->parent(); at = at->parent())
-            path.insert(path.begin(), static_cast<std::size_t>(at->siblingIndex()));
-        const auto& rs = m_session.scene().roots();
-        path.insert(path.begin(),
-                    static_cast<std::size_t>(std::find(rs.begin(), rs.end(), at) - rs.begin()));
-        const std::string key = PathKey(path);
+        const std::string key = PathKeyOf(o);
         ImGui::SetDragDropPayload(kObjectPayload, key.data(), key.size());
         ImGui::Text("%s", o.name().c_str());
         ImGui::EndDragDropSource();
@@ -390,23 +380,7 @@ void EditorView::DrawNode(SceneObject& o) {
                                   static_cast<std::size_t>(p->DataSize));
             SceneObject* target = &o;
             Later([this, key, target] {
-                std::function<SceneObject*(SceneObject&, const std::string&)> find =
-                    [&](SceneObject& n, const std::string& prefix) -> SceneObject* {
-                    if (prefix == key) return &n;
-                    for (std::size_t i = 0; i < n.children().size(); ++i) {
-                        if (SceneObject* f =
-                                find(*n.children()[i], prefix + std::to_string(i) + "/"))
-                            return f;
-                    }
-                    return nullptr;
-                };
-                const auto& rs = m_session.scene().roots();
-                for (std::size_t i = 0; i < rs.size(); ++i) {
-                    if (SceneObject* dragged = find(*rs[i], std::to_string(i) + "/")) {
-                        m_session.Reparent(*dragged, target);
-                        return;
-                    }
-                }
+                if (SceneObject* dragged = ByPathKey(key)) m_session.Reparent(*dragged, target);
             });
         }
         ImGui::EndDragDropTarget();

@@ -64,6 +64,11 @@ private:
     /// Runs f after the frame's windows are drawn (the first change asked for wins).
     void Later(std::function<void()> f);
     void Shortcut(Key key);
+    /// o's place in the tree as child indices from its root ("2/0/"): a dragged object travels
+    /// as it, since the world may be rebuilt before the drop.
+    std::string PathKeyOf(const SceneObject& o);
+    /// The object at a place written by PathKeyOf, or nullptr.
+    SceneObject* ByPathKey(const std::string& key);
     /// Handle axis i of o in world space: the parent's axes for moving (local position moves
     /// along them), the object's own for turning and scaling.
     Vec3 HandleAxis(const SceneObject& o, int i) const;
