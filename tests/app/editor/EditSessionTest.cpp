@@ -3,6 +3,8 @@
 // Tests that save work on a copy of the assets folder.
 #include "app/editor/EditSession.h"
 
+#include "app/CommandLine.h"
+#include "app/Session.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildList.h"
 #include "engine/core/Component.h"
@@ -14,6 +16,7 @@
 #include "engine/visual/Material.h"
 #include "engine/visual/MeshRenderer.h"
 #include "games/prototypes/GenerateGround.h"
+#include "games/prototypes/StackShift.h"
 
 #include <filesystem>
 #include <fstream>
@@ -286,6 +289,37 @@ TEST(EditSessionMenus, DataAssetClassesOfferTheirCreationMenus) {
     for (const auto& entry : EditSession::CreateMenus())
         brick |= entry.menu == "Bricks/New Brick" && entry.type->name == "Brick.BrickData";
     EXPECT_TRUE(brick);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AssetsCopy, PlayRunsTheSceneAsEditedAndStoppingLeavesTheEditAsItWas) {
+    auto s = Open("prototypes", "StackShift");
+    pa::SceneObject* shifter = s->scene().roots()[2];
+    ASSERT_TRUE(s->SetField(*shifter, 0, "m_forwardSpeed", 6)) << s->lastError();
+    const std::string edited = s->SceneText();
+
+    pa::app::Options o;
+    o.headless = true;
+    std::string error;
+    auto play = s->StartPlay(o, error);
+    ASSERT_TRUE(play) << error;
+    pa::World& w = play->world();
+    EXPECT_FALSE(w.editMode());
+    auto* played = w.FindFirst<StackShift>();
+    ASSERT_NE(played, nullptr);
+    EXPECT_FLOAT_EQ(played->m_forwardSpeed, 6.0f) << "unsaved edits play";
+    for (int i = 0; i < 30; ++i)
+        w.Step(1.0f / 60.0f);
+    EXPECT_NEAR(played->object().transform().position().z, 3.0f, 1e-3f) << "it runs";
+    play.reset();
+
+    EXPECT_EQ(s->SceneText(), edited);
+    EXPECT_EQ(s->scene().roots()[2]->transform().position(), pa::Vec3(0.0f)) << "still paused";
+    EXPECT_TRUE(s->world().editMode());
+    EXPECT_TRUE(s->Dirty()) << "nothing was saved by playing";
 }
 
 } // namespace
