@@ -85,7 +85,12 @@ public:
         m_events.clear();
         m_window->PollEvents(m_events);
         for (const InputEvent& e : m_events) {
-            if (e.kind == InputEvent::Kind::Quit) return false;
+            // Closing the window with unsaved changes asks first; nothing is lost unasked.
+            if (e.kind == InputEvent::Kind::Quit) {
+                StopPlay();
+                m_view.AskToQuit();
+                continue;
+            }
             const bool stop =
                 e.kind == InputEvent::Kind::KeyDown && (e.key == Key::F5 || e.key == Key::Escape);
             if (m_play && stop) {

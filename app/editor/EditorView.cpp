@@ -112,6 +112,13 @@ SceneObject* EditorView::ByPathKey(const std::string& key) {
     return o;
 }
 
+void EditorView::AskToQuit() {
+    if (m_session.Dirty())
+        m_openQuit = true;
+    else
+        m_quit = true;
+}
+
 bool EditorView::TakePlayRequest() {
     const bool asked = m_play;
     m_play = false;
@@ -266,7 +273,7 @@ void EditorView::DrawMenuBar() {
     if (ImGui::BeginMenu("File")) {
         if (ImGui::MenuItem("Save", "Ctrl+S", false, m_session.Dirty()))
             Later([this] { m_session.Save(); });
-        if (ImGui::MenuItem("Quit")) m_quit = true;
+        if (ImGui::MenuItem("Quit")) AskToQuit();
         ImGui::EndMenu();
     }
     if (ImGui::BeginMenu("Edit")) {
@@ -613,7 +620,23 @@ void EditorView::DrawPopups() {
     if (m_openRename) ImGui::OpenPopup("Rename");
     if (m_openNewAsset) ImGui::OpenPopup("New data asset");
     if (m_openJson) ImGui::OpenPopup("Edit value");
-    m_openRename = m_openNewAsset = m_openJson = false;
+    if (m_openQuit) ImGui::OpenPopup("Unsaved changes");
+    m_openRename = m_openNewAsset = m_openJson = m_openQuit = false;
+    if (ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::Text("%s has changes that are not saved.", m_session.scenePath().c_str());
+        if (ImGui::Button("Save and quit")) {
+            Later([this] { m_quit = m_session.Save(); });
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Quit without saving")) {
+            m_quit = true;
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
     if (ImGui::BeginPopupModal("Rename", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         const bool enter =
             ImGui::InputText("name", &m_renameBuffer, ImGuiInputTextFlags_EnterReturnsTrue);

@@ -42,7 +42,9 @@ public:
     const EditorCamera& camera() const { return m_camera; }
     /// True once the player asked to play (F5 or the button); cleared by the caller.
     bool TakePlayRequest();
-    /// True once the player asked to quit from the menu.
+    /// Quits at once when everything is saved; else asks whether to save first.
+    void AskToQuit();
+    /// True once quitting was asked for and nothing unsaved stands in the way.
     bool quitRequested() const { return m_quit; }
 
 private:
@@ -99,6 +101,7 @@ private:
     std::string m_jsonBuffer;
     std::function<void(const nlohmann::json&, bool)> m_jsonSet;
     bool m_openJson = false;
+    bool m_openQuit = false;
     nlohmann::json m_heldValue; // a dragged asset field's value until the drag ends
 };
 
