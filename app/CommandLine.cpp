@@ -53,6 +53,19 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.help = true;
         } else if (a == "validate" && i == 0) {
             o.validate = true;
+        } else if (a == "edit" && i == 0) {
+            o.edit = true;
+        } else if (a == "--command" && o.edit) {
+            if (!value(v)) return std::nullopt;
+            if (v.find(':') == std::string::npos || v.back() == ':' || v.front() == ':') {
+                error = "option --command takes OBJECT:COMMAND, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.commands.push_back(v);
+        } else if (a == "--save" && o.edit) {
+            o.save = true;
+        } else if (a == "--select" && o.edit) {
+            if (!value(o.select)) return std::nullopt;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--bot") {
@@ -103,6 +116,18 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             return std::nullopt;
         }
     }
+    if (o.edit) {
+        if (o.game.empty()) {
+            error = "edit needs --game ID";
+            return std::nullopt;
+        }
+        if ((!o.commands.empty() || o.save) && !o.headless) {
+            error = "--command and --save run headless: add --headless";
+            return std::nullopt;
+        }
+        if (!o.screenshot.empty() && !o.at) o.at = 0.0f;
+        return o;
+    }
     if (!o.screenshot.empty() && o.game.empty()) o.game = "hub";
     if (o.headless && o.game.empty() && !o.validate) {
         error = "--headless needs --game ID";
@@ -128,6 +153,13 @@ Usage:
                                       failed to load)
   arcade validate                     load every build, scene, template and asset under assets/
                                       and list each error; exit 1 if there is one
+  arcade edit --game ID [--scene NAME|INDEX] [--select OBJECT] [--screenshot FILE]
+                                      open the scene in the level editor (paused, free camera,
+                                      scene tree, inspector, commands, undo, Ctrl+S saves, F5
+                                      plays); --screenshot writes the editor's window and exits
+  arcade edit --headless --game ID [--scene S] --command OBJECT:COMMAND... [--save]
+                                      run editor commands ("Ground:Generate") on the scene in
+                                      order, then save it; exit 1 if one is refused
 
 Options:
   --game ID            build to run (a file assets/builds/ID.json)
@@ -150,6 +182,9 @@ Options:
   --assets DIR         assets folder (default: the project's assets/)
   --frame-times FILE   headless: at the end, write the wall-clock milliseconds of every frame
                        (bot and world step), one a line
+  --command OBJ:NAME   (edit) an editor command of a component on the object at that path
+  --save               (edit) save the scene after the commands
+  --select OBJECT      (edit) the object selected when the editor opens
   --help               this text
 
 Unknown options, a missing game or scene: a one-line error and exit 2.
@@ -157,6 +192,8 @@ A headless run whose progress cannot be saved because another program keeps the 
 for 5 s after the run says so in one line and exits 1.
 In a window: Esc goes back to the hub (or asks to quit in it), F11 switches full screen, F3 shows
 frame times and F4 the inspector of the running scenes' objects.
+In the editor: right drag orbits, middle drag pans, the wheel zooms, a click selects; Ctrl+Z
+undoes, Ctrl+Y redoes, Ctrl+S saves, Ctrl+D duplicates, Del deletes, F5 plays and stops.
 )";
 }
 

@@ -11,6 +11,10 @@ namespace pa::app {
 struct Options {
     bool help = false;
     bool validate = false;
+    bool edit = false;                 // `arcade edit`: the level editor
+    std::vector<std::string> commands; // edit: OBJECT:COMMAND steps to run headless
+    bool save = false;                 // edit: save the scene after the commands
+    std::string select;                // edit: object selected at start (path of names)
     bool headless = false;
     std::string game;  // build id, empty: the hub
     std::string scene; // name or build index, empty: index 0

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Session.h"
 #include "app/WindowedProgram.h"
+#include "app/editor/EditorProgram.h"
 #include "engine/platform/Platform.h"
 
 #include <cstdio>
@@ -20,7 +21,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->validate) return pa::app::Validate(*options);
+    if (options->edit && options->headless) return pa::app::RunEditHeadless(*options);
     const auto platform = pa::CreatePlatform();
+    if (options->edit) return pa::app::RunEditor(*options, *platform);
     if (!options->screenshot.empty()) return pa::app::RunScreenshot(*options, *platform);
     if (options->headless) return pa::app::RunHeadless(*options);
     return pa::app::RunWindowed(*options, *platform);

@@ -70,6 +70,7 @@ std::vector<FieldView> FieldEditor::Fields(const Component& component) {
         v.min = f.min;
         v.max = f.max;
         v.readOnly = f.readOnly;
+        if (f.assetClass) v.assetClass = &f.assetClass();
         f.access->Write(Untyped(component), v.value, ctx);
         out.push_back(std::move(v));
     }

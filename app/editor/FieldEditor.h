@@ -26,6 +26,8 @@ struct FieldView {
     float min = 0.0f;
     float max = 0.0f;
     bool readOnly = false;
+    /// For an asset field: the data-asset class it holds (nullptr otherwise).
+    const TypeInfo* assetClass = nullptr;
     nlohmann::json value;
 };
 

@@ -96,6 +96,10 @@ std::filesystem::path AssetDatabase::Resolve(const std::string& path) const {
 
 json AssetDatabase::ReadJson(const std::string& path) const {
     const std::filesystem::path full = Resolve(path);
+    if (m_overlay) {
+        if (const std::optional<std::string> text = m_overlay(Normalised(path)))
+            return ParseJsonDocument(*text, path);
+    }
     std::error_code error;
     if (std::filesystem::is_directory(full, error))
         throw LoadError(path + ": is a folder, not a file (" + full.string() + ")");

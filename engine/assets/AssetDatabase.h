@@ -4,6 +4,8 @@
 #include "engine/core/WorldService.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -49,6 +51,12 @@ public:
     /// Registers an asset made in code under a path, so files can name it.
     void Add(const std::string& path, std::unique_ptr<Asset> asset);
 
+    /// Text that stands in for files not yet saved (an editor's changed scene and data assets):
+    /// given a normalised asset path, the file's unsaved text, or nothing to read the disk.
+    using Overlay = std::function<std::optional<std::string>(const std::string& path)>;
+    /// Reads every later file through overlay first (before anything is loaded).
+    void SetOverlay(Overlay overlay) { m_overlay = std::move(overlay); }
+
     /// Reads and parses a JSON file of the assets folder; throws LoadError naming the file.
     nlohmann::json ReadJson(const std::string& path) const;
     /// The full path of an asset path; throws LoadError for paths outside the assets folder.
@@ -71,6 +79,7 @@ private:
     void ForgetSince(std::size_t mark);
 
     std::filesystem::path m_root;
+    Overlay m_overlay;
     std::unordered_map<std::string, std::unique_ptr<Template>> m_templates;
     std::unordered_map<std::string, std::unique_ptr<Asset>> m_assets;
     /// Reads and registers one template whose instances' templates are loaded or failed already.

@@ -105,6 +105,7 @@ SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject*
         Fail(where, std::string("cannot load its template: ") + e.what());
     }
     SceneObject& o = m_world.CloneUnborn(*tmpl->root(), parent, &scene);
+    o.SetTemplatePath(tmpl->path());
     if (!parent) m_roots.push_back(&o); // from here on a failure cleans it up
     if (desc.contains("name")) {
         if (!desc["name"].is_string()) Fail(where, "\"name\" must be a string");

@@ -276,7 +276,10 @@ template <> struct Codec<TemplateRef> {
 };
 
 template <class T> struct Codec<AssetRef<T>> {
-    static void Describe(FieldInfo& f) { f.kind = FieldKind::Asset; }
+    static void Describe(FieldInfo& f) {
+        f.kind = FieldKind::Asset;
+        f.assetClass = []() -> const TypeInfo& { return TypeRegistry::Global().Of<T>(); };
+    }
     static void Read(AssetRef<T>& out, const nlohmann::json& v, ReadContext& ctx) {
         const TypeInfo& expected = TypeRegistry::Global().Of<T>();
         Asset* a = detail::ReadAsset(v, ctx, expected);

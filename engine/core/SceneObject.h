@@ -25,6 +25,10 @@ public:
     const std::string& name() const { return m_name; }
     /// Renames the object.
     void SetName(std::string name) { m_name = std::move(name); }
+    /// The template file this object is an instance of ("" when none): tools write it back as one.
+    const std::string& templatePath() const { return m_templatePath; }
+    /// Records the template this object was cloned from (loaders and Instantiate).
+    void SetTemplatePath(std::string path) { m_templatePath = std::move(path); }
     /// Physics and picking layer, 0 to 31.
     int layer() const { return m_layer; }
     /// Sets the layer (clamped to 0..31).
@@ -98,6 +102,7 @@ private:
     World* m_world;
     Scene* m_scene;
     std::string m_name;
+    std::string m_templatePath;
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;

@@ -157,6 +157,23 @@ TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, void (Owner::*method)()
     return *this;
 }
 
+template <class T>
+template <class Owner>
+TypeBuilder<T>& TypeBuilder<T>::Command(std::string name, void (Owner::*method)()) {
+    static_assert(std::is_base_of_v<Owner, T> && std::is_base_of_v<Component, T>,
+                  "a command is a method of the component");
+    m_info.commands.push_back({std::move(name), [method](Component& c) {
+                                   (static_cast<Owner&>(static_cast<T&>(c)).*method)();
+                               }});
+    return *this;
+}
+
+template <class T> TypeBuilder<T>& TypeBuilder<T>::CreateMenu(std::string path) {
+    static_assert(std::is_base_of_v<Asset, T>, "creation menus list data-asset classes");
+    m_info.createMenu = std::move(path);
+    return *this;
+}
+
 template <class T> template <class Base> TypeBuilder<T>& TypeBuilder<T>::Inherit() {
     static_assert(std::is_base_of_v<Base, T> && detail::Describable<Base>,
                   "Inherit takes a described base class");

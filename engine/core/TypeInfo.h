@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ struct FieldInfo {
     bool required = false;
     /// Bound to the class's getter and setter rather than to a member.
     bool hasSetter = false;
+    /// For an asset field: the data-asset class it holds (a function, so a class may name
+    /// itself), for the editor's list of files to choose from.
+    const TypeInfo& (*assetClass)() = nullptr;
     std::shared_ptr<const FieldAccess> access;
 
     /// Reads value into this field of object after checking its range; the error path names
@@ -91,6 +95,20 @@ struct MethodInfo {
     std::function<void(Component&)> call;
 };
 
+/// A level-editor command on a component (its context menu), such as "Generate". The command
+/// changes the edited scene like any other edit; it reports a precondition it cannot meet by
+/// throwing CommandError, whose message the editor shows.
+struct CommandInfo {
+    std::string name;
+    std::function<void(Component&)> run;
+};
+
+/// A command that refused to run: the message says what is missing, nothing was changed.
+class CommandError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// The description of a component, data-asset or plain-record class.
 struct TypeInfo {
     enum class Kind { Component, Asset, Record };
@@ -99,6 +117,9 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<CheckInfo> checks;
     std::vector<MethodInfo> methods;
+    std::vector<CommandInfo> commands;
+    /// For data assets: the editor's creation menu path ("Bricks/New Brick"); empty for none.
+    std::string createMenu;
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::unique_ptr<Asset>()> createAsset;
     std::function<std::unique_ptr<Asset>(const Asset&)> copyAsset;
@@ -107,6 +128,8 @@ struct TypeInfo {
     const FieldInfo* FindField(std::string_view name) const;
     /// The method called name, or nullptr.
     const MethodInfo* FindMethod(std::string_view name) const;
+    /// The editor command called name, or nullptr.
+    const CommandInfo* FindCommand(std::string_view name) const;
     /// Reads every field present in a JSON object; unknown keys are errors. Does not run the
     /// fields-changed hook: the caller does once every field of a load is read.
     void ReadFields(void* object, const nlohmann::json& fields, ReadContext& ctx) const;

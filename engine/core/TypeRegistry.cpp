@@ -78,6 +78,13 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
     return nullptr;
 }
 
+const CommandInfo* TypeInfo::FindCommand(std::string_view n) const {
+    for (const CommandInfo& c : commands) {
+        if (c.name == n) return &c;
+    }
+    return nullptr;
+}
+
 void TypeInfo::ReadFields(void* object, const json& values, ReadContext& ctx) const {
     if (!values.is_object())
         ctx.Fail("expected an object of fields, got " + std::string(values.type_name()));

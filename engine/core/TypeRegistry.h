@@ -46,6 +46,10 @@ public:
     template <class Pred> TypeBuilder& Check(Pred pass, std::string why);
     /// Makes a method callable by name.
     template <class Owner> TypeBuilder& Method(std::string name, void (Owner::*method)());
+    /// Offers a method of a component as a level-editor command called name (context menu).
+    template <class Owner> TypeBuilder& Command(std::string name, void (Owner::*method)());
+    /// Lists a data-asset class in the editor's creation menu under path ("Bricks/New Brick").
+    TypeBuilder& CreateMenu(std::string path);
     /// Adds the fields, checks and methods a base class describes.
     template <class Base> TypeBuilder& Inherit();
 

@@ -53,6 +53,7 @@ World::~World() {
 // Frame
 
 void World::Step(float dt) {
+    if (m_editMode) return;
     // 1. Time and input.
     m_time.deltaTime = dt;
     m_time.smoothDeltaTime =
@@ -538,14 +539,18 @@ SceneObject& World::Instantiate(const SceneObject& source, const Vec3& position,
 SceneObject& World::Instantiate(const TemplateRef& tmpl, SceneObject* parent) {
     if (!tmpl || !tmpl.asset->root())
         throw std::logic_error("Instantiate: the template is missing");
-    return Clone(*tmpl.asset->root(), parent, nullptr, nullptr);
+    SceneObject& clone = Clone(*tmpl.asset->root(), parent, nullptr, nullptr);
+    clone.SetTemplatePath(tmpl.asset->path());
+    return clone;
 }
 
 SceneObject& World::Instantiate(const TemplateRef& tmpl, const Vec3& position, const Quat& rotation,
                                 SceneObject* parent) {
     if (!tmpl || !tmpl.asset->root())
         throw std::logic_error("Instantiate: the template is missing");
-    return Clone(*tmpl.asset->root(), parent, &position, &rotation);
+    SceneObject& clone = Clone(*tmpl.asset->root(), parent, &position, &rotation);
+    clone.SetTemplatePath(tmpl.asset->path());
+    return clone;
 }
 
 SceneObject& World::CloneUnborn(const SceneObject& source, SceneObject* parent, Scene* scene) {
@@ -561,6 +566,7 @@ SceneObject& World::Clone(const SceneObject& source, SceneObject* parent, const 
     std::function<SceneObject&(const SceneObject&, SceneObject*)> mirror =
         [&](const SceneObject& s, SceneObject* p) -> SceneObject& {
         SceneObject& o = NewObject(s.m_name, p, scene, true);
+        o.m_templatePath = s.m_templatePath;
         o.m_layer = s.m_layer;
         o.m_activeSelf = s.m_activeSelf;
         o.m_activeInHierarchy = false;
@@ -607,7 +613,7 @@ SceneObject& World::Clone(const SceneObject& source, SceneObject* parent, const 
     settle(root, parent ? parent->m_activeInHierarchy : true);
     if (position) root.transform().SetPosition(*position);
     if (rotation) root.transform().SetRotation(*rotation);
-    if (awaken) Awaken(root);
+    if (awaken && !m_editMode) Awaken(root);
     return root;
 }
 

@@ -116,6 +116,16 @@ public:
     /// True when c's hooks, routines and delayed calls run now: always, unless paused.
     bool RunsNow(const Component& c) const;
 
+    // Edit mode -----------------------------------------------------------------------------
+
+    /// Puts the world in the level editor's edit mode, where no game code runs at all: Step does
+    /// nothing (no Start, Update, physics step, routine, delayed call or tween), and clones made
+    /// meanwhile (an editor command's tiles) stay unborn like loaded objects, without Awake or
+    /// OnEnable. Unlike a pause, nothing is kept running.
+    void SetEditMode(bool editing) { m_editMode = editing; }
+    /// True while the world is in edit mode.
+    bool editMode() const { return m_editMode; }
+
     // Services ------------------------------------------------------------------------------
 
     /// The service of class T, created as T(World&) on first use.
@@ -201,6 +211,7 @@ private:
     std::vector<std::unique_ptr<WorldService>> m_services; // by order(), then creation
     bool m_shuttingDown = false;
     bool m_paused = false;
+    bool m_editMode = false;
     std::vector<Ref<SceneObject>> m_keepRunning; // trees that run while paused
     float m_lastFixedStepMs = 0.0f;
     std::uint64_t m_transformEpoch = 0;

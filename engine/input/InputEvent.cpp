@@ -7,7 +7,8 @@ namespace pa {
 namespace {
 constexpr std::array<const char*, static_cast<std::size_t>(Key::Count)> kKeyNames = {
     "Unknown", "Space", "Enter", "Escape", "Left", "Right", "Up",  "Down",      "A",
-    "D",       "S",     "W",     "R",      "F3",   "F11",   "Tab", "Backspace", "F4"};
+    "D",       "S",     "W",     "R",      "F3",   "F11",   "Tab", "Backspace", "F4",
+    "F5",      "Delete", "Z",   "Y", "Control"};
 } // namespace
 
 const char* KeyName(Key key) {

@@ -25,6 +25,11 @@ enum class Key : std::uint8_t {
     Tab,
     Backspace,
     F4,
+    F5,
+    Delete,
+    Z,
+    Y,
+    Control,
     Count
 };
 

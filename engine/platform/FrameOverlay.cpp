@@ -69,6 +69,19 @@ bool FrameOverlay::HandleEvent(const InputEvent& event) {
     return captured;
 }
 
+bool FrameOverlay::wantsText() const {
+    if (!m_context) return false;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(m_context);
+    const bool typing = ImGui::GetIO().WantTextInput;
+    ImGui::SetCurrentContext(previous);
+    return typing;
+}
+
+bool FrameOverlay::pointerOverWindow() const {
+    return m_drewLastFrame && OverWindow(m_pointer.x, m_pointer.y);
+}
+
 bool FrameOverlay::OverWindow(float x, float y) const {
     return std::any_of(m_windows.begin(), m_windows.end(), [&](const Rect& r) {
         return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;

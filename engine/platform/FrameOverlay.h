@@ -50,6 +50,10 @@ public:
     void SetVisible(bool visible) { m_visible = visible; }
     /// Whether the overlay is shown.
     bool visible() const { return m_visible; }
+    /// True while a tool window's text field has the keyboard (shortcuts must then wait).
+    bool wantsText() const;
+    /// True while the pointer is over a tool window (as of the last frame drawn).
+    bool pointerOverWindow() const;
     /// Records one frame's times.
     void Record(const FrameTimes& times);
     /// Average of the recorded frames (up to the last kHistory).

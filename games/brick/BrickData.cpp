@@ -11,6 +11,7 @@ void BrickData::Describe(pa::TypeBuilder<BrickData>& t) {
     t.Field("prefab", &BrickData::prefab).Field("IsObs", &BrickData::IsObs);
     t.Field("Mat", &BrickData::Mat).Field("TransMat", &BrickData::TransMat);
     t.Field("BuildFX", &BrickData::BuildFX).Field("Symbol", &BrickData::Symbol);
+    t.CreateMenu("Bricks/New Brick");
 }
 
 void BrickData::OnLoaded() {

@@ -93,6 +93,7 @@ void Board::Describe(pa::TypeBuilder<Board>& t) {
         .Field("m_audioFX", &Board::m_audioFX);
     t.Method("SortColumn", &Board::SortColumn);
     t.Method("GenerateDotss", &Board::GenerateDotss);
+    t.Command("GenerateDotss", &Board::GenerateDotss);
 }
 
 void Board::OnEnable() {

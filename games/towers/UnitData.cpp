@@ -3,6 +3,7 @@
 #include "engine/core/TypeBuilder.h"
 
 void UnitData::Describe(pa::TypeBuilder<UnitData>& t) {
+    t.CreateMenu("UnitDATA/NEW Unit Data");
     t.Field("Type", &UnitData::Type);
     t.Field("Power", &UnitData::Power).Range(0.0f, 100000.0f);
     t.Field("Speed", &UnitData::Speed).Range(0.0f, 100.0f);

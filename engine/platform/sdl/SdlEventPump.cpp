@@ -46,6 +46,17 @@ Key KeyFor(SDL_Keycode code) {
         return Key::Tab;
     case SDLK_BACKSPACE:
         return Key::Backspace;
+    case SDLK_F5:
+        return Key::F5;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_z:
+        return Key::Z;
+    case SDLK_y:
+        return Key::Y;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return Key::Control;
     default:
         return Key::Unknown;
     }
@@ -98,7 +109,15 @@ void SdlEventPump::Translate(const SDL_Event& event, const ScreenMetrics& metric
         return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        if (event.button.which == SDL_TOUCH_MOUSEID) return;
+        // Primary 0, secondary (right) 1, middle 2, as Input numbers them; others are dropped.
+        if (event.button.button == SDL_BUTTON_LEFT)
+            e.button = 0;
+        else if (event.button.button == SDL_BUTTON_RIGHT)
+            e.button = 1;
+        else if (event.button.button == SDL_BUTTON_MIDDLE)
+            e.button = 2;
+        else
             return;
         e.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown
                                                    : InputEvent::Kind::MouseUp;
@@ -142,6 +161,10 @@ void SdlEventPump::Poll(SdlWindow& window, std::vector<InputEvent>& out) {
         ScreenMetrics metrics{window.width(), window.height(), window.drawableWidth(),
                               window.drawableHeight()};
         std::size_t before = out.size();
+        // Typing, keys and the wheel also reach the tool windows (names, paths, scrolling).
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT ||
+            event.type == SDL_MOUSEWHEEL)
+            window.ForwardToOverlay(event);
         Translate(event, metrics, out);
         for (std::size_t i = before; i < out.size(); ++i) {
             if (out[i].kind == InputEvent::Kind::KeyDown && out[i].key == Key::F11)

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 namespace pa {
 
@@ -88,11 +89,22 @@ void SdlWindow::SetTitle(const std::string& title) {
 }
 
 bool SdlWindow::AttachOverlay() {
-    return ImGui_ImplSDL2_InitForOpenGL(m_window, m_context);
+    if (!ImGui_ImplSDL2_InitForOpenGL(m_window, m_context)) return false;
+    m_overlayContext = ImGui::GetCurrentContext();
+    return true;
 }
 
 void SdlWindow::DetachOverlay() {
     ImGui_ImplSDL2_Shutdown();
+    m_overlayContext = nullptr;
+}
+
+void SdlWindow::ForwardToOverlay(const SDL_Event& event) {
+    if (!m_overlayContext) return;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(m_overlayContext);
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    ImGui::SetCurrentContext(previous);
 }
 
 int SdlWindow::width() const {

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+union SDL_Event;
+struct ImGuiContext;
+
 struct SDL_Window;
 
 namespace pa {
@@ -46,6 +49,8 @@ public:
     bool AttachOverlay() override;
     /// Shuts ImGui's SDL back end down.
     void DetachOverlay() override;
+    /// Hands a keyboard, text or wheel event to the attached overlay's ImGui context, if any.
+    void ForwardToOverlay(const SDL_Event& event);
 
 private:
     SdlWindow() = default;
@@ -55,6 +60,7 @@ private:
     bool m_fullscreen = false;
     int m_samples = 0;
     SdlEventPump m_pump;
+    ImGuiContext* m_overlayContext = nullptr;
 };
 
 } // namespace pa

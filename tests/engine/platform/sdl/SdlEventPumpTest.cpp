@@ -71,7 +71,7 @@ TEST(SdlEventPump, PointerPositionsBecomeDrawablePixelsFromTheBottomLeft) {
 
 TEST(SdlEventPump, DropsWhatTheGamesDoNotSee) {
     const std::pair<const char*, SDL_Event> cases[] = {
-        {"right button", Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT)},
+        {"side button", Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_X1)},
         {"mouse made up from a touch",
          Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)},
         {"key repeat", KeyEvent(SDL_KEYDOWN, SDLK_SPACE, 1)},
@@ -83,6 +83,20 @@ TEST(SdlEventPump, DropsWhatTheGamesDoNotSee) {
         std::vector<InputEvent> out;
         pump.Translate(event, kHiDpi, out);
         EXPECT_TRUE(out.empty()) << what;
+    }
+}
+
+TEST(SdlEventPump, RightAndMiddleButtonsAreNumberedAsInputCountsThem) {
+    // The editor orbits with the right button and pans with the middle one; games see only
+    // button 0 as a pointer.
+    for (auto [button, number] : {std::pair{SDL_BUTTON_LEFT, 0}, std::pair{SDL_BUTTON_RIGHT, 1},
+                                  std::pair{SDL_BUTTON_MIDDLE, 2}}) {
+        SdlEventPump pump;
+        std::vector<InputEvent> out;
+        pump.Translate(Mouse(SDL_MOUSEBUTTONUP, 1, 1, static_cast<Uint8>(button)), kHiDpi, out);
+        ASSERT_EQ(out.size(), 1u) << number;
+        EXPECT_EQ(out[0].kind, Kind::MouseUp);
+        EXPECT_EQ(out[0].button, number);
     }
 }
 

@@ -1,0 +1,702 @@
+#include "app/editor/EditSession.h"
+
+#include "app/Registration.h"
+#include "app/Session.h"
+#include "app/editor/DocumentPatch.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetPath.h"
+#include "engine/assets/BuildList.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace pa::app {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::string ParentOf(const std::string& pointer) {
+    return pointer.substr(0, pointer.rfind('/'));
+}
+std::size_t IndexIn(const std::string& pointer) {
+    return static_cast<std::size_t>(std::stoul(pointer.substr(pointer.rfind('/') + 1)));
+}
+
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream buf;
+    buf << in.rdbuf();
+    return buf.str();
+}
+
+// Writes beside the file first, then puts it in place: a failed write leaves the old file whole.
+std::string WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path temp = file.string() + ".saving";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) return "cannot write " + file.string() + ": " + std::strerror(errno);
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return "cannot write " + file.string() + ": " + ec.message();
+    }
+    return {};
+}
+
+// Removes the placeholders a move leaves in lists of objects.
+void DropPlaceholders(Json& node) {
+    for (const char* key : {"objects", "children"}) {
+        if (!node.contains(key) || !node[key].is_array()) continue;
+        Json& list = node[key];
+        for (std::size_t i = list.size(); i-- > 0;) {
+            if (list[i].is_null()) list.erase(i);
+        }
+        for (Json& child : list)
+            DropPlaceholders(child);
+    }
+}
+
+// Finds and removes the marker key of a moved node; returns the node's pointer.
+bool TakeMarker(Json& node, const std::string& pointer, const char* marker, std::string& found) {
+    if (node.is_object() && node.contains(marker)) {
+        node.erase(marker);
+        found = pointer;
+        return true;
+    }
+    for (const char* key : {"objects", "children"}) {
+        if (!node.is_object() || !node.contains(key) || !node[key].is_array()) continue;
+        for (std::size_t i = 0; i < node[key].size(); ++i) {
+            if (TakeMarker(node[key][i], pointer + "/" + key + "/" + std::to_string(i), marker,
+                           found))
+                return true;
+        }
+    }
+    return false;
+}
+
+void StripIds(Json& node) {
+    node.erase("id");
+    if (node.contains("children") && node["children"].is_array()) {
+        for (Json& child : node["children"])
+            StripIds(child);
+    }
+}
+
+constexpr const char* kMoved = "\x01moved";
+
+} // namespace
+
+EditSession::~EditSession() = default;
+
+std::unique_ptr<EditSession> EditSession::Open(const std::filesystem::path& assetsRoot,
+                                               const std::string& game, const std::string& scene,
+                                               std::string& error) {
+    RegisterAllTypes();
+    std::unique_ptr<EditSession> s(new EditSession());
+    s->m_root = assetsRoot;
+    s->m_game = game;
+    try {
+        World lookup;
+        auto& assets = lookup.Service<AssetDatabase>();
+        assets.SetRoot(assetsRoot);
+        const auto available = BuildList::Available(assets);
+        if (std::find(available.begin(), available.end(), game) == available.end()) {
+            error = "no game \"" + game + "\" (assets/builds/" + game + ".json)";
+            return nullptr;
+        }
+        const BuildList build = BuildList::Load(assets, game);
+        int index = 0;
+        if (!scene.empty()) {
+            auto [p, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+            if (ec != std::errc() || p != scene.data() + scene.size()) index = build.IndexOf(scene);
+        }
+        if (index < 0 || index >= static_cast<int>(build.scenes.size())) {
+            error = "game \"" + game + "\" has no scene \"" + scene + "\"";
+            return nullptr;
+        }
+        s->m_sceneIndex = index;
+        s->m_scenePath = build.scenes[static_cast<std::size_t>(index)].path;
+        s->m_sceneName = build.scenes[static_cast<std::size_t>(index)].name;
+        const auto text = ReadText(assets.Resolve(s->m_scenePath));
+        if (!text) {
+            error = s->m_scenePath + ": cannot open the file";
+            return nullptr;
+        }
+        s->m_savedText = *text;
+        s->m_layout = DetectJsonLayout(*text);
+        s->m_doc = ParseOrderedJsonDocument(*text, s->m_scenePath);
+        s->Rebuild();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    return s;
+}
+
+Scene& EditSession::scene() {
+    return m_live->ActiveScene();
+}
+
+std::string EditSession::SceneText() const {
+    return WriteJsonDocument(m_doc, m_layout);
+}
+
+std::optional<std::string> EditSession::Overlay(const std::string& path) const {
+    if (path == m_scenePath) return SceneText();
+    if (auto it = m_assets.find(path); it != m_assets.end()) return it->second.Text();
+    return std::nullopt;
+}
+
+std::unique_ptr<World> EditSession::LoadWorld(SceneNodeMap& nodes) const {
+    auto w = std::make_unique<World>();
+    w->SetEditMode(true);
+    w->log().ToNothing();
+    auto& assets = w->Service<AssetDatabase>();
+    assets.SetRoot(m_root);
+    assets.SetOverlay([this](const std::string& path) { return Overlay(path); });
+    for (const auto& [path, file] : m_assets) {
+        const TypeInfo* type = TypeRegistry::Global().Find(file.doc.value("type", ""));
+        if (!type) throw LoadError(path + ": /type: unknown data asset type");
+        assets.LoadAsset(path, *type);
+    }
+    Scene& scene = w->CreateScene(m_sceneName);
+    scene.SetPath(m_scenePath);
+    scene.SetBuildIndex(m_sceneIndex);
+    assets.LoadSceneFile(m_scenePath, scene, false);
+    nodes = MapSceneNodes(m_doc, scene);
+    return w;
+}
+
+void EditSession::Rebuild() {
+    SceneNodeMap liveNodes, baseNodes;
+    auto live = LoadWorld(liveNodes);
+    auto base = LoadWorld(baseNodes);
+    m_live = std::move(live);
+    m_base = std::move(base);
+    m_liveNodes = std::move(liveNodes);
+    m_baseNodes = std::move(baseNodes);
+}
+
+bool EditSession::Refuse(const std::string& message) {
+    m_error = message;
+    return false;
+}
+
+bool EditSession::Apply(const std::string& label, Json doc,
+                        std::map<std::string, AssetFile> assets) {
+    Snapshot before{label, m_doc, m_assets, m_selection, m_selectedAsset};
+    const bool changed = doc != m_doc || [&] {
+        if (assets.size() != m_assets.size()) return true;
+        for (const auto& [path, file] : assets) {
+            auto it = m_assets.find(path);
+            if (it == m_assets.end() || it->second.doc != file.doc) return true;
+        }
+        return false;
+    }();
+    m_doc = std::move(doc);
+    m_assets = std::move(assets);
+    try {
+        Rebuild();
+    } catch (const std::exception& e) {
+        m_doc = std::move(before.doc);
+        m_assets = std::move(before.assets);
+        Rebuild();
+        return Refuse(e.what());
+    }
+    m_error.clear();
+    if (!changed) return true;
+    m_undo.push_back(std::move(before));
+    m_redo.clear();
+    return true;
+}
+
+bool EditSession::Commit(const std::string& label) {
+    Json doc = m_doc;
+    try {
+        DocumentPatch(doc, scene(), m_liveNodes, m_base->ActiveScene(), m_baseNodes,
+                      m_live->Service<AssetDatabase>())
+            .Run();
+    } catch (const std::exception& e) {
+        Rebuild();
+        return Refuse(label + ": " + e.what());
+    }
+    return Apply(label, std::move(doc), m_assets);
+}
+
+void EditSession::Revert() {
+    Rebuild();
+}
+
+// Selection -------------------------------------------------------------------------------
+
+std::vector<std::size_t> EditSession::PathOf(const SceneObject& o) const {
+    std::vector<std::size_t> path;
+    const SceneObject* at = &o;
+    for (; at->parent(); at = at->parent())
+        path.push_back(static_cast<std::size_t>(at->siblingIndex()));
+    const auto& roots = const_cast<EditSession*>(this)->scene().roots();
+    const auto it = std::find(roots.begin(), roots.end(), at);
+    if (it == roots.end()) return {};
+    path.push_back(static_cast<std::size_t>(it - roots.begin()));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+SceneObject* EditSession::Resolve(const std::vector<std::size_t>& path) {
+    if (path.empty()) return nullptr;
+    const auto& roots = scene().roots();
+    if (path[0] >= roots.size()) return nullptr;
+    SceneObject* o = roots[path[0]];
+    for (std::size_t i = 1; o && i < path.size(); ++i)
+        o = path[i] < o->children().size() ? o->children()[path[i]] : nullptr;
+    return o;
+}
+
+SceneObject* EditSession::selected() {
+    return Resolve(m_selection);
+}
+
+void EditSession::Select(SceneObject* o) {
+    m_selection = o ? PathOf(*o) : std::vector<std::size_t>{};
+    if (o) m_selectedAsset.clear();
+}
+
+void EditSession::SelectPointer(const std::string& pointer) {
+    for (const auto& [o, n] : m_liveNodes) {
+        if (n.pointer == pointer && n.inner.empty() && n.object.get() == o) {
+            Select(const_cast<SceneObject*>(o));
+            return;
+        }
+    }
+}
+
+const SceneNode* EditSession::NodeOf(const SceneObject& o) const {
+    return FindNode(m_liveNodes, o);
+}
+
+std::string EditSession::OwnPointer(const SceneObject& o, const std::string& action) {
+    const SceneNode* n = NodeOf(o);
+    if (!n) {
+        Refuse("'" + o.name() + "' is not part of the edited scene");
+        return {};
+    }
+    if (!n->inner.empty()) {
+        Refuse("'" + o.name() + "' comes from a template and cannot be " + action +
+               " in the scene");
+        return {};
+    }
+    return n->pointer;
+}
+
+bool EditSession::SelectAsset(const std::string& path) {
+    const auto norm = NormaliseAssetPath(path);
+    if (!norm) return Refuse(path + ": not a path inside the assets folder");
+    if (!m_assets.count(*norm)) {
+        const auto text = ReadText(m_root / *norm);
+        if (!text) return Refuse(*norm + ": cannot open the file");
+        AssetFile file;
+        try {
+            file.doc = ParseOrderedJsonDocument(*text, *norm);
+        } catch (const std::exception& e) {
+            return Refuse(e.what());
+        }
+        file.layout = DetectJsonLayout(*text);
+        m_assets[*norm] = std::move(file);
+        m_savedAssets[*norm] = *text;
+        try {
+            Rebuild();
+        } catch (const std::exception& e) {
+            m_assets.erase(*norm);
+            m_savedAssets.erase(*norm);
+            Rebuild();
+            return Refuse(e.what());
+        }
+    }
+    m_selectedAsset = *norm;
+    m_selection.clear();
+    m_error.clear();
+    return true;
+}
+
+// Changes to the world ----------------------------------------------------------------------
+
+bool EditSession::SetField(SceneObject& o, std::size_t k, const std::string& field,
+                           const nlohmann::json& value) {
+    if (k >= o.components().size()) return Refuse("'" + o.name() + "' has no such component");
+    Component& c = *o.components()[k];
+    const std::string why = FieldEditor::Apply(c, field, value);
+    if (!why.empty()) {
+        Revert();
+        return Refuse(field + ": " + why);
+    }
+    return Commit("Set " + (c.type() ? c.type()->name : "") + "." + field);
+}
+
+bool EditSession::Rename(SceneObject& o, const std::string& name) {
+    if (name.empty()) return Refuse("a name cannot be empty");
+    if (name.find('/') != std::string::npos)
+        return Refuse("a name cannot hold '/': files reach children by paths of names");
+    o.SetName(name);
+    return Commit("Rename to " + name);
+}
+
+bool EditSession::SetPlacement(SceneObject& o, const Vec3& position, const Vec3& euler,
+                               const Vec3& scale) {
+    for (float v : {position.x, position.y, position.z, euler.x, euler.y, euler.z, scale.x, scale.y,
+                    scale.z}) {
+        if (!std::isfinite(v)) return Refuse("a placement must be finite numbers");
+    }
+    Transform& t = o.transform();
+    t.SetLocalPosition(position);
+    if (euler != t.localEulerAngles()) t.SetLocalEulerAngles(euler);
+    t.SetLocalScale(scale);
+    return Commit("Move " + o.name());
+}
+
+bool EditSession::SetActive(SceneObject& o, bool active) {
+    o.SetActive(active);
+    return Commit(std::string(active ? "Activate " : "Deactivate ") + o.name());
+}
+
+bool EditSession::SetEnabled(SceneObject& o, std::size_t k, bool enabled) {
+    if (k >= o.components().size()) return Refuse("'" + o.name() + "' has no such component");
+    o.components()[k]->SetEnabled(enabled);
+    return Commit(std::string(enabled ? "Enable " : "Disable ") + o.name());
+}
+
+bool EditSession::RunCommand(SceneObject& o, std::size_t k, const std::string& name) {
+    if (k >= o.components().size()) return Refuse("'" + o.name() + "' has no such component");
+    Component& c = *o.components()[k];
+    const CommandInfo* command = c.type() ? c.type()->FindCommand(name) : nullptr;
+    if (!command) return Refuse("no command \"" + name + "\" on this component");
+    try {
+        command->run(c);
+    } catch (const std::exception& e) {
+        Revert();
+        return Refuse(name + ": " + e.what());
+    }
+    return Commit(name + " on " + o.name());
+}
+
+// Changes to the document ---------------------------------------------------------------------
+
+bool EditSession::Reparent(SceneObject& o, SceneObject* parent, int index) {
+    const std::string from = OwnPointer(o, "moved");
+    if (from.empty()) return false;
+    std::string to = "/objects";
+    std::size_t skip = 0;
+    if (parent) {
+        for (const SceneObject* a = parent; a; a = a->parent()) {
+            if (a == &o) return Refuse("'" + o.name() + "' cannot go under its own child");
+        }
+        const std::string p = OwnPointer(*parent, "given children");
+        if (p.empty()) return false;
+        to = p + "/children";
+        skip = NodeOf(*parent)->templateChildren;
+    }
+    Json doc = m_doc;
+    Json node = doc.at(Json::json_pointer(from));
+    node[kMoved] = true;
+    doc.at(Json::json_pointer(from)) = nullptr;
+    Json* list = &doc[Json::json_pointer(to)];
+    if (!list->is_array()) *list = Json::array();
+    const long long own = index < 0 ? static_cast<long long>(list->size())
+                                    : std::max<long long>(0, index - static_cast<long long>(skip));
+    // Placeholders before the insertion point in the same list do not count as positions.
+    std::size_t at = 0;
+    for (long long seen = 0; at < list->size() && seen < own; ++at) {
+        if (!(*list)[at].is_null()) ++seen;
+    }
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), std::move(node));
+    DropPlaceholders(doc);
+    std::string moved;
+    TakeMarker(doc, "", kMoved, moved);
+    if (!Apply("Move " + o.name() + " under " + (parent ? parent->name() : "the scene"),
+               std::move(doc), m_assets))
+        return false;
+    SelectPointer(moved);
+    return true;
+}
+
+bool EditSession::Duplicate(SceneObject& o) {
+    const std::string from = OwnPointer(o, "duplicated");
+    if (from.empty()) return false;
+    Json doc = m_doc;
+    Json copy = doc.at(Json::json_pointer(from));
+    StripIds(copy);
+    const auto& siblings = o.parent() ? o.parent()->children() : scene().roots();
+    std::string name;
+    for (int n = 1;; ++n) {
+        name = o.name() + " (" + std::to_string(n) + ")";
+        if (std::none_of(siblings.begin(), siblings.end(),
+                         [&](const SceneObject* s) { return s->name() == name; }))
+            break;
+    }
+    copy["name"] = name;
+    Json& list = doc.at(Json::json_pointer(ParentOf(from)));
+    const std::size_t at = IndexIn(from) + 1;
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(copy));
+    if (!Apply("Duplicate " + o.name(), std::move(doc), m_assets)) return false;
+    SelectPointer(ParentOf(from) + "/" + std::to_string(at));
+    return true;
+}
+
+bool EditSession::Delete(SceneObject& o) {
+    const std::string from = OwnPointer(o, "deleted");
+    if (from.empty()) return false;
+    Json doc = m_doc;
+    doc.at(Json::json_pointer(ParentOf(from))).erase(IndexIn(from));
+    const std::string name = o.name();
+    if (!Apply("Delete " + name, std::move(doc), m_assets)) return false;
+    m_selection.clear();
+    return true;
+}
+
+bool EditSession::AddFromTemplate(const std::string& path, SceneObject* parent) {
+    const auto norm = NormaliseAssetPath(path);
+    if (!norm || norm->rfind("templates/", 0) != 0)
+        return Refuse(path + ": templates live under templates/");
+    std::string to = "/objects";
+    if (parent) {
+        const std::string p = OwnPointer(*parent, "given children");
+        if (p.empty()) return false;
+        to = p + "/children";
+    }
+    Json doc = m_doc;
+    Json& list = doc[Json::json_pointer(to)];
+    if (!list.is_array()) list = Json::array();
+    list.push_back(Json{{"template", *norm}});
+    const std::string added = to + "/" + std::to_string(list.size() - 1);
+    if (!Apply("Add " + *norm, std::move(doc), m_assets)) return false;
+    SelectPointer(added);
+    return true;
+}
+
+// Data assets ---------------------------------------------------------------------------------
+
+std::vector<EditSession::CreateMenuEntry> EditSession::CreateMenus() {
+    RegisterAllTypes();
+    std::vector<CreateMenuEntry> out;
+    for (const TypeInfo* t : TypeRegistry::Global().registered()) {
+        if (t->kind == TypeInfo::Kind::Asset && !t->createMenu.empty() && t->createAsset)
+            out.push_back({t->createMenu, t});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const CreateMenuEntry& a, const CreateMenuEntry& b) { return a.menu < b.menu; });
+    return out;
+}
+
+bool EditSession::CreateAsset(const TypeInfo& type, const std::string& path) {
+    if (type.kind != TypeInfo::Kind::Asset || !type.createAsset)
+        return Refuse(type.name + " is not a data-asset class");
+    const auto norm = NormaliseAssetPath(path);
+    if (!norm || norm->rfind("data/", 0) != 0 || norm->size() <= 10 ||
+        norm->substr(norm->size() - 5) != ".json")
+        return Refuse(path + ": a data asset is a .json file under data/");
+    std::error_code ec;
+    if (m_assets.count(*norm) || std::filesystem::exists(m_root / *norm, ec))
+        return Refuse(*norm + ": a file of that name exists already");
+    const std::unique_ptr<Asset> fresh = type.createAsset();
+    WriteContext ctx;
+    ctx.objectId = [](const SceneObject& o) { return o.name(); };
+    Json fields = Json::object();
+    for (const FieldInfo& f : type.fields) {
+        nlohmann::json value;
+        f.access->Write(static_cast<const void*>(fresh.get()), value, ctx);
+        Json v = Json::parse(value.dump());
+        ToFileNumbers(v);
+        fields[f.name] = std::move(v);
+    }
+    AssetFile file;
+    file.doc = Json{{"type", type.name}, {"fields", std::move(fields)}};
+    file.layout = JsonLayout{2, true};
+    auto assets = m_assets;
+    assets[*norm] = std::move(file);
+    if (!Apply("New " + type.name + " " + *norm, m_doc, std::move(assets))) return false;
+    m_selectedAsset = *norm;
+    m_selection.clear();
+    return true;
+}
+
+std::vector<FieldView> EditSession::AssetFields(const std::string& path) {
+    std::vector<FieldView> out;
+    auto it = m_assets.find(path);
+    if (it == m_assets.end()) return out;
+    const TypeInfo* type = TypeRegistry::Global().Find(it->second.doc.value("type", ""));
+    if (!type) return out;
+    Asset& asset = m_live->Service<AssetDatabase>().LoadAsset(path, *type);
+    WriteContext ctx;
+    ctx.objectId = [](const SceneObject& o) { return o.name(); };
+    for (const FieldInfo& f : type->fields) {
+        FieldView v;
+        v.name = f.name;
+        v.group = f.group;
+        v.kind = f.kind;
+        v.dimension = f.dimension;
+        v.enumNames = f.enumNames;
+        v.hasRange = f.hasRange;
+        v.min = f.min;
+        v.max = f.max;
+        v.readOnly = f.readOnly;
+        if (f.assetClass) v.assetClass = &f.assetClass();
+        f.access->Write(static_cast<const void*>(&asset), v.value, ctx);
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+bool EditSession::SetAssetField(const std::string& path, const std::string& field,
+                                const nlohmann::json& value) {
+    if (!m_assets.count(path) && !SelectAsset(path)) return false;
+    auto assets = m_assets;
+    AssetFile& file = assets[path];
+    const TypeInfo* type = TypeRegistry::Global().Find(file.doc.value("type", ""));
+    const FieldInfo* f = type ? type->FindField(field) : nullptr;
+    if (!f) return Refuse("no field \"" + field + "\" in " + path);
+    if (f->readOnly) return Refuse("\"" + field + "\" of " + type->name + " is read-only");
+    Json v = Json::parse(value.dump());
+    ToFileNumbers(v);
+    file.doc["fields"][field] = std::move(v);
+    return Apply("Set " + path + " " + field, m_doc, std::move(assets));
+}
+
+// Lists -----------------------------------------------------------------------------------------
+
+std::vector<std::string> EditSession::Templates() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(m_root / "templates", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".json")
+            out.push_back(std::filesystem::relative(it->path(), m_root).generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> EditSession::Assets(const TypeInfo* type) const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(m_root / "data", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        const std::string rel = std::filesystem::relative(it->path(), m_root).generic_string();
+        if (m_assets.count(rel)) continue;
+        const auto text = ReadText(it->path());
+        const nlohmann::json doc = nlohmann::json::parse(text ? *text : "", nullptr, false);
+        if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) continue;
+        if (!type || doc["type"].get<std::string>() == type->name) out.push_back(rel);
+    }
+    for (const auto& [path, file] : m_assets) {
+        if (!type || file.doc.value("type", "") == type->name) out.push_back(path);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// History and files -------------------------------------------------------------------------------
+
+std::string EditSession::UndoLabel() const {
+    return m_undo.empty() ? "" : m_undo.back().label;
+}
+
+std::string EditSession::RedoLabel() const {
+    return m_redo.empty() ? "" : m_redo.back().label;
+}
+
+bool EditSession::Undo() {
+    return Step(m_undo, m_redo);
+}
+
+bool EditSession::Redo() {
+    return Step(m_redo, m_undo);
+}
+
+bool EditSession::Step(std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
+    if (from.empty()) return false;
+    Snapshot step = std::move(from.back());
+    from.pop_back();
+    to.push_back({step.label, m_doc, m_assets, m_selection, m_selectedAsset});
+    m_doc = std::move(step.doc);
+    m_assets = std::move(step.assets);
+    m_selection = std::move(step.selection);
+    m_selectedAsset = std::move(step.selectedAsset);
+    Rebuild();
+    m_error.clear();
+    return true;
+}
+
+bool EditSession::Dirty() const {
+    if (SceneText() != m_savedText) return true;
+    for (const auto& [path, file] : m_assets) {
+        auto saved = m_savedAssets.find(path);
+        if (saved == m_savedAssets.end() || saved->second != file.Text()) return true;
+    }
+    return false;
+}
+
+bool EditSession::Save() {
+    const std::string text = SceneText();
+    if (text != m_savedText) {
+        if (std::string why = WriteText(m_root / m_scenePath, text); !why.empty())
+            return Refuse(why);
+        m_savedText = text;
+    }
+    for (const auto& [path, file] : m_assets) {
+        const std::string t = file.Text();
+        auto saved = m_savedAssets.find(path);
+        if (saved != m_savedAssets.end() && saved->second == t) continue;
+        if (std::string why = WriteText(m_root / path, t); !why.empty()) return Refuse(why);
+        m_savedAssets[path] = t;
+    }
+    m_error.clear();
+    return true;
+}
+
+std::unique_ptr<Session> EditSession::StartPlay(const Options& base, std::string& error) const {
+    Options o = base;
+    o.game.clear();
+    o.scene.clear();
+    o.prefs = ":memory:";
+    o.assets = m_root.string();
+    int code = 0;
+    auto session = Session::Open(o, error, code);
+    if (!session) return nullptr;
+    // The played world reads the files as they are now; later edits do not reach it.
+    std::map<std::string, std::string> texts{{m_scenePath, SceneText()}};
+    for (const auto& [path, file] : m_assets)
+        texts[path] = file.Text();
+    session->world().Service<AssetDatabase>().SetOverlay(
+        [texts = std::move(texts)](const std::string& path) -> std::optional<std::string> {
+            auto it = texts.find(path);
+            if (it == texts.end()) return std::nullopt;
+            return it->second;
+        });
+    try {
+        session->OpenBuild(m_game, std::to_string(m_sceneIndex));
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    return session;
+}
+
+} // namespace pa::app

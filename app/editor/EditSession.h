@@ -1,0 +1,205 @@
+#pragma once
+
+#include "app/editor/FieldEditor.h"
+#include "app/editor/SceneNodes.h"
+#include "engine/assets/SceneWriter.h"
+#include "engine/core/Math.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pa {
+class Component;
+class Scene;
+class SceneObject;
+class World;
+struct TypeInfo;
+} // namespace pa
+
+namespace pa::app {
+
+class DocumentPatch;
+class Session;
+struct Options;
+
+/// One scene being edited: its file as a document (the truth that is saved), a world loaded
+/// from it in edit mode (no Awake, Start or Update, no physics step, no routine: it is never
+/// stepped), the selection, the data assets touched, and undo and redo of every change.
+///
+/// Every change is made to the edited world (a field, a name, a placement, a command) or to the
+/// document (reparent, duplicate, delete, add), then written into the document, which is loaded
+/// again: what the editor shows is always what the game will load. A change the loader refuses
+/// is undone at once and its message kept in lastError().
+class EditSession {
+public:
+    /// Opens scene (name or build index, "" for index 0) of build game from the assets folder;
+    /// nullptr and a message naming the file and the problem when it cannot be loaded.
+    static std::unique_ptr<EditSession> Open(const std::filesystem::path& assetsRoot,
+                                             const std::string& game, const std::string& scene,
+                                             std::string& error);
+    ~EditSession();
+
+    /// The world loaded from the current document; replaced after every change.
+    World& world() { return *m_live; }
+    /// The edited scene of world().
+    Scene& scene();
+    /// The scene file's asset path ("scenes/prototypes/Ground.json").
+    const std::string& scenePath() const { return m_scenePath; }
+    /// The build and scene the session opened (for play).
+    const std::string& game() const { return m_game; }
+    int sceneIndex() const { return m_sceneIndex; }
+    /// The current document of the scene file.
+    const nlohmann::ordered_json& document() const { return m_doc; }
+    /// The text a save would write for the scene.
+    std::string SceneText() const;
+    /// The message of the last refused change or failed save ("" after a success).
+    const std::string& lastError() const { return m_error; }
+
+    // Selection ---------------------------------------------------------------------------
+    /// The selected object of world(), or nullptr.
+    SceneObject* selected();
+    /// Selects o (an object of world()) or nothing.
+    void Select(SceneObject* o);
+    /// The data asset shown in the inspector ("" for none).
+    const std::string& selectedAsset() const { return m_selectedAsset; }
+    /// Shows a data asset (loading its file) in the inspector; false with a message when it
+    /// cannot be loaded.
+    bool SelectAsset(const std::string& path);
+
+    // Changes to the edited world, then written into the document -------------------------
+    /// Sets field of component index k of o to value (as files hold it; references by
+    /// ObjectPath); false with a message when refused.
+    bool SetField(SceneObject& o, std::size_t k, const std::string& field,
+                  const nlohmann::json& value);
+    /// Renames o.
+    bool Rename(SceneObject& o, const std::string& name);
+    /// Sets o's local placement (Euler degrees).
+    bool SetPlacement(SceneObject& o, const Vec3& position, const Vec3& eulerDegrees,
+                      const Vec3& scale);
+    /// Switches o on or off.
+    bool SetActive(SceneObject& o, bool active);
+    /// Switches component k of o.
+    bool SetEnabled(SceneObject& o, std::size_t k, bool enabled);
+    /// Runs the editor command called name of component k of o (its context menu).
+    bool RunCommand(SceneObject& o, std::size_t k, const std::string& name);
+    /// Writes the edited world's changes into the document as one undoable step called label
+    /// (after changing world() directly, as the move handle does while dragging).
+    bool Commit(const std::string& label);
+    /// Drops changes made to world() since the last commit.
+    void Revert();
+
+    // Changes to the document --------------------------------------------------------------
+    /// Moves o under parent (nullptr: a root) at child position index (-1: last); its local
+    /// placement is kept.
+    bool Reparent(SceneObject& o, SceneObject* parent, int index = -1);
+    /// Copies o (with its children) beside it as "<name> (n)", ids dropped; selects the copy.
+    bool Duplicate(SceneObject& o);
+    /// Removes o and its children.
+    bool Delete(SceneObject& o);
+    /// Adds an instance of the template at path under parent (nullptr: a root); selects it.
+    bool AddFromTemplate(const std::string& path, SceneObject* parent);
+
+    // Data assets ---------------------------------------------------------------------------
+    /// A data-asset class offered in a creation menu.
+    struct CreateMenuEntry {
+        std::string menu; ///< "Bricks/New Brick"
+        const TypeInfo* type;
+    };
+    /// Every registered data-asset class with a creation menu, by menu path.
+    static std::vector<CreateMenuEntry> CreateMenus();
+    /// Creates a data asset of class type at path (under data/, ending .json) with the class's
+    /// defaults, selects it; false with a message when the path is taken or not allowed.
+    bool CreateAsset(const TypeInfo& type, const std::string& path);
+    /// The fields of the data asset at path with their values (empty when it cannot be loaded).
+    std::vector<FieldView> AssetFields(const std::string& path);
+    /// Sets a field of the data asset at path.
+    bool SetAssetField(const std::string& path, const std::string& field,
+                       const nlohmann::json& value);
+
+    // Lists for the inspector ---------------------------------------------------------------
+    /// Template files under templates/, sorted.
+    std::vector<std::string> Templates() const;
+    /// Data asset files under data/ whose class is type (any class when nullptr), sorted.
+    std::vector<std::string> Assets(const TypeInfo* type) const;
+
+    // History and files ---------------------------------------------------------------------
+    bool CanUndo() const { return !m_undo.empty(); }
+    bool CanRedo() const { return !m_redo.empty(); }
+    /// The name of the step Undo would take back ("" when none).
+    std::string UndoLabel() const;
+    std::string RedoLabel() const;
+    /// Takes back the last change.
+    bool Undo();
+    /// Makes the last undone change again.
+    bool Redo();
+    /// True when a save would write something.
+    bool Dirty() const;
+    /// Writes the scene and every changed data asset to their files; false with a message.
+    bool Save();
+
+    /// A session of the program playing the edited scene as it is now (unsaved changes
+    /// included) with the preferences kept in memory; nullptr with a message on failure.
+    std::unique_ptr<Session> StartPlay(const Options& base, std::string& error) const;
+
+private:
+    struct AssetFile {
+        nlohmann::ordered_json doc;
+        JsonLayout layout;
+        std::string Text() const { return WriteJsonDocument(doc, layout); }
+    };
+    struct Snapshot {
+        std::string label;
+        nlohmann::ordered_json doc;
+        std::map<std::string, AssetFile> assets;
+        std::vector<std::size_t> selection;
+        std::string selectedAsset;
+    };
+
+    EditSession() = default;
+    /// Loads the edit and base worlds from the current document; throws LoadError.
+    void Rebuild();
+    std::unique_ptr<World> LoadWorld(SceneNodeMap& nodes) const;
+    /// Makes doc and assets current when they load; else restores and keeps the message.
+    bool Apply(const std::string& label, nlohmann::ordered_json doc,
+               std::map<std::string, AssetFile> assets);
+    bool Refuse(const std::string& message);
+    /// Takes the last snapshot of from back into the session, keeping the present one in to.
+    bool Step(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
+    std::optional<std::string> Overlay(const std::string& path) const;
+    std::vector<std::size_t> PathOf(const SceneObject& o) const;
+    SceneObject* Resolve(const std::vector<std::size_t>& path);
+    const SceneNode* NodeOf(const SceneObject& o) const;
+    /// The node of o in doc when it is described there itself (not inside a template).
+    std::string OwnPointer(const SceneObject& o, const std::string& action);
+    /// Selects the object described by the node at pointer of the current document.
+    void SelectPointer(const std::string& pointer);
+
+    std::filesystem::path m_root;
+    std::string m_game;
+    int m_sceneIndex = 0;
+    std::string m_scenePath;
+    std::string m_sceneName;
+    nlohmann::ordered_json m_doc;
+    JsonLayout m_layout;
+    std::string m_savedText;
+    std::map<std::string, AssetFile> m_assets;
+    std::map<std::string, std::string> m_savedAssets; // path -> text on disk, when there is one
+
+    std::unique_ptr<World> m_live;
+    std::unique_ptr<World> m_base;
+    SceneNodeMap m_liveNodes;
+    SceneNodeMap m_baseNodes;
+
+    std::vector<std::size_t> m_selection;
+    std::string m_selectedAsset;
+    std::vector<Snapshot> m_undo;
+    std::vector<Snapshot> m_redo;
+    std::string m_error;
+};
+
+} // namespace pa::app

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the prototypes' components: StackShift and GenerateGround.
+void RegisterPrototypesTypes();

@@ -1,0 +1,80 @@
+// `arcade edit` on the command line: its options and one-line errors, and the headless form that
+// runs editor commands on a scene and saves it (on a copy of the assets folder).
+#include "app/CommandLine.h"
+#include "app/editor/EditorProgram.h"
+#include "engine/assets/AssetDatabase.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(EditCommandLine, OptionsAndOneLineErrors) {
+    std::string error;
+    auto o = pa::app::ParseCommandLine({"edit", "--headless", "--game", "prototypes", "--scene",
+                                        "Ground", "--command", "Ground:Generate", "--command",
+                                        "Ground/Tile:Paint", "--save"},
+                                       error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->edit);
+    EXPECT_EQ(o->commands, (std::vector<std::string>{"Ground:Generate", "Ground/Tile:Paint"}));
+    EXPECT_TRUE(o->save);
+
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"edit"}, "edit needs --game ID"},
+        {{"edit", "--game", "prototypes", "--save"}, "add --headless"},
+        {{"edit", "--headless", "--game", "p", "--command", "Generate"}, "takes OBJECT:COMMAND"},
+        {{"edit", "--headless", "--game", "p", "--command", "Ground:"}, "takes OBJECT:COMMAND"},
+        {{"--game", "prototypes", "--command", "Ground:Paint"}, "unknown option \"--command\""},
+        {{"--game", "prototypes", "edit"}, "unknown option \"edit\""},
+    };
+    for (const auto& [args, message] : cases) {
+        EXPECT_FALSE(pa::app::ParseCommandLine(args, error)) << message;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}
+
+TEST(EditCommandLine, HeadlessCommandsRunInOrderAndSaveOnlyWhenAllSucceed) {
+    const fs::path root = fs::temp_directory_path() / "pa-edit-cli";
+    fs::remove_all(root);
+    fs::copy(pa::AssetDatabase::DefaultRoot(), root, fs::copy_options::recursive);
+    const fs::path scene = root / "scenes/prototypes/Ground.json";
+    auto read = [&] {
+        std::ifstream in(scene);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const std::string shipped = read();
+    auto run = [&](std::vector<std::string> args) {
+        std::string error;
+        args.insert(args.begin(), {"edit", "--headless", "--game", "prototypes", "--scene",
+                                   "Ground", "--assets", root.string()});
+        auto o = pa::app::ParseCommandLine(args, error);
+        EXPECT_TRUE(o) << error;
+        return o ? pa::app::RunEditHeadless(*o) : -1;
+    };
+    // Paint swaps the corner on every run of an even row count; an unknown step saves nothing.
+    EXPECT_EQ(run({"--command", "Ground:Paint", "--command", "Ground:Explode", "--save"}), 1);
+    EXPECT_EQ(read(), shipped);
+    EXPECT_EQ(run({"--command", "Nobody:Paint", "--save"}), 1);
+    // The shipped floor was laid out and painted by these commands: a fresh layout painted twice
+    // (an even row count swaps the fields back) is the file byte for byte.
+    EXPECT_EQ(run({"--command", "Ground:Generate", "--command", "Ground:Paint", "--command",
+                   "Ground:Paint", "--save"}),
+              0);
+    EXPECT_EQ(read(), shipped);
+    EXPECT_EQ(run({"--command", "Ground:Paint", "--save"}), 0);
+    const auto doc = nlohmann::json::parse(read());
+    EXPECT_EQ(doc["objects"][2]["children"][0]["fields"]["MeshRenderer"]["materials"][0],
+              "data/prototypes/Dark.json")
+        << "the corner takes the first material, which the shipped floor left exchanged";
+    fs::remove_all(root);
+}
+
+} // namespace

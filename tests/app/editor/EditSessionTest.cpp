@@ -1,0 +1,325 @@
+// The level editor's model, headless: a scene opened in edit mode, changed through fields, names,
+// placement, commands and the scene tree, undone and redone, and saved in the loaders' own form.
+// Tests that save work on a copy of the assets folder.
+#include "app/editor/EditSession.h"
+
+#include "app/CommandLine.h"
+#include "app/Session.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/BuildList.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/core/WorldDump.h"
+#include "engine/visual/Material.h"
+#include "engine/visual/MeshRenderer.h"
+#include "games/prototypes/GenerateGround.h"
+#include "games/prototypes/StackShift.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using pa::app::EditSession;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A private copy of the shipped assets, removed afterwards.
+class AssetsCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("pa-edit-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::copy(pa::AssetDatabase::DefaultRoot(), root, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::unique_ptr<EditSession> Open(const std::string& game, const std::string& scene) {
+        std::string error;
+        auto s = EditSession::Open(root, game, scene, error);
+        EXPECT_TRUE(s) << error;
+        return s;
+    }
+    GenerateGround& GroundOf(EditSession& s) {
+        GenerateGround* g = nullptr;
+        for (pa::SceneObject* r : s.scene().roots()) {
+            if (auto* c = r->GetComponent<GenerateGround>()) g = c;
+        }
+        EXPECT_NE(g, nullptr);
+        return *g;
+    }
+    static std::size_t IndexOf(pa::SceneObject& o, const pa::Component& c) {
+        for (std::size_t k = 0; k < o.components().size(); ++k) {
+            if (o.components()[k].get() == &c) return k;
+        }
+        return 0;
+    }
+    // Runs a command of the ground generator through the model.
+    bool Ground(EditSession& s, const char* command) {
+        GenerateGround& g = GroundOf(s);
+        return s.RunCommand(g.object(), IndexOf(g.object(), g), command);
+    }
+    bool SetGround(EditSession& s, const char* field, const nlohmann::json& v) {
+        GenerateGround& g = GroundOf(s);
+        return s.SetField(g.object(), IndexOf(g.object(), g), field, v);
+    }
+
+    fs::path root;
+};
+
+TEST(EditSessionFiles, EveryShippedSceneSavesBackByteForByte) {
+    pa::World lookup;
+    auto& assets = lookup.Service<pa::AssetDatabase>();
+    int scenes = 0;
+    for (const std::string& id : pa::BuildList::Available(assets)) {
+        const pa::BuildList build = pa::BuildList::Load(assets, id);
+        for (std::size_t i = 0; i < build.scenes.size(); ++i) {
+            std::string error;
+            auto s = EditSession::Open(assets.root(), id, std::to_string(i), error);
+            ASSERT_TRUE(s) << id << " " << i << ": " << error;
+            EXPECT_EQ(s->SceneText(), Read(assets.Resolve(build.scenes[i].path)))
+                << build.scenes[i].path;
+            // A change written into the document and loaded back changes nothing else.
+            ASSERT_TRUE(s->Commit("nothing")) << s->lastError();
+            EXPECT_FALSE(s->Dirty()) << build.scenes[i].path;
+            EXPECT_FALSE(s->CanUndo());
+            ++scenes;
+        }
+    }
+    EXPECT_GT(scenes, 10);
+}
+
+TEST_F(AssetsCopy, ASceneThatFailsToLoadOpensNothingAndSaysWhy) {
+    std::ofstream(root / "scenes/prototypes/Ground.json") << R"({"objects": [{"name": "A",
+        "components": [{"type": "GenerateGround", "fields": {"m_row": "six"}}]}]})";
+    std::string error;
+    EXPECT_FALSE(EditSession::Open(root, "prototypes", "Ground", error));
+    EXPECT_NE(error.find("scenes/prototypes/Ground.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("m_row"), std::string::npos) << error;
+    EXPECT_FALSE(EditSession::Open(root, "prototypes", "Nowhere", error));
+    EXPECT_NE(error.find("no scene \"Nowhere\""), std::string::npos) << error;
+    EXPECT_FALSE(EditSession::Open(root, "no-such-game", "", error));
+}
+
+TEST_F(AssetsCopy, FieldEditsUndoRedoAndRefusalsLeaveTheFileAsItWas) {
+    auto s = Open("prototypes", "Ground");
+    const std::string original = s->SceneText();
+    ASSERT_TRUE(SetGround(*s, "m_row", 3)) << s->lastError();
+    EXPECT_EQ(s->document()["objects"][2]["components"][0]["fields"]["m_row"], 3);
+    EXPECT_EQ(GroundOf(*s).m_row, 3) << "the world is loaded from the changed document";
+    EXPECT_EQ(s->UndoLabel(), "Set GenerateGround.m_row");
+    ASSERT_TRUE(s->Undo());
+    EXPECT_EQ(s->SceneText(), original);
+    EXPECT_FALSE(s->Dirty());
+    ASSERT_TRUE(s->Redo());
+    EXPECT_EQ(GroundOf(*s).m_row, 3);
+
+    // Refused edits: a wrong type, an unknown field, a template file that does not exist.
+    const std::string before = s->SceneText();
+    for (auto [field, value] : {std::pair<const char*, nlohmann::json>{"m_row", "many"},
+                                {"m_nothing", 1},
+                                {"m_groundPrefab", "templates/prototypes/Gone.json"}}) {
+        EXPECT_FALSE(SetGround(*s, field, value)) << field;
+        EXPECT_FALSE(s->lastError().empty()) << field;
+        EXPECT_EQ(s->SceneText(), before) << field;
+    }
+    EXPECT_EQ(s->UndoLabel(), "Set GenerateGround.m_row") << "refusals are no steps";
+}
+
+TEST_F(AssetsCopy, GenerateAndPaintThroughTheModelSaveACheckerboardThatLoadsTheSame) {
+    auto s = Open("prototypes", "Ground");
+    const std::size_t shipped = GroundOf(*s).object().children().size();
+    const std::string first = GroundOf(*s).m_color1->path();
+    const std::string second = GroundOf(*s).m_color2->path();
+    ASSERT_TRUE(SetGround(*s, "m_row", 4));
+    ASSERT_TRUE(SetGround(*s, "m_column", 3));
+    ASSERT_TRUE(Ground(*s, "Generate")) << s->lastError();
+    ASSERT_TRUE(Ground(*s, "Generate")) << s->lastError();
+    EXPECT_EQ(GroundOf(*s).object().children().size(), 12u);
+    EXPECT_EQ(s->document()["objects"][2]["children"].size(), 12u);
+
+    ASSERT_TRUE(Ground(*s, "Paint")) << s->lastError();
+    auto corner = [&] {
+        return GroundOf(*s)
+            .object()
+            .children()[0]
+            ->GetComponent<pa::MeshRenderer>()
+            ->sharedMaterial()
+            ->path();
+    };
+    EXPECT_EQ(corner(), first);
+    EXPECT_EQ(GroundOf(*s).m_color1->path(), second) << "exchanged after an even row count";
+    ASSERT_TRUE(Ground(*s, "Paint")) << s->lastError();
+    EXPECT_EQ(corner(), second) << "even rows: the second run swaps the corner";
+
+    // What the commands left in the world is what the saved file loads to.
+    const nlohmann::json edited = pa::DumpWorld(s->world());
+    ASSERT_TRUE(s->Save()) << s->lastError();
+    EXPECT_FALSE(s->Dirty());
+    auto reopened = Open("prototypes", "Ground");
+    EXPECT_EQ(pa::DumpWorld(reopened->world()), edited);
+    EXPECT_EQ(reopened->SceneText(), Read(root / "scenes/prototypes/Ground.json"));
+
+    // Each command and edit is one step back; the second Generate changed nothing, so it is none.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(s->Undo()) << i;
+    EXPECT_EQ(GroundOf(*s).object().children().size(), shipped);
+    EXPECT_FALSE(s->CanUndo());
+}
+
+TEST_F(AssetsCopy, ACommandThatCannotRunSaysWhyAndChangesNothing) {
+    auto s = Open("prototypes", "Ground");
+    ASSERT_TRUE(SetGround(*s, "m_row", 7)); // one row more than laid out
+    const std::string before = s->SceneText();
+    EXPECT_FALSE(Ground(*s, "Paint"));
+    EXPECT_NE(s->lastError().find("Paint: needs the 56 tiles"), std::string::npos)
+        << s->lastError();
+    EXPECT_NE(s->lastError().find("has 48 children"), std::string::npos) << s->lastError();
+    EXPECT_EQ(s->SceneText(), before);
+    EXPECT_EQ(s->UndoLabel(), "Set GenerateGround.m_row");
+    EXPECT_FALSE(Ground(*s, "Explode"));
+}
+
+TEST_F(AssetsCopy, TheSceneTreeRenamesMovesDuplicatesDeletesAndAddsTemplates) {
+    auto s = Open("prototypes", "StackShift");
+    const std::string original = s->SceneText();
+    pa::SceneObject* shifter = s->scene().roots()[2];
+    pa::SceneObject* lane = shifter->children()[0];
+    ASSERT_EQ(lane->name(), "Lane");
+
+    ASSERT_TRUE(s->Rename(*lane, "Road")) << s->lastError();
+    EXPECT_EQ(s->document()["objects"][2]["children"][0]["name"], "Road");
+    EXPECT_FALSE(s->Rename(*s->scene().roots()[2]->children()[0], "")) << "empty names";
+
+    lane = s->scene().roots()[2]->children()[0];
+    ASSERT_TRUE(s->Reparent(*lane, nullptr, 0)) << s->lastError();
+    EXPECT_EQ(s->scene().roots()[0]->name(), "Road");
+    EXPECT_EQ(s->selected(), s->scene().roots()[0]) << "the moved object stays selected";
+    EXPECT_FALSE(s->Reparent(*s->scene().roots()[3], s->scene().roots()[3]->children()[1]))
+        << "under its own child";
+
+    pa::SceneObject* stack = s->scene().roots()[3]->children()[0];
+    ASSERT_EQ(stack->name(), "Stack 0");
+    ASSERT_TRUE(s->Duplicate(*stack)) << s->lastError();
+    ASSERT_NE(s->selected(), nullptr);
+    EXPECT_EQ(s->selected()->name(), "Stack 0 (1)");
+    EXPECT_FALSE(s->document()["objects"][3]["children"][1].contains("id")) << "ids stay unique";
+
+    ASSERT_TRUE(s->AddFromTemplate("templates/prototypes/Tile.json", s->scene().roots()[3]));
+    EXPECT_EQ(s->selected()->name(), "Tile");
+    EXPECT_EQ(s->document()["objects"][3]["children"].back()["template"],
+              "templates/prototypes/Tile.json");
+    EXPECT_FALSE(s->AddFromTemplate("data/prototypes/Dark.json", nullptr));
+
+    // A stack that the shifter names cannot go: the loader refuses the scene without it.
+    EXPECT_FALSE(s->Delete(*s->scene().roots()[3]->children()[2]));
+    EXPECT_NE(s->lastError().find("m_stacks"), std::string::npos) << s->lastError();
+    ASSERT_TRUE(s->Delete(*s->scene().roots()[0])) << s->lastError();
+
+    while (s->CanUndo())
+        ASSERT_TRUE(s->Undo());
+    EXPECT_EQ(s->SceneText(), original);
+}
+
+TEST_F(AssetsCopy, PlacementAndTemplateOverridesAreWrittenWhereTheLoaderReadsThem) {
+    auto s = Open("prototypes", "Ground");
+    ASSERT_TRUE(s->AddFromTemplate("templates/prototypes/Tile.json", nullptr));
+    pa::SceneObject* tile = s->selected();
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(s->SetPlacement(*tile, pa::Vec3(1.5f, 0.1f, -2.0f), pa::Vec3(0.0f, 90.0f, 0.0f),
+                                pa::Vec3(2.0f)));
+    const auto& node = s->document()["objects"].back();
+    EXPECT_EQ(node["position"].dump(), "[1.5,0.1,-2]");
+    EXPECT_EQ(node["scale"].dump(), "[2,2,2]");
+    tile = s->selected();
+    ASSERT_TRUE(s->SetField(*tile, 0, "materials", {"data/prototypes/Dark.json"}))
+        << s->lastError();
+    EXPECT_EQ(s->document()["objects"].back()["fields"].dump(),
+              R"({"MeshRenderer":{"materials":["data/prototypes/Dark.json"]}})");
+    EXPECT_FALSE(s->SetPlacement(*s->selected(), pa::Vec3(NAN), pa::Vec3(0.0f), pa::Vec3(1.0f)));
+}
+
+TEST_F(AssetsCopy, ACreatedDataAssetIsSavedWithItsDefaultsEditedAndLoads) {
+    auto s = Open("prototypes", "Ground");
+    const pa::TypeInfo& material = pa::TypeRegistry::Global().Of<pa::Material>();
+    ASSERT_TRUE(s->CreateAsset(material, "data/prototypes/Sand.json")) << s->lastError();
+    EXPECT_EQ(s->selectedAsset(), "data/prototypes/Sand.json");
+    EXPECT_FALSE(s->CreateAsset(material, "data/prototypes/Sand.json")) << "taken";
+    EXPECT_FALSE(s->CreateAsset(material, "../outside.json"));
+    EXPECT_FALSE(s->CreateAsset(material, "scenes/Sand.json"));
+    ASSERT_TRUE(s->SetAssetField("data/prototypes/Sand.json", "color", "#d8c48a"))
+        << s->lastError();
+    EXPECT_FALSE(s->SetAssetField("data/prototypes/Sand.json", "color", "sandy"));
+    // The scene may name it before it is saved.
+    ASSERT_TRUE(SetGround(*s, "m_color2", "data/prototypes/Sand.json")) << s->lastError();
+    ASSERT_TRUE(s->Save()) << s->lastError();
+
+    pa::World w;
+    auto& assets = w.Service<pa::AssetDatabase>();
+    assets.SetRoot(root);
+    auto& sand =
+        static_cast<pa::Material&>(assets.LoadAsset("data/prototypes/Sand.json", material));
+    pa::Material expected;
+    EXPECT_NE(pa::DumpWorld(w), nlohmann::json()) << "loads";
+    EXPECT_EQ(nlohmann::json(sand.color().r).dump(), nlohmann::json(0xd8 / 255.0f).dump());
+
+    // Undoing the creation takes the asset out of the session again.
+    auto fresh = Open("prototypes", "Ground");
+    ASSERT_TRUE(fresh->CreateAsset(material, "data/prototypes/Clay.json"));
+    ASSERT_TRUE(fresh->Undo());
+    EXPECT_TRUE(fresh->selectedAsset().empty());
+    EXPECT_FALSE(fresh->Dirty());
+}
+
+TEST(EditSessionMenus, DataAssetClassesOfferTheirCreationMenus) {
+    bool brick = false;
+    for (const auto& entry : EditSession::CreateMenus())
+        brick |= entry.menu == "Bricks/New Brick" && entry.type->name == "Brick.BrickData";
+    EXPECT_TRUE(brick);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AssetsCopy, PlayRunsTheSceneAsEditedAndStoppingLeavesTheEditAsItWas) {
+    auto s = Open("prototypes", "StackShift");
+    pa::SceneObject* shifter = s->scene().roots()[2];
+    ASSERT_TRUE(s->SetField(*shifter, 0, "m_forwardSpeed", 6)) << s->lastError();
+    const std::string edited = s->SceneText();
+
+    pa::app::Options o;
+    o.headless = true;
+    std::string error;
+    auto play = s->StartPlay(o, error);
+    ASSERT_TRUE(play) << error;
+    pa::World& w = play->world();
+    EXPECT_FALSE(w.editMode());
+    auto* played = w.FindFirst<StackShift>();
+    ASSERT_NE(played, nullptr);
+    EXPECT_FLOAT_EQ(played->m_forwardSpeed, 6.0f) << "unsaved edits play";
+    for (int i = 0; i < 30; ++i)
+        w.Step(1.0f / 60.0f);
+    EXPECT_NEAR(played->object().transform().position().z, 3.0f, 1e-3f) << "it runs";
+    play.reset();
+
+    EXPECT_EQ(s->SceneText(), edited);
+    EXPECT_EQ(s->scene().roots()[2]->transform().position(), pa::Vec3(0.0f)) << "still paused";
+    EXPECT_TRUE(s->world().editMode());
+    EXPECT_TRUE(s->Dirty()) << "nothing was saved by playing";
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+// The editor's free camera and what the scene view does with it: orbit, pan and zoom about a
+// target, rays through screen points, picking the nearest mesh, and how far a handle drag moves.
+#include "app/editor/EditorCamera.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/visual/MeshRenderer.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pa::Vec2;
+using pa::Vec3;
+using pa::app::EditorCamera;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+TEST(EditorCamera, OrbitAndZoomKeepTheTargetAndPanMovesIt) {
+    EditorCamera cam;
+    cam.LookFrom(Vec3(0.0f, 0.0f, -10.0f), pa::Quat(1, 0, 0, 0));
+    EXPECT_NEAR(glm::distance(cam.target(), Vec3(0.0f)), 0.0f, 1e-4f);
+    cam.Orbit(Vec2(300.0f, -100.0f)); // 90 degrees round, 30 up
+    const pa::RenderView v = cam.View(pa::Color(0.0f));
+    EXPECT_NEAR(glm::distance(v.position, cam.target()), 10.0f, 1e-3f);
+    EXPECT_NEAR(v.position.x, -10.0f * std::cos(glm::radians(-30.0f)), 1e-3f);
+    cam.Zoom(2.0f);
+    EXPECT_NEAR(cam.distance(), 10.0f * EditorCamera::kZoomStep * EditorCamera::kZoomStep, 1e-4f);
+    cam.Orbit(Vec2(0.0f, -10000.0f));
+    EXPECT_LT(cam.View(pa::Color(0.0f)).position.y, cam.target().y + cam.distance())
+        << "never over the top";
+    const Vec3 before = cam.target();
+    cam.Pan(Vec2(100.0f, 0.0f), kHeight);
+    EXPECT_GT(glm::distance(before, cam.target()), 0.1f);
+}
+
+TEST(EditorCamera, ARayThroughTheCentreLooksAtTheTargetAndPicksTheNearestMesh) {
+    pa::test::TestWorld tw;
+    auto cube = [&](const char* name, Vec3 at) -> pa::SceneObject& {
+        pa::SceneObject& o = tw->CreateObject(name);
+        o.AddComponent<pa::MeshRenderer>();
+        o.transform().SetPosition(at);
+        return o;
+    };
+    pa::SceneObject& near = cube("Near", Vec3(0.0f, 0.0f, -3.0f));
+    cube("Far", Vec3(0.0f, 0.0f, 3.0f));
+    pa::SceneObject& side = cube("Side", Vec3(4.0f, 0.0f, 0.0f));
+    tw->CreateObject("Empty").transform().SetPosition(Vec3(0.0f, 0.0f, -6.0f));
+
+    EditorCamera cam;
+    cam.LookFrom(Vec3(0.0f, 0.0f, -10.0f), pa::Quat(1, 0, 0, 0));
+    const pa::Ray centre = cam.ScreenRay(Vec2(kWidth / 2.0f, kHeight / 2.0f), kWidth, kHeight);
+    EXPECT_NEAR(centre.direction.z, 1.0f, 1e-4f);
+    EXPECT_EQ(pa::app::PickObject(tw->ActiveScene(), centre), &near) << "nearest, and no empty";
+
+    const pa::RenderView view = cam.View(pa::Color(0.0f));
+    const Vec3 p = view.WorldToPixel(side.transform().position(), kWidth, kHeight);
+    EXPECT_EQ(
+        pa::app::PickObject(tw->ActiveScene(), cam.ScreenRay(Vec2(p.x, p.y), kWidth, kHeight)),
+        &side);
+    EXPECT_EQ(
+        pa::app::PickObject(tw->ActiveScene(), cam.ScreenRay(Vec2(5.0f, 5.0f), kWidth, kHeight)),
+        nullptr);
+    near.SetActive(false);
+    EXPECT_NE(pa::app::PickObject(tw->ActiveScene(), centre), &near);
+}
+
+TEST(EditorCamera, AHandleDragAlongTheDrawnAxisByItsLengthMovesOneUnit) {
+    EditorCamera cam;
+    cam.LookFrom(Vec3(0.0f, 5.0f, -10.0f), pa::LookRotation(Vec3(0.0f, -5.0f, 10.0f)));
+    const pa::RenderView view = cam.View(pa::Color(0.0f));
+    const Vec3 origin(1.0f, 0.0f, 2.0f);
+    const Vec3 a = view.WorldToPixel(origin, kWidth, kHeight);
+    const Vec3 b = view.WorldToPixel(origin + Vec3(1, 0, 0), kWidth, kHeight);
+    const Vec2 along(b.x - a.x, b.y - a.y);
+    EXPECT_NEAR(pa::app::AxisDrag(view, origin, Vec3(1, 0, 0), along * 2.0f, kWidth, kHeight), 2.0f,
+                1e-3f);
+    EXPECT_NEAR(
+        pa::app::AxisDrag(view, origin, Vec3(1, 0, 0), Vec2(-along.y, along.x), kWidth, kHeight),
+        0.0f, 1e-3f)
+        << "across the axis moves nothing";
+    // An axis seen end-on cannot be dragged.
+    EXPECT_EQ(pa::app::AxisDrag(view, origin, view.rotation * pa::kForward, Vec2(50, 50), kWidth,
+                                kHeight),
+              0.0f);
+}
+
+} // namespace
