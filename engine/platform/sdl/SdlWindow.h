@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/FrameCap.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/sdl/SdlEventPump.h"
 
@@ -22,8 +23,12 @@ public:
 
     /// Drains SDL's queue through the event pump; F11 also toggles full screen.
     void PollEvents(std::vector<InputEvent>& out) override;
-    /// Shows the frame drawn into the default framebuffer.
+    /// Shows the frame drawn into the default framebuffer, after the frame cap's wait.
     void SwapBuffers() override;
+    /// False while the window is hidden or minimised.
+    bool visible() const override;
+    /// Waits for SDL's next event or the timeout.
+    void WaitForEvents(double seconds) override;
     /// Switches between a window and desktop full screen.
     void ToggleFullscreen() override;
     /// Whether the window covers the screen.
@@ -35,7 +40,8 @@ public:
     int width() const override;
     /// Height in screen points.
     int height() const override;
-    /// Size of the drawable in pixels.
+    /// Size of the drawable in pixels: the window surface's own size where the context is on EGL,
+    /// since SDL's figure runs ahead of the surface across a full-screen switch.
     int drawableWidth() const override;
     /// Height of the drawable in pixels.
     int drawableHeight() const override;
@@ -49,11 +55,17 @@ public:
 
 private:
     SdlWindow() = default;
+    /// The drawable's width and height in pixels.
+    void DrawableSize(int& width, int& height) const;
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_fullscreen = false;
     int m_samples = 0;
+    void* m_eglDisplay = nullptr; // the window surface, when SDL made the context on EGL
+    void* m_eglSurface = nullptr;
+    FrameCap m_cap;
+    double m_vsyncPeriod = 0.0; // the display's frame time when vsync paces the swaps, else 0
     SdlEventPump m_pump;
 };
 
