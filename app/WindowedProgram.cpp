@@ -188,6 +188,9 @@ bool WindowedLoop::Frame() {
     if (quit) return false;
     const double elapsed = frameStart - m_last;
     m_last = frameStart;
+    m_lastSteps = 0;
+    m_lastStepsMs = 0.0;
+    m_lastDrawn = false;
     if (!m_window->visible()) {
         // Hidden or minimised: no drawing and no game time; the world resumes where it was.
         m_steps.Reset();
@@ -203,11 +206,14 @@ bool WindowedLoop::Frame() {
         if (m_run->bot) m_run->bot->BeforeFrame(w);
         w.Step(static_cast<float>(FixedSteps::kStep));
         physics += w.lastFixedStepMs();
+        ++m_lastSteps;
         if (requests.quitRequested()) return false;
         if (auto build = requests.TakeBuild()) next = *build;
         if (next) break; // the steps still due belong to the next build
     }
     const double renderStart = m_platform.Seconds();
+    m_lastStepsMs = Millis(updateStart, renderStart);
+    m_lastDrawn = true;
     m_renderer.Render(w, m_window->drawableWidth(), m_window->drawableHeight());
     if (m_inspector->visible())
         m_overlay.Draw([&] { m_inspector->Draw(w); });
@@ -249,7 +255,8 @@ void WindowedLoop::Switch(const std::string& build) {
     }
 }
 
-int RunWindowed(const Options& options, Platform& platform) {
+int RunWindowed(const Options& options, Platform& platform,
+                std::function<void(WindowedLoop&)> afterFrame) {
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
@@ -264,8 +271,10 @@ int RunWindowed(const Options& options, Platform& platform) {
     if (int code = loop->Open()) return code;
     // A loop that outlives this call (the browser's) finishes when its last frame has run.
     auto finished = std::make_shared<int>(0);
-    platform.RunFrames([loop, finished] {
-        if (loop->Frame()) return true;
+    platform.RunFrames([loop, finished, afterFrame] {
+        const bool more = loop->Frame();
+        if (afterFrame) afterFrame(*loop);
+        if (more) return true;
         *finished = loop->Finish() ? 0 : 1;
         return false;
     });

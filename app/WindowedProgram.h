@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/Preferences.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,12 @@ public:
     const std::string& build() const;
     /// The window drawn into.
     Window& window() { return *m_window; }
+    /// World steps the last frame ran.
+    int lastSteps() const { return m_lastSteps; }
+    /// Milliseconds those steps took (bots included, drawing not).
+    double lastStepsMs() const { return m_lastStepsMs; }
+    /// Whether the last frame was drawn (not while the window was hidden).
+    bool lastDrawn() const { return m_lastDrawn; }
 
 private:
     void FollowDrawableSize();
@@ -70,12 +77,17 @@ private:
     int m_knownWidth = 0; // the drawable size the running world was last told
     int m_knownHeight = 0;
     bool m_finished = false;
+    int m_lastSteps = 0;
+    double m_lastStepsMs = 0.0;
+    bool m_lastDrawn = false;
 };
 
 /// Opens the platform's window and runs the hub (or the build given with --game) in the
 /// platform's frame loop until the player quits; Esc in a game returns to the hub. Returns the
-/// exit code (at once, with 0, where the platform's loop outlives the call).
-int RunWindowed(const Options& options, Platform& platform);
+/// exit code (never, where the platform's loop outlives the call). `afterFrame`, when given, sees
+/// the loop after every frame (the page reports progress and timings through it).
+int RunWindowed(const Options& options, Platform& platform,
+                std::function<void(WindowedLoop&)> afterFrame = {});
 
 /// Steps a build to game time --at and writes the frame to --screenshot, with or without a
 /// display (the platform gives an offscreen context). Returns the exit code.

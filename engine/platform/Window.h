@@ -16,6 +16,9 @@ struct WindowOptions {
     int maxFps = 60; ///< the most frames shown a second where vsync does not pace them; 0: no cap
     bool fullscreen = false;
     int samples = 4; ///< multisampling; falls back to none when the display refuses it
+    /// The system calls each frame at its display's refresh (a browser's animation frames): the
+    /// window then sets no swap interval, keeps no cap and never waits.
+    bool pacedBySystem = false;
 };
 
 /// The program's one drawing surface with its GLES 3.0 context (current once opened) and the

@@ -96,7 +96,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
         window->m_eglDisplay = nullptr;
         window->m_eglSurface = nullptr;
     }
-    window->m_cap = FrameCap(options.maxFps, StartVsync(window->m_window, options));
+    window->m_pacedBySystem = options.pacedBySystem;
+    if (!options.pacedBySystem)
+        window->m_cap = FrameCap(options.maxFps, StartVsync(window->m_window, options));
+    else
+        window->m_cap = FrameCap(0);
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     window->m_samples = samples;
@@ -125,6 +129,7 @@ bool SdlWindow::visible() const {
 }
 
 void SdlWindow::WaitForEvents(double seconds) {
+    if (m_pacedBySystem) return; // the system calls again when there is something to do
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::lround(seconds * 1000.0)));
 }
 

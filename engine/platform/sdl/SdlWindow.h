@@ -27,7 +27,7 @@ public:
     void SwapBuffers() override;
     /// False while the window is hidden or minimised.
     bool visible() const override;
-    /// Waits for SDL's next event or the timeout.
+    /// Waits for SDL's next event or the timeout (returns at once where the system paces frames).
     void WaitForEvents(double seconds) override;
     /// Switches between a window and desktop full screen.
     void ToggleFullscreen() override;
@@ -65,6 +65,7 @@ private:
     void* m_eglDisplay = nullptr; // the window surface, when SDL made the context on EGL
     void* m_eglSurface = nullptr;
     FrameCap m_cap;
+    bool m_pacedBySystem = false;
     double m_vsyncPeriod = 0.0; // the display's frame time when vsync paces the swaps, else 0
     SdlEventPump m_pump;
 };
