@@ -92,7 +92,9 @@ class Chromium {
   async Close() {
     try { await Promise.race([this.Send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]); }
     catch (e) { /* already gone */ }
+    const exited = new Promise((r) => (this.m_child.exitCode !== null ? r() : this.m_child.once('exit', r)));
     this.m_child.kill();
+    await exited;
     fs.rmSync(this.m_profile, { recursive: true, force: true });
   }
 }

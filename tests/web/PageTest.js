@@ -1,15 +1,17 @@
 // The browser build in a real browser: headless Chromium opens build/web/arcade.html.
 //
-//   node tests/web/PageTest.js BUILD_DIR [--screenshots DIR]
+//   node tests/web/PageTest.js BUILD_DIR [--screenshots DIR] [--figures]
 //
-// 1. With ?game=dotbattle&bot=1&seed=1 on a fresh profile the game starts at level 1 and the bot
-//    wins it: the page reports level 2 and then that the progress reached IndexedDB.
+// 1. With ?game=brick-pixel&bot=1&seed=1 on a fresh profile the game starts at level 1 and the
+//    bot wins it: the page reports level 2 and then that the progress reached IndexedDB.
 // 2. After a reload the store still holds that level: the game opens at level 2 or above.
-// 3. The hub opens without a query and draws; a tap on a card (a touch, as a phone gives it)
-//    opens that game, and a click with the mouse on another card opens that one.
-// With --screenshots the page's own pictures of the hub and of the dot battle are written there.
-// Prints the figures (page load to the hub's first frame, the cost of a world step) and exits 0,
-// or names the step that failed and exits 1.
+// 3. ?game=dotbattle&bot=1&seed=1 opens the dot battle at level 1 and draws it.
+// 4. The hub opens without a query and draws at a device pixel ratio of 2 into a canvas of twice
+//    the pixels; a tap on a card (a touch, as a phone gives it) opens that game, and a click with
+//    the mouse on another card opens that one.
+// With --screenshots DIR the page's own pictures of the hub and of the dot battle are written
+// there; with it or --figures the dot battle also plays 600 steps for the cost of a world step.
+// Prints the figures and exits 0, or names the step that failed and exits 1.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -50,11 +52,12 @@ class Console {
   /// Forgets the lines seen so far (a new page load).
   Clear() { this.m_lines = []; }
 
-  /// Resolves with the match of the first line (seen or to come) matching pattern.
-  Wait(pattern, what, seconds = kWaitSeconds) {
-    for (const line of this.m_lines) {
-      const m = line.match(pattern);
-      if (m) return Promise.resolve(m);
+  /// Resolves with the match of the first line matching pattern, seen or to come, after the first
+  /// `from` lines; the match's `line` is that line's number.
+  Wait(pattern, what, seconds = kWaitSeconds, from = 0) {
+    for (let i = from; i < this.m_lines.length; ++i) {
+      const m = this.m_lines[i].match(pattern);
+      if (m) { m.line = i; return Promise.resolve(m); }
     }
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {
@@ -64,6 +67,7 @@ class Console {
       this.m_waiters.push((text) => {
         const m = text.match(pattern);
         if (!m) return false;
+        m.line = this.m_lines.length - 1;
         clearTimeout(timer);
         resolve(m);
         return true;
@@ -97,10 +101,22 @@ async function Click(browser, x, y) {
   await browser.Page('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', clickCount: 1 });
 }
 
+/// Lays the page out at width x height CSS pixels with `ratio` device pixels to each.
+async function Viewport(browser, width, height, ratio) {
+  await browser.Page('Emulation.setDeviceMetricsOverride',
+    { width, height, deviceScaleFactor: ratio, mobile: false });
+}
+
+async function Evaluate(browser, expression) {
+  const { result } = await browser.Page('Runtime.evaluate', { expression, returnByValue: true });
+  return result.value;
+}
+
 async function Main() {
   const args = process.argv.slice(2);
   const build = args[0];
   const shots = args.indexOf('--screenshots') >= 0 ? args[args.indexOf('--screenshots') + 1] : null;
+  const figuresToo = args.indexOf('--figures') >= 0;
   if (!build || !fs.existsSync(path.join(build, 'arcade.html'))) Fail(`no ${build}/arcade.html`);
   const server = await Serve(build);
   const browser = await Chromium.Launch();
@@ -111,46 +127,61 @@ async function Main() {
     try { await body(); } catch (e) { await browser.Close(); await server.close(); Fail(`${name}: ${e.message}`); }
     console.log(`PageTest: ok: ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
   };
+  await Viewport(browser, 540, 960, 1);
 
-  const game = `${server.url}/arcade.html?game=dotbattle&bot=1&seed=1`;
-  let reached = 0;
-  await Step('the bot wins level 1 of the dot battle and the progress is saved', async () => {
-    await browser.Page('Page.navigate', { url: game });
-    await page.Wait(/^arcade: dotbattle at level 1$/, 'start at level 1 on a fresh profile');
-    const m = await page.Wait(/^arcade: dotbattle reached level (\d+)$/, 'won level');
-    reached = Number(m[1]);
-    if (reached !== 2) throw new Error(`the first level reached is ${reached}, not 2`);
-    await page.Wait(/^arcade: progress saved$/, 'saving after the win');
-    const cost = await page.Wait(/^arcade: a world step of dotbattle took ([\d.]+) ms/, 'step cost');
-    figures.push(`world step of a dot-battle bot match in the page: ${cost[1]} ms`);
-    if (shots) await Screenshot(browser, path.join(shots, 'web-dotbattle.png'));
+  // The pixel wall's bot wins its first level in about ten seconds of game time, and its scene
+  // draws fast even on a software GPU.
+  const game = 'brick-pixel';
+  await Step(`the ${game} bot wins level 1 and the progress is saved`, async () => {
+    await browser.Page('Page.navigate', { url: `${server.url}/arcade.html?game=${game}&bot=1&seed=1` });
+    await page.Wait(new RegExp(`^arcade: ${game} at level 1$`), 'start at level 1 on a fresh profile');
+    const won = await page.Wait(new RegExp(`^arcade: ${game} reached level (\\d+)$`), 'won level');
+    if (Number(won[1]) !== 2) throw new Error(`the first level reached is ${won[1]}, not 2`);
+    // The page writes the store to IndexedDB in the frame it told of the change.
+    await page.Wait(/^arcade: progress saved$/, 'saving after the win', kWaitSeconds, won.line + 1);
   });
 
   await Step('after a reload the store holds the new level', async () => {
     page.Clear();
     await browser.Page('Page.reload', { ignoreCache: true });
-    const m = await page.Wait(/^arcade: dotbattle at level (\d+)$/, 'the level after the reload');
+    const m = await page.Wait(new RegExp(`^arcade: ${game} at level (\\d+)$`), 'the level after the reload');
     if (Number(m[1]) < 2) throw new Error(`the game opened at level ${m[1]} after winning level 1`);
   });
 
-  await Step('the hub draws, and a tap and a click on a card open games', async () => {
+  await Step('the dot battle opens at its query and its bot plays', async () => {
+    page.Clear();
+    await browser.Page('Page.navigate', { url: `${server.url}/arcade.html?game=dotbattle&bot=1&seed=1` });
+    await page.Wait(/^arcade: dotbattle at level 1$/, 'the dot battle at level 1');
+    await page.Wait(/^arcade: first frame of dotbattle drawn/, 'the dot battle drawn');
+    if (shots || figuresToo) {
+      const cost = await page.Wait(/^arcade: a world step of dotbattle took ([\d.]+) ms.*?([\d.]+) frames/,
+        'the cost of a world step');
+      figures.push(`world step of a dot-battle bot match in the page: ${cost[1]} ms (${cost[2]} frames drawn a second)`);
+    }
+    if (shots) await Screenshot(browser, path.join(shots, 'web-dotbattle.png'));
+  });
+
+  await Step('the hub draws at twice the pixels, and a tap and a click on cards open games', async () => {
+    await Viewport(browser, 540, 960, 2);
     page.Clear();
     await browser.Page('Page.navigate', { url: `${server.url}/arcade.html` });
     const m = await page.Wait(/^arcade: first frame of hub drawn (\d+) ms/, 'the hub\'s first frame');
     figures.push(`page load to the hub's first frame: ${m[1]} ms`);
+    const size = await Evaluate(browser, '[Module.canvas.width, Module.canvas.height]');
+    if (size[0] !== 1080 || size[1] !== 1920) throw new Error(`the canvas draws ${size} at a ratio of 2`);
     await Sleep(1500);
     if (shots) await Screenshot(browser, path.join(shots, 'web-hub.png'));
     // Two columns of cards under the title: the classic wall at the top left, the dot battle
-    // under it.
+    // under it (in CSS pixels, whatever the ratio).
     page.Clear();
     await Tap(browser, 140, 280);
-    await page.Wait(/^arcade: opened brick-classic$/, 'the classic wall opened by a tap', 20);
+    await page.Wait(/^arcade: opened brick-classic$/, 'the classic wall opened by a tap', 30);
+    page.Clear();
     await browser.Page('Page.reload', {});
     await page.Wait(/^arcade: first frame of hub drawn/, 'the hub again');
     await Sleep(1000);
-    page.Clear();
     await Click(browser, 140, 430);
-    await page.Wait(/^arcade: opened dotbattle$/, 'the dot battle opened by a click', 20);
+    await page.Wait(/^arcade: opened dotbattle$/, 'the dot battle opened by a click', 30);
   });
 
   if (page.errors().length) Fail(`the page threw: ${page.errors().join('; ')}`);

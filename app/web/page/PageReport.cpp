@@ -10,7 +10,6 @@ namespace pa::app {
 
 namespace {
 constexpr const char* kHubBuild = "hub";
-constexpr int kLevelEveryFrames = 10; // the store is read this often, not every frame
 constexpr int kStepCostEvery = 600;   // steps averaged in one line: ten seconds of play
 } // namespace
 
@@ -38,17 +37,23 @@ void PageReport::AfterFrame(WindowedLoop& loop) {
         m_build = loop.build();
         std::printf("arcade: opened %s\n", m_build.c_str());
     }
-    if (opened || ++m_frames % kLevelEveryFrames == 0) ReportLevel(loop, opened);
+    // Every frame (one indexed read of the store), so a change is told before the page saves it.
+    ReportLevel(loop, opened);
 
     if (!m_stepCosts) return;
+    const double now = emscripten_get_now();
+    if (m_steps == 0) m_since = now;
     m_steps += loop.lastSteps();
     m_stepsMs += loop.lastStepsMs();
+    m_drawn += loop.lastDrawn() ? 1 : 0;
     if (m_steps < kStepCostEvery) return;
-    std::printf("arcade: a world step of %s took %.3f ms on average over %d steps\n",
-                m_build.c_str(), m_stepsMs / m_steps, m_steps);
+    std::printf("arcade: a world step of %s took %.3f ms on average over %d steps; %.1f frames "
+                "drawn a second\n",
+                m_build.c_str(), m_stepsMs / m_steps, m_steps, m_drawn * 1000.0 / (now - m_since));
     std::fflush(stdout);
     m_steps = 0;
     m_stepsMs = 0.0;
+    m_drawn = 0;
 }
 
 } // namespace pa::app

@@ -18,26 +18,16 @@ namespace {
 /// Where the build packs the assets folder in the module's file system.
 constexpr const char* kPackedAssets = "/assets";
 
-std::string PageQueryText() {
-    char* text = static_cast<char*>(EM_ASM_PTR({ return stringToNewUTF8(location.search); }));
-    std::string query(text);
-    std::free(text);
-    return query;
-}
-
-std::string StoreDirectory() {
-    char* text =
-        static_cast<char*>(EM_ASM_PTR({ return stringToNewUTF8(Module['paStoreDirectory']); }));
-    std::string dir(text);
-    std::free(text);
-    return dir;
+// A line of JavaScript's value, as text.
+std::string PageText(const char* expression) {
+    return emscripten_run_script_string(expression);
 }
 
 } // namespace
 
 int main() {
     std::vector<std::string> ignored;
-    const auto args = pa::app::ArgumentsOfQuery(PageQueryText(), ignored);
+    const auto args = pa::app::ArgumentsOfQuery(PageText("location.search"), ignored);
     for (const auto& key : ignored)
         std::fprintf(stderr, "arcade: the page has no option \"%s\"\n", key.c_str());
     std::string error;
@@ -49,9 +39,10 @@ int main() {
     options->assets = kPackedAssets;
     // The game's diagnostics go to the console, where a page's belong.
     options->log = "-";
-    if (pa::Preferences::DefaultPath().parent_path().string() != StoreDirectory())
+    const std::string saved = PageText("Module['paStoreDirectory']");
+    if (pa::Preferences::DefaultPath().parent_path().string() != saved)
         std::fprintf(stderr, "arcade: the store %s is outside the saved folder %s\n",
-                     pa::Preferences::DefaultPath().string().c_str(), StoreDirectory().c_str());
+                     pa::Preferences::DefaultPath().string().c_str(), saved.c_str());
     static const auto platform = pa::CreatePlatform();
     auto report = std::make_shared<pa::app::PageReport>(options->bot);
     return pa::app::RunWindowed(

@@ -66,7 +66,6 @@ private:
     void* m_eglSurface = nullptr;
     FrameCap m_cap;
     bool m_pacedBySystem = false;
-    double m_vsyncPeriod = 0.0; // the display's frame time when vsync paces the swaps, else 0
     SdlEventPump m_pump;
 };
 
