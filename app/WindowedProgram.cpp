@@ -195,6 +195,7 @@ bool WindowedLoop::Frame() {
         // Hidden or minimised: no drawing and no game time; the world resumes where it was.
         m_steps.Reset();
         m_window->WaitForEvents(kHiddenWait);
+        m_last = m_platform.Seconds(); // the wait is no game time either
         return true;
     }
     FollowDrawableSize();

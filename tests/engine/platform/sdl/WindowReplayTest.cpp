@@ -6,6 +6,7 @@
 #include "app/WindowedProgram.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/sdl/SdlWindow.h"
 #include "tests/window/WindowFixture.h"
 
 #include <EGL/egl.h>
@@ -112,6 +113,33 @@ TEST_F(WindowReplay, ASessionDrawnAtAnUnevenPaceReplaysHeadlessToTheSameWorld) {
     EXPECT_TRUE(window == replay) << "the replay's world differs from the window's";
     // The input mattered: the same run without it ends elsewhere.
     EXPECT_FALSE(window == Load(Temp("untouched.json")));
+}
+
+TEST_F(WindowReplay, AHiddenWindowNeitherStepsNorDrawsAndResumesWithoutABurst) {
+    const auto options = Parse({"--game", "brick-classic", "--prefs", ":memory:", "--log",
+                                Temp("hidden.log"), "--fps", "0"});
+    auto* sdl = dynamic_cast<SdlWindow*>(m_window.get());
+    ASSERT_NE(sdl, nullptr);
+    app::WindowedLoop loop(options, *m_platform, std::move(m_window));
+    ASSERT_EQ(loop.Open(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(loop.Frame());
+    EXPECT_TRUE(loop.lastDrawn());
+    SDL_Window* handle = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(handle, nullptr);
+    SDL_HideWindow(handle);
+    ASSERT_FALSE(loop.window().visible());
+    const auto before = loop.world().time().frameCount;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(loop.Frame()); // waits a little for events each time
+        EXPECT_FALSE(loop.lastDrawn());
+    }
+    EXPECT_EQ(loop.world().time().frameCount, before);
+    SDL_ShowWindow(handle);
+    ASSERT_TRUE(loop.Frame());
+    EXPECT_TRUE(loop.lastDrawn());
+    // The hidden half second is not caught up.
+    EXPECT_LE(loop.lastSteps(), 1);
 }
 
 TEST_F(WindowReplay, AFullScreenSwitchDrawsAndPointsAtTheSurfacesOwnSize) {
