@@ -10,7 +10,7 @@ namespace pa::app {
 
 namespace {
 constexpr const char* kHubBuild = "hub";
-constexpr int kStepCostEvery = 600;   // steps averaged in one line: ten seconds of play
+constexpr int kStepCostEvery = 600; // steps averaged in one line: ten seconds of play
 } // namespace
 
 void PageReport::ReportLevel(WindowedLoop& loop, bool opened) {
