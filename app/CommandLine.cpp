@@ -10,6 +10,8 @@ namespace {
 // A run of this many seconds at 60 frames a second still counts its frames in an int; beyond it
 // (or at "inf") the frame count would overflow and the run would end at once or never.
 constexpr float kMaxSeconds = 1.0e7f;
+// No display shows more; beyond it a cap is as good as none.
+constexpr std::uint64_t kMaxFps = 1000;
 
 bool ParseFloat(const std::string& s, float& out) {
     try {
@@ -95,6 +97,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 error = "option --size takes WIDTHxHEIGHT (64 to 8192), got \"" + v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--fps") {
+            if (!value(v)) return std::nullopt;
+            std::uint64_t fps = 0;
+            if (!ParseUnsigned(v, fps) || fps > kMaxFps) {
+                error = "option --fps takes a whole number of frames a second (0 to " +
+                        std::to_string(kMaxFps) + "), got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.fps = static_cast<int>(fps);
         } else if (a == "--prefs") {
             if (!value(o.prefs)) return std::nullopt;
         } else if (a == "--log") {
@@ -172,9 +183,13 @@ Options:
                        ball shooter's record of played games goes beside it, analytics.jsonl
   --log FILE|-         write the diagnostic log to FILE or to stderr (-) (default: arcade.log in
                        the user's data directory in a window, nothing headless)
-  --dump FILE.json     at the end, write every object with its components and fields
+  --dump FILE.json     at the end (headless or when the window closes), write every object with
+                       its components and fields
   --input FILE         play an input script (see docs/input-scripts.md)
-  --record FILE        in a window, write the play as an input script when the program ends
+  --record FILE        in a window, write the play as an input script (it replays headless
+                       frame for frame: the window steps the world at the same fixed 1/60 s)
+  --fps N              in a window, draw at most N frames a second where vsync does not pace
+                       the drawing (default 60; 0: no cap); the game steps at 1/60 s regardless
   --bot                let the game's bot play through input alone
   --screenshot FILE    render the world at game time --at into a PNG and exit
   --at S               game time of the screenshot (default 0)

@@ -36,6 +36,7 @@ struct Options {
     std::string frameTimes; // file of each headless frame's milliseconds
     int width = 540;
     int height = 960;
+    int fps = 60; // the most frames a window draws a second where vsync does not pace it; 0: no cap
 };
 
 /// Parses argv; on a bad command line returns nothing and sets error to a one-line message.

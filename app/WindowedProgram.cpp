@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundClip.h"
+#include "engine/core/WorldDump.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/platform/FrameOverlay.h"
@@ -23,13 +24,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace pa::app {
 
 namespace {
 constexpr const char* kHubBuild = "hub";
-constexpr float kMaxFrame = 0.1f; // a long stall is not allowed to fling the simulation forward
+constexpr double kHiddenWait = 0.1; // how long a hidden window sleeps between looks at its events
 
 float Millis(double from, double to) {
     return static_cast<float>((to - from) * 1000.0);
@@ -53,6 +56,8 @@ void StartMusic(World& w, bool hub) {
     }
 }
 
+} // namespace
+
 /// One build running in the window: its session and the audio device bound to its mixer.
 struct Running {
     std::unique_ptr<Session> session;
@@ -60,6 +65,8 @@ struct Running {
     std::unique_ptr<Bot> bot;
     std::string build;
 };
+
+namespace {
 
 std::unique_ptr<Running> Start(const Options& base, const std::string& build, bool first,
                                Platform& platform, Window& window, std::string& error, int& code) {
@@ -69,7 +76,6 @@ std::unique_ptr<Running> Start(const Options& base, const std::string& build, bo
     run->session = Session::Open(o, error, code);
     if (!run->session) return nullptr;
     World& w = run->session->world();
-    w.Service<Input>().SetScreenSize(window.drawableWidth(), window.drawableHeight());
     // Touch-steered games play with a mouse, unless the machine has a touch screen of its own.
     w.Service<Input>().SetMouseAsTouch(!platform.HasTouchScreen());
     // The settings switches apply the stored choice when they start; until then, honour it.
@@ -87,133 +93,179 @@ std::unique_ptr<Running> Start(const Options& base, const std::string& build, bo
     return run;
 }
 
-/// The windowed program between frames: everything a frame needs lives here, so the platform
-/// can call Frame from a loop of its own.
-class WindowedLoop {
-public:
-    WindowedLoop(const Options& options, Platform& platform, std::unique_ptr<Window> window)
-        : m_options(options), m_platform(platform), m_window(std::move(window)),
-          m_overlay(*m_window) {}
+bool WriteDump(World& w, const std::string& path) {
+    std::ofstream out(path);
+    out << DumpWorld(w).dump(2) << "\n";
+    out.flush();
+    if (out) return true;
+    std::fprintf(stderr, "arcade: cannot write %s\n", path.c_str());
+    return false;
+}
 
-    /// Checks the renderer and the overlay, opens the in-memory store and the first build; 0 when
-    /// ready, else the exit code with the reason printed.
-    int Open() {
-        if (!m_renderer.ready()) {
-            std::fprintf(stderr, "arcade: the renderer cannot start: %s\n",
-                         m_renderer.error().c_str());
-            return 1;
-        }
-        if (!m_overlay.ready())
-            std::fprintf(stderr, "arcade: F3 and F4 are not available: %s\n",
-                         m_overlay.error().c_str());
-        // Progress kept in memory lives while one of its connections is open: this one spans the
-        // run.
-        try {
-            if (m_options.prefs == ":memory:")
-                m_memoryStore = Preferences::OpenSharedInMemory(kWindowMemoryStore);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "arcade: %s\n", e.what());
-            return 1;
-        }
-        const std::string first = m_options.game.empty() ? kHubBuild : m_options.game;
-        std::string error;
-        int code = 0;
-        m_run = Start(m_options, first, true, m_platform, *m_window, error, code);
-        if (!m_run) {
-            std::fprintf(stderr, "arcade: %s\n", error.c_str());
-            return code;
-        }
-        m_last = m_platform.Seconds();
-        return 0;
-    }
-
-    /// Reads the input, steps the world, draws and shows one frame; false once the player quits.
-    bool Frame() {
-        const double frameStart = m_platform.Seconds();
-        World& w = m_run->session->world();
-        Input& input = w.Service<Input>();
-        m_events.clear();
-        m_window->PollEvents(m_events);
-        bool quit = false;
-        std::optional<std::string> next;
-        for (const InputEvent& e : m_events) {
-            m_inspector.HandleEvent(e);
-            // A press on a tool window (and its drag and release) is the overlay's, not the game's.
-            if (m_overlay.HandleEvent(e)) continue;
-            if (e.kind == InputEvent::Kind::Quit) quit = true;
-            if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) {
-                if (m_run->build != kHubBuild) next = kHubBuild; // the hub asks before quitting
-            }
-            input.Feed(e);
-        }
-        if (quit) return false;
-        if (m_run->bot) m_run->bot->BeforeFrame(w);
-
-        const float dt = std::min(static_cast<float>(frameStart - m_last), kMaxFrame);
-        m_last = frameStart;
-        const double updateStart = m_platform.Seconds();
-        w.Step(dt > 0.0f ? dt : 1.0f / 60.0f);
-        const double renderStart = m_platform.Seconds();
-        m_renderer.Render(w, m_window->drawableWidth(), m_window->drawableHeight());
-        if (m_inspector.visible())
-            m_overlay.Draw([&] { m_inspector.Draw(w); });
-        else
-            m_overlay.Draw();
-        m_window->SwapBuffers();
-        const double frameEnd = m_platform.Seconds();
-        const float physics = w.lastFixedStepMs();
-        m_overlay.Record({Millis(frameStart, frameEnd), Millis(updateStart, renderStart) - physics,
-                          physics, Millis(renderStart, frameEnd)});
-
-        auto& requests = w.Service<AppRequests>();
-        if (requests.quitRequested()) return false;
-        if (auto build = requests.TakeBuild()) next = *build;
-        if (next) Switch(*next);
-        return true;
-    }
-
-    /// Saves the progress still waiting for the store's lock; false (said on stderr) if some
-    /// could not be saved in time.
-    bool Close() { return SaveProgress(m_run->session->world(), m_options.saveWait); }
-
-private:
-    /// Replaces the running build with `build`; on failure the current one plays on.
-    void Switch(const std::string& build) {
-        World& w = m_run->session->world();
-        // Each build gets a world of its own; the progress lives in the store file.
-        m_run->audio.reset(); // one audio device at a time
-        std::string error;
-        int code = 0;
-        auto started = Start(m_options, build, false, m_platform, *m_window, error, code);
-        if (started) {
-            // The selection lives in the old world, which goes away now.
-            m_inspector.Forget();
-            m_run = std::move(started);
-            m_run->session->world().log().Info("opened " + build);
-        } else {
-            w.log().Error("cannot open " + build + ": " + error);
-            m_run->audio = m_platform.CreateAudioOutput(w.Service<Mixer>());
-            m_run->audio->Open();
-        }
-    }
-
-    const Options m_options;
-    Platform& m_platform;
-    std::unique_ptr<Window> m_window;
-    Renderer m_renderer;
-    FrameOverlay m_overlay;
-    ObjectEditor m_inspector;
-    std::optional<Preferences> m_memoryStore;
-    std::unique_ptr<Running> m_run;
-    std::vector<InputEvent> m_events;
-    double m_last = 0.0;
-};
 } // namespace
 
-int RunWindowed(const Options& options, Platform& platform) {
+WindowedLoop::WindowedLoop(const Options& options, Platform& platform,
+                           std::unique_ptr<Window> window)
+    : m_options(options), m_platform(platform), m_window(std::move(window)), m_overlay(*m_window),
+      m_inspector(std::make_unique<ObjectEditor>()) {}
+
+WindowedLoop::~WindowedLoop() {
+    Finish();
+}
+
+int WindowedLoop::Open() {
+    if (!m_renderer.ready()) {
+        std::fprintf(stderr, "arcade: the renderer cannot start: %s\n", m_renderer.error().c_str());
+        return 1;
+    }
+    if (!m_overlay.ready())
+        std::fprintf(stderr, "arcade: F3 and F4 are not available: %s\n",
+                     m_overlay.error().c_str());
+    // Progress kept in memory lives while one of its connections is open: this one spans the run.
+    try {
+        if (m_options.prefs == ":memory:")
+            m_memoryStore = Preferences::OpenSharedInMemory(kWindowMemoryStore);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "arcade: %s\n", e.what());
+        return 1;
+    }
+    const std::string first = m_options.game.empty() ? kHubBuild : m_options.game;
+    std::string error;
+    int code = 0;
+    m_run = Start(m_options, first, true, m_platform, *m_window, error, code);
+    if (!m_run) {
+        std::fprintf(stderr, "arcade: %s\n", error.c_str());
+        return code;
+    }
+    m_last = m_platform.Seconds();
+    return 0;
+}
+
+World& WindowedLoop::world() {
+    return m_run->session->world();
+}
+
+const std::string& WindowedLoop::build() const {
+    return m_run->build;
+}
+
+void WindowedLoop::FollowDrawableSize() {
+    // The size goes to the world as an input event, so a recording carries it and its replay
+    // sees the screen the player saw. It is read every frame rather than taken from the system's
+    // resize events, which can come before the surface has its new size, or never.
+    const int width = m_window->drawableWidth();
+    const int height = m_window->drawableHeight();
+    if (width == m_knownWidth && height == m_knownHeight) return;
+    if (width <= 0 || height <= 0) return;
+    m_knownWidth = width;
+    m_knownHeight = height;
+    InputEvent e;
+    e.kind = InputEvent::Kind::Resize;
+    e.x = static_cast<float>(width);
+    e.y = static_cast<float>(height);
+    world().Service<Input>().Feed(e);
+}
+
+bool WindowedLoop::Frame() {
+    const double frameStart = m_platform.Seconds();
+    World& w = world();
+    Input& input = w.Service<Input>();
+    m_events.clear();
+    m_window->PollEvents(m_events);
+    bool quit = false;
+    std::optional<std::string> next;
+    for (const InputEvent& e : m_events) {
+        m_inspector->HandleEvent(e);
+        // A press on a tool window (and its drag and release) is the overlay's, not the game's.
+        if (m_overlay.HandleEvent(e)) continue;
+        if (e.kind == InputEvent::Kind::Quit) quit = true;
+        // The loop tells the world its size itself (FollowDrawableSize).
+        if (e.kind == InputEvent::Kind::Resize) continue;
+        if (e.kind == InputEvent::Kind::KeyDown && e.key == Key::Escape) {
+            if (m_run->build != kHubBuild) next = kHubBuild; // the hub asks before quitting
+        }
+        input.Feed(e);
+    }
+    if (quit) return false;
+    const double elapsed = frameStart - m_last;
+    m_last = frameStart;
+    m_lastSteps = 0;
+    m_lastStepsMs = 0.0;
+    m_lastDrawn = false;
+    if (!m_window->visible()) {
+        // Hidden or minimised: no drawing and no game time; the world resumes where it was.
+        m_steps.Reset();
+        m_window->WaitForEvents(kHiddenWait);
+        m_last = m_platform.Seconds(); // the wait is no game time either
+        return true;
+    }
+    FollowDrawableSize();
+
+    auto& requests = w.Service<AppRequests>();
+    const double updateStart = m_platform.Seconds();
+    float physics = 0.0f;
+    for (int due = m_steps.Advance(elapsed); due > 0; --due) {
+        if (m_run->bot) m_run->bot->BeforeFrame(w);
+        w.Step(static_cast<float>(FixedSteps::kStep));
+        physics += w.lastFixedStepMs();
+        ++m_lastSteps;
+        if (requests.quitRequested()) return false;
+        if (auto build = requests.TakeBuild()) next = *build;
+        if (next) break; // the steps still due belong to the next build
+    }
+    const double renderStart = m_platform.Seconds();
+    m_lastStepsMs = Millis(updateStart, renderStart);
+    m_lastDrawn = true;
+    m_renderer.Render(w, m_window->drawableWidth(), m_window->drawableHeight());
+    if (m_inspector->visible())
+        m_overlay.Draw([&] { m_inspector->Draw(w); });
+    else
+        m_overlay.Draw();
+    m_window->SwapBuffers();
+    const double frameEnd = m_platform.Seconds();
+    m_overlay.Record({Millis(frameStart, frameEnd), Millis(updateStart, renderStart) - physics,
+                      physics, Millis(renderStart, frameEnd)});
+    if (next) Switch(*next);
+    return true;
+}
+
+bool WindowedLoop::Finish() {
+    if (m_finished || !m_run) return true;
+    m_finished = true;
+    World& w = world();
+    w.Service<InputRecorder>().Close();
+    const bool dumped = m_options.dump.empty() || WriteDump(w, m_options.dump);
+    // Progress still waiting for another program's lock on the store gets its last chance.
+    const bool saved = SaveProgress(w, m_options.saveWait);
+    return dumped && saved;
+}
+
+void WindowedLoop::Switch(const std::string& build) {
+    World& w = world();
+    // Each build gets a world of its own; the progress lives in the store file.
+    m_run->audio.reset(); // one audio device at a time
+    std::string error;
+    int code = 0;
+    auto started = Start(m_options, build, false, m_platform, *m_window, error, code);
+    if (started) {
+        // The selection lives in the old world, which goes away now.
+        m_inspector->Forget();
+        m_run = std::move(started);
+        m_knownWidth = m_knownHeight = 0; // the new world learns the size in its first frame
+        m_run->session->world().log().Info("opened " + build);
+    } else {
+        w.log().Error("cannot open " + build + ": " + error);
+        m_run->audio = m_platform.CreateAudioOutput(w.Service<Mixer>());
+        m_run->audio->Open();
+    }
+}
+
+int RunWindowed(const Options& options, Platform& platform,
+                std::function<void(WindowedLoop&)> afterFrame) {
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
+    wo.maxFps = options.fps;
     std::string error;
     auto window = platform.OpenWindow(wo, error);
     if (!window) {
@@ -222,8 +274,16 @@ int RunWindowed(const Options& options, Platform& platform) {
     }
     auto loop = std::make_shared<WindowedLoop>(options, platform, std::move(window));
     if (int code = loop->Open()) return code;
-    platform.RunFrames([loop] { return loop->Frame(); });
-    return loop->Close() ? 0 : 1;
+    // A loop that outlives this call (the browser's) finishes when its last frame has run.
+    auto finished = std::make_shared<int>(0);
+    platform.RunFrames([loop, finished, afterFrame] {
+        const bool more = loop->Frame();
+        if (afterFrame) afterFrame(*loop);
+        if (more) return true;
+        *finished = loop->Finish() ? 0 : 1;
+        return false;
+    });
+    return *finished;
 }
 
 int RunScreenshot(const Options& options, Platform& platform) {

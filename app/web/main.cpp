@@ -1,7 +1,7 @@
 // The headless program of the browser build: the same command line and runner as `arcade
 // --headless` and `arcade validate`, over the assets packed into the module. Runs under node
 // (`node arcade-headless.js --headless --game dotbattle --bot --seconds 30 --dump /dev/stdout`)
-// and in a page; the window, the hub and screenshots wait for the browser platform layer.
+// and in a page. The page's own program, with the window and the hub, is page/main.cpp.
 #include "app/CommandLine.h"
 #include "app/Session.h"
 

@@ -35,8 +35,8 @@ public:
     virtual double Seconds() const = 0;
     /// Calls `frame` once per displayed frame until it returns false. The platform owns the loop:
     /// a desktop one returns when the loop ends; one whose loop outlives the call (the browser's
-    /// animation frames) keeps `frame` and returns at once, so state must live in what `frame`
-    /// holds, not on the caller's stack.
+    /// animation frames) keeps `frame` and never comes back, leaving the caller's stack as it is
+    /// (its destructors do not run), so state must live in what `frame` holds.
     virtual void RunFrames(std::function<bool()> frame) = 0;
 };
 

@@ -7,7 +7,8 @@
 
 namespace pa {
 
-SdlAudioDevice::SdlAudioDevice(Mixer& mixer) : m_mixer(mixer) {}
+SdlAudioDevice::SdlAudioDevice(Mixer& mixer, int bufferFrames)
+    : m_mixer(mixer), m_bufferFrames(bufferFrames) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
     Close();
@@ -26,7 +27,7 @@ bool SdlAudioDevice::Open() {
     want.freq = Mixer::kSampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = kBufferFrames;
+    want.samples = static_cast<Uint16>(m_bufferFrames);
     want.callback = &SdlAudioDevice::Fill;
     want.userdata = this;
     SDL_AudioSpec have{};

@@ -10,14 +10,15 @@ namespace pa {
 class Mixer;
 
 /// The sound card: opens the default SDL audio output at 48 kHz, stereo float, with a buffer of
-/// about 10 ms, and fills it from a Mixer on SDL's audio thread. Without a usable device Open
-/// fails with the reason logged, and the program runs on silently.
+/// about 10 ms (by default), and fills it from a Mixer on SDL's audio thread. Without a usable
+/// device Open fails with the reason logged, and the program runs on silently.
 class SdlAudioDevice final : public AudioOutput {
 public:
     static constexpr int kBufferFrames = 512;
 
-    /// Plays what `mixer` renders once opened; the mixer must outlive the open device.
-    explicit SdlAudioDevice(Mixer& mixer);
+    /// Plays what `mixer` renders once opened, `bufferFrames` frames at a time; the mixer must
+    /// outlive the open device.
+    explicit SdlAudioDevice(Mixer& mixer, int bufferFrames = kBufferFrames);
     /// Closes the device.
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
@@ -39,6 +40,7 @@ private:
     static void Fill(void* self, std::uint8_t* stream, int bytes);
 
     Mixer& m_mixer;
+    int m_bufferFrames = kBufferFrames;
     std::uint32_t m_device = 0;
     bool m_ownsSubsystem = false;
     std::string m_error;

@@ -1,8 +1,12 @@
 #include "engine/platform/sdl/SdlWindow.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
+#include <chrono>
+#include <cmath>
 #include <imgui.h>
+#include <thread>
 
 namespace pa {
 
@@ -23,12 +27,43 @@ void RequestContext(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
 
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Turns on vsync, at the whole number of refreshes a frame that keeps within the cap (a 120 Hz
+// display with a 60 frame cap shows each frame for two refreshes). Returns the time between the
+// swaps it allows, or 0 when vsync is off or refused.
+double StartVsync(SDL_Window* window, const WindowOptions& options) {
+    if (!options.vsync) {
+        SDL_GL_SetSwapInterval(0);
+        return 0.0;
+    }
+    SDL_DisplayMode mode{};
+    int refresh = 60;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+        refresh = mode.refresh_rate;
+    int interval = 1;
+    if (options.maxFps > 0 && refresh > options.maxFps)
+        interval = static_cast<int>(std::lround(static_cast<double>(refresh) / options.maxFps));
+    // Adaptive vsync where offered (a late frame tears instead of waiting a whole refresh).
+    if (SDL_GL_SetSwapInterval(-interval) != 0 && SDL_GL_SetSwapInterval(interval) != 0) {
+        SDL_GL_SetSwapInterval(0);
+        return 0.0;
+    }
+    return static_cast<double>(interval) / refresh;
+}
+
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::string& error) {
     // Touches arrive as touches; the mouse is not dressed up as a finger, nor the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // On X11 the context comes from EGL as everywhere else, so the window surface's real size can
+    // be asked for (see DrawableSize).
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video cannot start: ") + SDL_GetError();
         return nullptr;
@@ -55,9 +90,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
         return nullptr; // the destructor shuts video down again
     }
     SDL_GL_MakeCurrent(window->m_window, window->m_context);
-    // Adaptive vsync where offered, plain vsync otherwise.
-    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    // SDL keeps the surface of its EGL windows for their whole life (GLX has none: null here).
+    window->m_eglDisplay = eglGetCurrentDisplay();
+    window->m_eglSurface = eglGetCurrentSurface(EGL_DRAW);
+    if (window->m_eglDisplay == EGL_NO_DISPLAY || window->m_eglSurface == EGL_NO_SURFACE) {
+        window->m_eglDisplay = nullptr;
+        window->m_eglSurface = nullptr;
+    }
+    window->m_pacedBySystem = options.pacedBySystem;
+    if (!options.pacedBySystem)
+        window->m_cap = FrameCap(options.maxFps, StartVsync(window->m_window, options));
+    else
+        window->m_cap = FrameCap(0);
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     window->m_samples = samples;
@@ -76,7 +120,18 @@ void SdlWindow::PollEvents(std::vector<InputEvent>& out) {
 }
 
 void SdlWindow::SwapBuffers() {
+    const double wait = m_cap.WaitBeforeShowing(Now());
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     SDL_GL_SwapWindow(m_window);
+}
+
+bool SdlWindow::visible() const {
+    return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+void SdlWindow::WaitForEvents(double seconds) {
+    if (m_pacedBySystem) return; // the system calls again when there is something to do
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::lround(seconds * 1000.0)));
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -107,27 +162,55 @@ void SdlWindow::ForwardToOverlay(const SDL_Event& event) {
     ImGui::SetCurrentContext(previous);
 }
 
+void SdlWindow::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    // Across a full-screen switch SDL reports the size it asked for at once, while the surface
+    // keeps its old size until the system really resizes the window (and may never, as when the
+    // window manager refuses): the surface is what is shown.
+    EGLint w = 0;
+    EGLint h = 0;
+    if (m_eglSurface && eglQuerySurface(m_eglDisplay, m_eglSurface, EGL_WIDTH, &w) &&
+        eglQuerySurface(m_eglDisplay, m_eglSurface, EGL_HEIGHT, &h) && w > 0 && h > 0) {
+        width = w;
+        height = h;
+    }
+}
+
+// Points follow the drawable at SDL's own ratio of pixels to points (the screen's scale), so they
+// are as right as the drawable even where SDL's window size is not.
 int SdlWindow::width() const {
-    int w = 0;
-    SDL_GetWindowSize(m_window, &w, nullptr);
-    return w;
+    int points = 0;
+    int pixels = 0;
+    SDL_GetWindowSize(m_window, &points, nullptr);
+    SDL_GL_GetDrawableSize(m_window, &pixels, nullptr);
+    const int drawable = drawableWidth();
+    return pixels > 0
+               ? static_cast<int>(std::lround(static_cast<double>(drawable) * points / pixels))
+               : drawable;
 }
 
 int SdlWindow::height() const {
-    int h = 0;
-    SDL_GetWindowSize(m_window, nullptr, &h);
-    return h;
+    int points = 0;
+    int pixels = 0;
+    SDL_GetWindowSize(m_window, nullptr, &points);
+    SDL_GL_GetDrawableSize(m_window, nullptr, &pixels);
+    const int drawable = drawableHeight();
+    return pixels > 0
+               ? static_cast<int>(std::lround(static_cast<double>(drawable) * points / pixels))
+               : drawable;
 }
 
 int SdlWindow::drawableWidth() const {
     int w = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, nullptr);
+    int h = 0;
+    DrawableSize(w, h);
     return w;
 }
 
 int SdlWindow::drawableHeight() const {
+    int w = 0;
     int h = 0;
-    SDL_GL_GetDrawableSize(m_window, nullptr, &h);
+    DrawableSize(w, h);
     return h;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/FrameCap.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/sdl/SdlEventPump.h"
 
@@ -25,8 +26,12 @@ public:
 
     /// Drains SDL's queue through the event pump; F11 also toggles full screen.
     void PollEvents(std::vector<InputEvent>& out) override;
-    /// Shows the frame drawn into the default framebuffer.
+    /// Shows the frame drawn into the default framebuffer, after the frame cap's wait.
     void SwapBuffers() override;
+    /// False while the window is hidden or minimised.
+    bool visible() const override;
+    /// Waits for SDL's next event or the timeout (returns at once where the system paces frames).
+    void WaitForEvents(double seconds) override;
     /// Switches between a window and desktop full screen.
     void ToggleFullscreen() override;
     /// Whether the window covers the screen.
@@ -38,7 +43,8 @@ public:
     int width() const override;
     /// Height in screen points.
     int height() const override;
-    /// Size of the drawable in pixels.
+    /// Size of the drawable in pixels: the window surface's own size where the context is on EGL,
+    /// since SDL's figure runs ahead of the surface across a full-screen switch.
     int drawableWidth() const override;
     /// Height of the drawable in pixels.
     int drawableHeight() const override;
@@ -54,11 +60,17 @@ public:
 
 private:
     SdlWindow() = default;
+    /// The drawable's width and height in pixels.
+    void DrawableSize(int& width, int& height) const;
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_fullscreen = false;
     int m_samples = 0;
+    void* m_eglDisplay = nullptr; // the window surface, when SDL made the context on EGL
+    void* m_eglSurface = nullptr;
+    FrameCap m_cap;
+    bool m_pacedBySystem = false;
     SdlEventPump m_pump;
     ImGuiContext* m_overlayContext = nullptr;
 };

@@ -1,0 +1,50 @@
+// The program of the page (arcade.html): the hub, or the game the query names, in the canvas, on
+// the browser platform. The query stands in for the command line (PageQuery.h); the assets are
+// packed beside the module and the player's store is kept in IndexedDB (loaded before main).
+#include "app/CommandLine.h"
+#include "app/WindowedProgram.h"
+#include "app/web/page/PageQuery.h"
+#include "app/web/page/PageReport.h"
+#include "engine/platform/Platform.h"
+#include "engine/storage/Preferences.h"
+
+#include <cstdio>
+#include <emscripten.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+/// Where the build packs the assets folder in the module's file system.
+constexpr const char* kPackedAssets = "/assets";
+
+// A line of JavaScript's value, as text.
+std::string PageText(const char* expression) {
+    return emscripten_run_script_string(expression);
+}
+
+} // namespace
+
+int main() {
+    std::vector<std::string> ignored;
+    const auto args = pa::app::ArgumentsOfQuery(PageText("location.search"), ignored);
+    for (const auto& key : ignored)
+        std::fprintf(stderr, "arcade: the page has no option \"%s\"\n", key.c_str());
+    std::string error;
+    auto options = pa::app::ParseCommandLine(args, error);
+    if (!options) {
+        std::fprintf(stderr, "arcade: %s; opening the hub\n", error.c_str());
+        options = pa::app::ParseCommandLine({}, error);
+    }
+    options->assets = kPackedAssets;
+    // The game's diagnostics go to the console, where a page's belong.
+    options->log = "-";
+    const std::string saved = PageText("Module['paStoreDirectory']");
+    if (pa::Preferences::DefaultPath().parent_path().string() != saved)
+        std::fprintf(stderr, "arcade: the store %s is outside the saved folder %s\n",
+                     pa::Preferences::DefaultPath().string().c_str(), saved.c_str());
+    static const auto platform = pa::CreatePlatform();
+    auto report = std::make_shared<pa::app::PageReport>(options->bot);
+    return pa::app::RunWindowed(
+        *options, *platform, [report](pa::app::WindowedLoop& loop) { report->AfterFrame(loop); });
+}

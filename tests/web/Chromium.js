@@ -1,0 +1,102 @@
+// Headless Chromium driven over its DevTools pipe (no extra package: node's own child_process),
+// with one page attached. The machine has no network, so everything Chromium would fetch on its
+// own is turned off.
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+class Chromium {
+  /// Starts the browser with a fresh profile (or `profile`) and a viewport of width x height.
+  static async Launch({ width = 540, height = 960, binary = 'chromium' } = {}) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pa-chromium-'));
+    const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--disable-gpu-sandbox', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--remote-debugging-pipe',
+      '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`,
+      `--user-data-dir=${profile}`, 'about:blank'];
+    if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
+    const child = spawn(binary, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    await new Promise((resolve, reject) => {
+      child.once('spawn', resolve);
+      child.once('error', (e) => reject(new Error(`${binary} cannot start (${e.message}); ` +
+        'scripts/web-deps --browser installs it')));
+    });
+    const browser = new Chromium(child, profile);
+    const { targetId } = await browser.Send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await browser.Send('Target.attachToTarget', { targetId, flatten: true });
+    browser.m_session = sessionId;
+    await browser.Page('Runtime.enable');
+    await browser.Page('Page.enable');
+    return browser;
+  }
+
+  constructor(child, profile) {
+    this.m_child = child;
+    this.m_profile = profile;
+    this.m_next = 1;
+    this.m_waiting = new Map();
+    this.m_listeners = [];
+    this.m_stderr = '';
+    let pending = '';
+    child.stdio[4].on('data', (chunk) => {
+      pending += chunk.toString('utf8');
+      let end;
+      while ((end = pending.indexOf('\0')) >= 0) {
+        this.Receive(JSON.parse(pending.slice(0, end)));
+        pending = pending.slice(end + 1);
+      }
+    });
+    child.stderr.on('data', (chunk) => { this.m_stderr = (this.m_stderr + chunk).slice(-20000); });
+    child.on('exit', (code) => {
+      for (const { reject } of this.m_waiting.values())
+        reject(new Error(`chromium ended (${code}): ${this.m_stderr.slice(-2000)}`));
+      this.m_waiting.clear();
+    });
+  }
+
+  Receive(message) {
+    if (message.id && this.m_waiting.has(message.id)) {
+      const { resolve, reject } = this.m_waiting.get(message.id);
+      this.m_waiting.delete(message.id);
+      if (message.error) reject(new Error(JSON.stringify(message.error)));
+      else resolve(message.result);
+      return;
+    }
+    for (const listener of this.m_listeners) listener(message);
+  }
+
+  /// Sends a command to the browser (or, with sessionId, to a page); resolves with its result.
+  Send(method, params = {}, sessionId = undefined) {
+    const id = this.m_next++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    return new Promise((resolve, reject) => {
+      this.m_waiting.set(id, { resolve, reject });
+      this.m_child.stdio[3].write(JSON.stringify(message) + '\0');
+    });
+  }
+
+  /// Sends a command to the attached page.
+  Page(method, params = {}) {
+    return this.Send(method, params, this.m_session);
+  }
+
+  /// Calls listener with every event of the page: (method, params).
+  On(listener) {
+    this.m_listeners.push((m) => { if (m.sessionId === this.m_session) listener(m.method, m.params); });
+  }
+
+  /// Ends the browser and removes its profile.
+  async Close() {
+    try { await Promise.race([this.Send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]); }
+    catch (e) { /* already gone */ }
+    const exited = new Promise((r) => (this.m_child.exitCode !== null ? r() : this.m_child.once('exit', r)));
+    this.m_child.kill();
+    await exited;
+    fs.rmSync(this.m_profile, { recursive: true, force: true });
+  }
+}
+
+module.exports = { Chromium };

@@ -1,0 +1,194 @@
+// The browser build in a real browser: headless Chromium opens build/web/arcade.html.
+//
+//   node tests/web/PageTest.js BUILD_DIR [--screenshots DIR] [--figures]
+//
+// 1. With ?game=brick-pixel&bot=1&seed=1 on a fresh profile the game starts at level 1 and the
+//    bot wins it: the page reports level 2 and then that the progress reached IndexedDB.
+// 2. After a reload the store still holds that level: the game opens at level 2 or above.
+// 3. ?game=dotbattle&bot=1&seed=1 opens the dot battle at level 1 and draws it.
+// 4. The hub opens without a query and draws at a device pixel ratio of 2 into a canvas of twice
+//    the pixels; a tap on a card (a touch, as a phone gives it) opens that game, and a click with
+//    the mouse on another card opens that one.
+// With --screenshots DIR the page's own pictures of the hub and of the dot battle are written
+// there; with it or --figures the dot battle also plays 600 steps for the cost of a world step.
+// Prints the figures and exits 0, or names the step that failed and exits 1.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { Chromium } = require('./Chromium');
+const { Serve } = require('./StaticServer');
+
+const kWaitSeconds = Number(process.env.PA_WEB_TEST_TIMEOUT || 240);
+
+function Fail(message) {
+  console.error(`PageTest: FAILED: ${message}`);
+  process.exit(1);
+}
+
+/// Collects the page's console lines and lets a step wait for one that matches.
+class Console {
+  constructor(browser) {
+    this.m_lines = [];
+    this.m_waiters = [];
+    this.m_errors = [];
+    browser.On((method, params) => {
+      if (method === 'Runtime.consoleAPICalled') {
+        const text = params.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || '')).join(' ');
+        this.Add(text);
+      } else if (method === 'Runtime.exceptionThrown') {
+        const d = params.exceptionDetails;
+        this.m_errors.push((d.exception && d.exception.description) || d.text);
+        this.Add(`exception: ${this.m_errors[this.m_errors.length - 1]}`);
+      }
+    });
+  }
+
+  Add(text) {
+    this.m_lines.push(text);
+    if (process.env.PA_WEB_TEST_VERBOSE) console.log(`  page: ${text}`);
+    this.m_waiters = this.m_waiters.filter((w) => !w(text));
+  }
+
+  /// Forgets the lines seen so far (a new page load).
+  Clear() { this.m_lines = []; }
+
+  /// Resolves with the match of the first line matching pattern, seen or to come, after the first
+  /// `from` lines; the match's `line` is that line's number.
+  Wait(pattern, what, seconds = kWaitSeconds, from = 0) {
+    for (let i = from; i < this.m_lines.length; ++i) {
+      const m = this.m_lines[i].match(pattern);
+      if (m) { m.line = i; return Promise.resolve(m); }
+    }
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        reject(new Error(`no ${what} within ${seconds} s; the page said:\n    ` +
+          this.m_lines.slice(-25).join('\n    ')));
+      }, seconds * 1000);
+      this.m_waiters.push((text) => {
+        const m = text.match(pattern);
+        if (!m) return false;
+        m.line = this.m_lines.length - 1;
+        clearTimeout(timer);
+        resolve(m);
+        return true;
+      });
+    });
+  }
+
+  errors() { return this.m_errors; }
+}
+
+async function Screenshot(browser, file) {
+  const { data } = await browser.Page('Page.captureScreenshot', { format: 'png' });
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  fs.writeFileSync(file, Buffer.from(data, 'base64'));
+}
+
+const Sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function Tap(browser, x, y) {
+  const point = [{ x, y, id: 1 }];
+  await browser.Page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await Sleep(120);
+  await browser.Page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function Click(browser, x, y) {
+  await browser.Page('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+  await Sleep(60);
+  await browser.Page('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', clickCount: 1 });
+  await Sleep(120);
+  await browser.Page('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', clickCount: 1 });
+}
+
+/// Lays the page out at width x height CSS pixels with `ratio` device pixels to each.
+async function Viewport(browser, width, height, ratio) {
+  await browser.Page('Emulation.setDeviceMetricsOverride',
+    { width, height, deviceScaleFactor: ratio, mobile: false });
+}
+
+async function Evaluate(browser, expression) {
+  const { result } = await browser.Page('Runtime.evaluate', { expression, returnByValue: true });
+  return result.value;
+}
+
+async function Main() {
+  const args = process.argv.slice(2);
+  const build = args[0];
+  const shots = args.indexOf('--screenshots') >= 0 ? args[args.indexOf('--screenshots') + 1] : null;
+  const figuresToo = args.indexOf('--figures') >= 0;
+  if (!build || !fs.existsSync(path.join(build, 'arcade.html'))) Fail(`no ${build}/arcade.html`);
+  const server = await Serve(build);
+  const browser = await Chromium.Launch();
+  const page = new Console(browser);
+  const figures = [];
+  const Step = async (name, body) => {
+    const started = Date.now();
+    try { await body(); } catch (e) { await browser.Close(); await server.close(); Fail(`${name}: ${e.message}`); }
+    console.log(`PageTest: ok: ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  };
+  await Viewport(browser, 540, 960, 1);
+
+  // The pixel wall's bot wins its first level in about ten seconds of game time, and its scene
+  // draws fast even on a software GPU.
+  const game = 'brick-pixel';
+  await Step(`the ${game} bot wins level 1 and the progress is saved`, async () => {
+    await browser.Page('Page.navigate', { url: `${server.url}/arcade.html?game=${game}&bot=1&seed=1` });
+    await page.Wait(new RegExp(`^arcade: ${game} at level 1$`), 'start at level 1 on a fresh profile');
+    const won = await page.Wait(new RegExp(`^arcade: ${game} reached level (\\d+)$`), 'won level');
+    if (Number(won[1]) !== 2) throw new Error(`the first level reached is ${won[1]}, not 2`);
+    // The page writes the store to IndexedDB in the frame it told of the change.
+    await page.Wait(/^arcade: progress saved$/, 'saving after the win', kWaitSeconds, won.line + 1);
+  });
+
+  await Step('after a reload the store holds the new level', async () => {
+    page.Clear();
+    await browser.Page('Page.reload', { ignoreCache: true });
+    const m = await page.Wait(new RegExp(`^arcade: ${game} at level (\\d+)$`), 'the level after the reload');
+    if (Number(m[1]) < 2) throw new Error(`the game opened at level ${m[1]} after winning level 1`);
+  });
+
+  await Step('the dot battle opens at its query and its bot plays', async () => {
+    page.Clear();
+    await browser.Page('Page.navigate', { url: `${server.url}/arcade.html?game=dotbattle&bot=1&seed=1` });
+    await page.Wait(/^arcade: dotbattle at level 1$/, 'the dot battle at level 1');
+    await page.Wait(/^arcade: first frame of dotbattle drawn/, 'the dot battle drawn');
+    if (shots || figuresToo) {
+      const cost = await page.Wait(/^arcade: a world step of dotbattle took ([\d.]+) ms.*?([\d.]+) frames/,
+        'the cost of a world step');
+      figures.push(`world step of a dot-battle bot match in the page: ${cost[1]} ms (${cost[2]} frames drawn a second)`);
+    }
+    if (shots) await Screenshot(browser, path.join(shots, 'web-dotbattle.png'));
+  });
+
+  await Step('the hub draws at twice the pixels, and a tap and a click on cards open games', async () => {
+    await Viewport(browser, 540, 960, 2);
+    page.Clear();
+    await browser.Page('Page.navigate', { url: `${server.url}/arcade.html` });
+    const m = await page.Wait(/^arcade: first frame of hub drawn (\d+) ms/, 'the hub\'s first frame');
+    figures.push(`page load to the hub's first frame: ${m[1]} ms`);
+    const size = await Evaluate(browser, '[Module.canvas.width, Module.canvas.height]');
+    if (size[0] !== 1080 || size[1] !== 1920) throw new Error(`the canvas draws ${size} at a ratio of 2`);
+    await Sleep(1500);
+    if (shots) await Screenshot(browser, path.join(shots, 'web-hub.png'));
+    // Two columns of cards under the title: the classic wall at the top left, the dot battle
+    // under it (in CSS pixels, whatever the ratio).
+    page.Clear();
+    await Tap(browser, 140, 280);
+    await page.Wait(/^arcade: opened brick-classic$/, 'the classic wall opened by a tap', 30);
+    page.Clear();
+    await browser.Page('Page.reload', {});
+    await page.Wait(/^arcade: first frame of hub drawn/, 'the hub again');
+    await Sleep(1000);
+    await Click(browser, 140, 430);
+    await page.Wait(/^arcade: opened dotbattle$/, 'the dot battle opened by a click', 30);
+  });
+
+  if (page.errors().length) Fail(`the page threw: ${page.errors().join('; ')}`);
+  await browser.Close();
+  await server.close();
+  for (const f of figures) console.log(`PageTest: ${f}`);
+  console.log('PageTest: passed');
+}
+
+Main().catch((e) => Fail(e.stack || String(e)));
