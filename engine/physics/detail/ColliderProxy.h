@@ -31,7 +31,8 @@ struct ColliderProxy {
     BodyEntity* body = nullptr; // the body it moves with (child or trigger), or nullptr
     int childIndex = -1;        // position in the body's compound
     bool builtTrigger = false;
-    bool moved = false; // listed for the running Sync
+    bool moved = false;       // listed for the running Sync
+    bool restructure = false; // listed for the next structure flush
 
     std::unique_ptr<btCollisionShape> shape;
     Vec3 builtScale{0.0f}; // lossy scale the shape was built for

@@ -158,8 +158,8 @@ void PhysicsScene::AddCollider(Collider& c) {
     p->index = m_proxies.size();
     c.m_proxy = p.get();
     m_links.Add(c.object(), *p);
+    Restructure(*p);
     m_proxies.push_back(std::move(p));
-    m_structureDirty = true;
 }
 
 void PhysicsScene::RemoveCollider(Collider& c) {
@@ -168,6 +168,9 @@ void PhysicsScene::RemoveCollider(Collider& c) {
     Detach(*p);
     m_dirtyShapes.erase(std::remove(m_dirtyShapes.begin(), m_dirtyShapes.end(), p),
                         m_dirtyShapes.end());
+    if (p->restructure)
+        m_restructure.erase(std::remove(m_restructure.begin(), m_restructure.end(), p),
+                            m_restructure.end());
     c.m_proxy = nullptr;
     m_links.Remove(c.object(), *p);
     const std::size_t i = p->index;
@@ -185,7 +188,33 @@ void PhysicsScene::ShapeChanged(Collider& c) {
 }
 
 void PhysicsScene::ModeChanged(Collider& c) {
-    if (c.m_proxy) m_structureDirty = true;
+    if (c.m_proxy) Restructure(*c.m_proxy);
+}
+
+void PhysicsScene::Restructure(ColliderProxy& p) {
+    if (p.restructure) return;
+    p.restructure = true;
+    m_restructure.push_back(&p);
+}
+
+void PhysicsScene::RestructureBelow(const SceneObject& root) {
+    m_restructureWalk.assign(1, &root);
+    while (!m_restructureWalk.empty()) {
+        const SceneObject* o = m_restructureWalk.back();
+        m_restructureWalk.pop_back();
+        m_links.Visit(
+            *o, [](BodyEntity&) {}, [&](ColliderProxy& p) { Restructure(p); });
+        m_restructureWalk.insert(m_restructureWalk.end(), o->children().begin(),
+                                 o->children().end());
+    }
+}
+
+void PhysicsScene::RestructureAttached(const BodyEntity& b) {
+    for (ColliderProxy* p : b.children) {
+        if (p) Restructure(*p);
+    }
+    for (ColliderProxy* p : b.triggers)
+        Restructure(*p);
 }
 
 void PhysicsScene::AddBody(Rigidbody& rb) {
@@ -211,7 +240,8 @@ void PhysicsScene::AddBody(Rigidbody& rb) {
     b->pose.Capture(rb.object(), nullptr);
     QueueRebuild(*b);
     m_bodies.push_back(std::move(b));
-    m_structureDirty = true;
+    // The colliders below may have belonged to a body further up, or to none.
+    RestructureBelow(rb.object());
     m_orderDirty = true;
     m_joints->BodyArrived();
 }
@@ -223,6 +253,8 @@ void PhysicsScene::RemoveBody(Rigidbody& rb) {
         rb.m_velocity = ToVec3(b->body->getLinearVelocity());
         rb.m_angularVelocity = ToVec3(b->body->getAngularVelocity());
     }
+    // Its colliders join a body further up, or become static.
+    RestructureAttached(*b);
     for (ColliderProxy* p : b->children) {
         if (!p) continue;
         p->mode = ColliderProxy::Mode::Unattached;
@@ -245,7 +277,6 @@ void PhysicsScene::RemoveBody(Rigidbody& rb) {
     std::swap(m_bodies[i], m_bodies.back());
     m_bodies[i]->index = i;
     m_bodies.pop_back();
-    m_structureDirty = true;
     m_orderDirty = true;
 }
 
@@ -322,10 +353,16 @@ void PhysicsScene::QueueRebuild(BodyEntity& b) {
 }
 
 void PhysicsScene::FlushStructure() {
-    if (m_structureDirty) {
-        m_structureDirty = false;
-        for (auto& pp : m_proxies) {
+    if (!m_restructure.empty()) {
+        // Only the colliders whose body may have changed, in registration order, as a look at
+        // every collider would meet them: the order of attachment shapes Bullet's structures.
+        std::sort(
+            m_restructure.begin(), m_restructure.end(),
+            [](const ColliderProxy* x, const ColliderProxy* y) { return x->index < y->index; });
+        m_restructureBatch.swap(m_restructure);
+        for (ColliderProxy* pp : m_restructureBatch) {
             ColliderProxy& p = *pp;
+            p.restructure = false;
             Rigidbody* rb = FindBody(*p.collider);
             BodyEntity* body = rb ? rb->m_entity : nullptr;
             const bool trigger = p.collider->isTrigger();
@@ -335,6 +372,7 @@ void PhysicsScene::FlushStructure() {
             Detach(p);
             Attach(p);
         }
+        m_restructureBatch.clear();
     }
     while (!m_pendingRebuild.empty()) {
         std::vector<BodyEntity*> batch;
@@ -654,7 +692,7 @@ void PhysicsScene::FollowBody(BodyEntity& b) {
     if (change == PoseWatch::Change::None) return;
     const SceneObject& obj = b.rigidbody->object();
     if (change == PoseWatch::Change::Reparented) {
-        m_structureDirty = true;
+        RestructureAttached(b);
         m_orderDirty = true;
         b.depth = Depth(obj);
     }
@@ -674,7 +712,7 @@ void PhysicsScene::FollowCollider(ColliderProxy& p) {
         return;
     const PoseWatch::Change change = p.pose.Check();
     if (change == PoseWatch::Change::None) return;
-    if (change == PoseWatch::Change::Reparented) m_structureDirty = true;
+    if (change == PoseWatch::Change::Reparented) Restructure(p);
     const SceneObject& obj = p.collider->object();
     if (p.mode == ColliderProxy::Mode::Standalone) {
         p.pose.Capture(obj, nullptr);

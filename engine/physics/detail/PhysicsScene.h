@@ -84,7 +84,7 @@ public:
     void Sync();
     /// True when colliders or bodies changed in ways Sync must apply besides transforms.
     bool HasPendingWork() const {
-        return m_structureDirty || !m_dirtyShapes.empty() || !m_pendingRebuild.empty() ||
+        return !m_restructure.empty() || !m_dirtyShapes.empty() || !m_pendingRebuild.empty() ||
                m_joints->dirty();
     }
     /// Runs one physics step of dt seconds and writes dynamic bodies back to their transforms.
@@ -106,6 +106,12 @@ public:
 
 private:
     void FlushStructure();
+    /// Lists a collider whose body (or trigger mode) may have changed for the next flush.
+    void Restructure(ColliderProxy& p);
+    /// Lists every collider on root and below it.
+    void RestructureBelow(const SceneObject& root);
+    /// Lists the colliders that move with b.
+    void RestructureAttached(const BodyEntity& b);
     void CollectMoved();
     void FollowBody(BodyEntity& b);
     void FollowCollider(ColliderProxy& p);
@@ -150,6 +156,9 @@ private:
     std::unique_ptr<JointSet> m_joints;
     std::vector<std::unique_ptr<ClothBody>> m_cloths;
     std::vector<ColliderProxy*> m_dirtyShapes;
+    std::vector<ColliderProxy*> m_restructure;         // colliders the next flush looks at
+    std::vector<ColliderProxy*> m_restructureBatch;    // those the running flush looks at
+    std::vector<const SceneObject*> m_restructureWalk; // subtree walk of RestructureBelow
     std::vector<BodyEntity*> m_pendingRebuild;
     ObjectLinks m_links;                        // what sits on each object, for CollectMoved
     std::vector<SceneObject*> m_moved;          // taken from the MoveLog by the running Sync
@@ -158,7 +167,6 @@ private:
     std::vector<ColliderProxy*> m_movedProxies; // colliders under moved objects
     std::vector<std::unique_ptr<btCollisionShape>> m_retiredShapes; // kept until bodies rebuild
     std::uint32_t m_nextId = 1;
-    bool m_structureDirty = false;
     bool m_orderDirty = true;
     ContactTracker m_contacts;
 };
