@@ -2,6 +2,7 @@
 // and the lose panel: no element overlaps another, leaves the screen or covers a tower.
 #include "tests/support/HudLayout.h"
 
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "games/towers/UiController.h"
 #include "tests/games/towers/TowersKit.h"
@@ -19,10 +20,15 @@ constexpr int kTowerLayer = 8;
 void ExpectSoundOnEveryScreen(Level& g, const std::string& when) {
     pa::test::HudLayoutOptions options;
     options.interactive = [](const pa::Collider& c) { return c.object().layer() == kTowerLayer; };
-    for (const pa::test::ScreenShape& screen : pa::test::HudScreens())
+    for (const pa::test::ScreenShape& screen : pa::test::HudScreens()) {
+        // The screen turns or changes; the next frame frames the board for it.
+        g.world().Service<pa::Input>().SetScreenSize(static_cast<int>(screen.size.x),
+                                                     static_cast<int>(screen.size.y));
+        g.Frame();
         EXPECT_THAT(pa::test::HudLayoutProblems(g.world(), screen.size, options),
                     ::testing::IsEmpty())
             << screen.name << " " << when;
+    }
 }
 
 class TowersHudLayout : public ::testing::TestWithParam<int> {};
