@@ -245,10 +245,13 @@ TEST(MatchFlow, TheFirstLevelShowsTheMoveAndHoldsTheComputerUntilTheFirstChain) 
 
 TEST(MatchFlow, APushMatchShowsTheTugOfBothSides) {
     Match sword(1, "dotbattle", "", false);
+    sword.Tap(sword.hud()->playButton());
     EXPECT_FALSE(Match::Shown(sword.hud()->tugPanel())) << "no tug without a log";
 
     Match m(1, "dotbattle-push", "", false);
     UI* hud = m.hud();
+    EXPECT_FALSE(Match::Shown(hud->tugPanel())) << "the start shade holds the top before Play";
+    m.Tap(hud->playButton());
     ASSERT_TRUE(Match::Shown(hud->tugPanel()));
     EXPECT_EQ(hud->tugText()->text(), "Even push");
     EXPECT_FLOAT_EQ(hud->tugFill()->fillAmount(), 0.5f);
