@@ -26,9 +26,13 @@ const pa::ClassEvent<> Board::SendBoardDestroyed;
 const pa::ClassEvent<> Board::OnChainDrawn;
 
 namespace {
-// Field of view by screen aspect ratio (width / height).
+// Field of view by screen aspect ratio (width / height). Upright, the width limits the view: the
+// wider the screen, the closer the boards. On its side the height limits it as on a 9:16 screen,
+// which leaves room above and below the walls for the HUD's corner panels.
+constexpr float kLandscapeAspect = 1.0f;
 constexpr float kWideAspect = 0.6f;
 constexpr float kNarrowAspect = 0.5f;
+constexpr float kLandscapeFieldOfView = 60.0f;
 constexpr float kWideFieldOfView = 53.0f;
 constexpr float kMiddleFieldOfView = 60.0f;
 constexpr float kNarrowFieldOfView = 70.0f;
@@ -134,6 +138,9 @@ void Board::SetupCamera() {
 
 void Board::Update() {
     if (m_isAI) return;
+    // The screen may turn during the match.
+    if (pa::Camera* camera = pa::Camera::Main(world()))
+        camera->SetFieldOfView(FieldOfViewFor(camera->aspect()));
     if (m_currentLine) {
         FollowPointer();
     } else if (world().Service<pa::Input>().pointerReleased()) {
@@ -174,6 +181,7 @@ int Board::DifficultyIndexForLevel(int level, int count, pa::Random& random) {
 }
 
 float Board::FieldOfViewFor(float aspect) {
+    if (aspect >= kLandscapeAspect) return kLandscapeFieldOfView;
     if (aspect >= kWideAspect) return kWideFieldOfView;
     if (aspect > kNarrowAspect) return kMiddleFieldOfView;
     return kNarrowFieldOfView;

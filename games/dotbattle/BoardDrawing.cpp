@@ -26,6 +26,7 @@ pa::Vec3 Board::LinePoint(const DotHolder& holder) const {
 
 void Board::OnDotHolderTouched(DotHolder* dotHolder, TouchState touchState) {
     if (m_isGameEnd || m_isAI || !dotHolder) return;
+    if (dotHolder->object().parent() != &object()) return; // the computer's cells are not ours
     if (touchState == TouchState::Drag) OnDrag(*dotHolder);
     if (touchState == TouchState::Enter) OnEnter(*dotHolder);
 }

@@ -93,6 +93,8 @@ void UI::OnPlay() {
     SetShown(m_levelText, false);
     SetShown(m_coinText, false);
     SetShown(m_playBtn, false);
+    m_playing = true;
+    SetShown(m_tugPanel, m_hasTug);
     OnPlayBtnClicked.Raise(world());
 }
 
@@ -115,7 +117,8 @@ void UI::ShowReleaseGiantText(bool status) {
 }
 
 void UI::ShowTug(int playerPoints, int computerPoints) {
-    SetShown(m_tugPanel, true);
+    m_hasTug = true;
+    SetShown(m_tugPanel, m_playing);
     const int total = playerPoints + computerPoints;
     if (m_tugFill)
         m_tugFill->SetFillAmount(total > 0 ? static_cast<float>(playerPoints) / total : 0.5f);

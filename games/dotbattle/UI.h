@@ -37,6 +37,7 @@ public:
     void ShowReleaseGiantText(bool status);
     /// Shows the tug of a push match: the share of the push points each side has made and who
     /// leads (the log settles toward the side that pushes less).
+    /// The meter shows from Play on; before, the start shade holds the top of the screen.
     void ShowTug(int playerPoints, int computerPoints);
 
     /// The button that starts the match.
@@ -79,6 +80,8 @@ private:
     pa::Ref<pa::SceneObject> m_tugPanel;
     pa::Ref<pa::Image> m_tugFill;
     pa::Ref<pa::Text> m_tugText;
+    bool m_playing = false;
+    bool m_hasTug = false;
 };
 
 } // namespace Mathc3

@@ -12,6 +12,7 @@
 #include "games/towers/UiController.h"
 #include "games/towers/Unit.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -19,6 +20,10 @@
 #include <string>
 
 namespace {
+// On a screen on its side the view widens by this factor (of the tangent of its half angle), so
+// that the board lies between the HUD's top corners and the hint along the bottom.
+constexpr float kLandscapeAspect = 1.0f;
+constexpr float kLandscapeWidening = 1.3f;
 const pa::Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 const pa::Vec3 kHandLift{0.0f, 1.0f, 0.0f};
 
@@ -91,13 +96,25 @@ void GameController::OnDisable() {
 }
 
 void GameController::Start() {
-    if (const pa::Camera* cam = pa::Camera::Main(world()))
+    if (pa::Camera* cam = pa::Camera::Main(world())) {
         m_lineOffset = cam->transform().position().y - kLineDepthBelowCamera;
+        m_uprightFieldOfView = cam->fieldOfView();
+        cam->SetFieldOfView(FieldOfViewFor(cam->aspect(), m_uprightFieldOfView));
+    }
+}
+
+float GameController::FieldOfViewFor(float aspect, float upright) {
+    if (aspect < kLandscapeAspect) return upright;
+    const float half = std::atan(std::tan(glm::radians(upright) * 0.5f) * kLandscapeWidening);
+    return glm::degrees(half * 2.0f);
 }
 
 void GameController::Update() {
     auto& input = world().Service<pa::Input>();
-    const pa::Camera* cam = pa::Camera::Main(world());
+    pa::Camera* cam = pa::Camera::Main(world());
+    // The screen may turn during the level.
+    if (cam && m_uprightFieldOfView > 0.0f)
+        cam->SetFieldOfView(FieldOfViewFor(cam->aspect(), m_uprightFieldOfView));
     if (m_currentLine && cam) {
         const pa::Vec2 mouse = input.mousePosition();
         const pa::Vec3 p = cam->ScreenToWorldPoint(pa::Vec3(mouse.x, mouse.y, m_lineOffset));

@@ -47,10 +47,16 @@ public:
     void OnEnable() override;
     /// Unsubscribes from the towers' pointer reports.
     void OnDisable() override;
-    /// Takes the line depth from the main camera.
+    /// Takes the line depth and the upright field of view from the main camera.
     void Start() override;
-    /// Moves the loose line end with the pointer; a release steps back from a loose line.
+    /// Frames the board for the screen's shape; moves the loose line end with the pointer; a
+    /// release steps back from a loose line.
     void Update() override;
+
+    /// The camera's vertical field of view, in degrees, on a screen of aspect ratio width /
+    /// height, for the field of view it has upright: the same upright, wider on its side, where
+    /// the height limits the view and the HUD needs a band below the board.
+    static float FieldOfViewFor(float aspect, float upright);
 
     /// Handles one pointer report of a tower.
     void OnTowerTouched(Tower* tower, TouchState state);
@@ -115,6 +121,7 @@ private:
 
     DrawingState m_drawState = DrawingState::SelectFirstTower;
     float m_lineOffset = 0.0f;
+    float m_uprightFieldOfView = 0.0f;
     pa::Ref<Tower> m_targetTower;
     std::vector<pa::Ref<Tower>> m_attackersTower;
     pa::Ref<Tower> m_currentOperatorTower;

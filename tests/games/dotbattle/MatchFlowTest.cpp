@@ -3,6 +3,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Camera.h"
+#include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -34,6 +35,36 @@ TEST(MatchFlow, BoardsSetTheCameraByTheScreensShape) {
     }
 }
 
+TEST(MatchFlow, TheCameraFollowsTheScreenWhenItTurns) {
+    Match m(2, "dotbattle", "", false, pa::Vec2(1080, 1920));
+    const pa::Camera* camera = pa::Camera::Main(m.world());
+    for (const pa::Vec2 screen :
+         {pa::Vec2(1536, 2048), pa::Vec2(1920, 1080), pa::Vec2(1080, 2520)}) {
+        m.world().Service<pa::Input>().SetScreenSize(static_cast<int>(screen.x),
+                                                     static_cast<int>(screen.y));
+        m.Frame();
+        EXPECT_FLOAT_EQ(camera->fieldOfView(), Board::FieldOfViewFor(screen.x / screen.y))
+            << screen.x << " x " << screen.y;
+    }
+}
+
+TEST(MatchFlow, APressOnTheComputersCellsChoosesNothing) {
+    struct Case {
+        bool ai;
+        std::size_t chosen;
+    };
+    for (const Case& c : {Case{true, 0}, Case{false, 1}}) {
+        Match m(2, "dotbattle", "", false);
+        m.Tap(m.hud()->playButton());
+        const pa::Vec2 at = CellPoints(m.world(), *m.board(c.ai), {{2, 2}}).front();
+        m.Feed(pa::InputEvent::Kind::MouseMove, at);
+        m.Feed(pa::InputEvent::Kind::MouseDown, at);
+        m.Feed(pa::InputEvent::Kind::MouseMove, at + pa::Vec2(2, 2));
+        EXPECT_EQ(m.board(false)->selectedHolders().size(), c.chosen)
+            << (c.ai ? "the computer's" : "the player's") << " cell";
+    }
+}
+
 TEST(MatchFlow, TheHudStartsDimmedWithLevelCoinsAndRewards) {
     Match m(7, "dotbattle", "", false);
     UI* hud = m.hud();
@@ -46,7 +77,7 @@ TEST(MatchFlow, TheHudStartsDimmedWithLevelCoinsAndRewards) {
     EXPECT_FALSE(Match::Shown(&hud->releaseGiantText()->object()));
 
     auto* rect = hud->levelText()->object().GetComponent<pa::RectTransform>();
-    constexpr float kAuthored = -24.0f; // the label's place in the scene file, above its spot
+    constexpr float kAuthored = 676.0f; // the label's place in the scene file, above its spot
     EXPECT_LT(rect->anchoredPosition().y, kAuthored) << "on its way";
     m.RunUntil([] { return false; }, 1.1f);
     EXPECT_NEAR(rect->anchoredPosition().y, kAuthored - UI::kLevelSlide, 1e-3f) << "slides in";
@@ -214,10 +245,13 @@ TEST(MatchFlow, TheFirstLevelShowsTheMoveAndHoldsTheComputerUntilTheFirstChain) 
 
 TEST(MatchFlow, APushMatchShowsTheTugOfBothSides) {
     Match sword(1, "dotbattle", "", false);
+    sword.Tap(sword.hud()->playButton());
     EXPECT_FALSE(Match::Shown(sword.hud()->tugPanel())) << "no tug without a log";
 
     Match m(1, "dotbattle-push", "", false);
     UI* hud = m.hud();
+    EXPECT_FALSE(Match::Shown(hud->tugPanel())) << "the start shade holds the top before Play";
+    m.Tap(hud->playButton());
     ASSERT_TRUE(Match::Shown(hud->tugPanel()));
     EXPECT_EQ(hud->tugText()->text(), "Even push");
     EXPECT_FLOAT_EQ(hud->tugFill()->fillAmount(), 0.5f);

@@ -76,7 +76,8 @@ TEST(DotBattleRules, FieldOfViewByAspect) {
     };
     for (const Case& c :
          {Case{1080, 1920, 60}, Case{1080, 2400, 70}, Case{1536, 2048, 53}, Case{540, 960, 60},
-          Case{600, 1000, 53}, Case{500, 1000, 70}, Case{1920, 1080, 53}}) {
+          Case{600, 1000, 53}, Case{500, 1000, 70}, Case{1920, 1080, 60}, Case{2048, 1536, 60},
+          Case{1000, 1000, 60}, Case{999, 1000, 53}}) {
         EXPECT_FLOAT_EQ(Board::FieldOfViewFor(c.width / c.height), c.fov)
             << c.width << " x " << c.height;
     }

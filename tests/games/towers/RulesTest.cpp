@@ -50,6 +50,19 @@ INSTANTIATE_TEST_SUITE_P(
                       OpCase{Op::Plus, INT_MAX, 1, INT_MAX},
                       OpCase{Op::Divided, INT_MIN, -1, INT_MAX}));
 
+TEST(Rules, TheFieldOfViewWidensOnlyOnItsSide) {
+    struct Case {
+        float width, height, upright, fov;
+    };
+    // On its side the tangent of the half angle grows by 1.3: tan(30) x 1.3 = tan(36.89).
+    for (const Case& c : {Case{1080, 1920, 60, 60}, Case{1536, 2048, 60, 60},
+                          Case{999, 1000, 50, 50}, Case{1000, 1000, 60, 73.7805f},
+                          Case{1920, 1080, 60, 73.7805f}, Case{2520, 1080, 40, 50.6434f}}) {
+        EXPECT_NEAR(GameController::FieldOfViewFor(c.width / c.height, c.upright), c.fov, 1e-3f)
+            << c.width << " x " << c.height;
+    }
+}
+
 TEST(Rules, OperatorSymbols) {
     EXPECT_EQ(Tower::OperatorSymbol(Op::Plus), "+");
     EXPECT_EQ(Tower::OperatorSymbol(Op::Mines), "-");
