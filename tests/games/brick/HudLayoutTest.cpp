@@ -27,6 +27,25 @@ bool Interactive(const pa::Collider& c) {
     return c.object().layer() == kLevelBrickLayer || c.object().GetComponent<BuildBtn>();
 }
 
+// The colour buttons and level bricks partly off the screen, by name: their x extent through the
+// main camera (a button is 0.3 wide, a brick 1).
+std::vector<std::string> PlayAreaOffScreen(BrickPlay& play, pa::Vec2 screen) {
+    std::vector<std::string> off;
+    for (const pa::Collider* c : play.world().FindAll<pa::Collider>()) {
+        if (!c->enabled() || !Interactive(*c) || !c->object().activeInHierarchy()) continue;
+        const pa::Transform& t = c->transform();
+        const float half = c->object().GetComponent<BuildBtn>() ? 0.15f : 0.5f;
+        for (const float side : {-half, half}) {
+            const pa::Vec2 s = play.ScreenOf(t.position() + t.right() * side);
+            if (s.x < 0.0f || s.x > screen.x || s.y < 0.0f || s.y > screen.y) {
+                off.push_back(c->object().name());
+                break;
+            }
+        }
+    }
+    return off;
+}
+
 // Each screen gets a frame of its own first: the camera frames the wall for the screen's shape.
 void ExpectSoundOnEveryScreen(BrickPlay& play, const std::string& when) {
     pa::test::HudLayoutOptions options;
@@ -39,6 +58,8 @@ void ExpectSoundOnEveryScreen(BrickPlay& play, const std::string& when) {
         play.Frame();
         EXPECT_THAT(pa::test::HudLayoutProblems(play.world(), screen.size, options),
                     ::testing::IsEmpty())
+            << screen.name << " " << when;
+        EXPECT_THAT(PlayAreaOffScreen(play, screen.size), ::testing::IsEmpty())
             << screen.name << " " << when;
     }
     input.SetScreenSize(kPlayWidth, kPlayHeight);
