@@ -6,7 +6,8 @@
 namespace Brick {
 
 /// The wall builder's camera rig: follows a target with an offset. Its first child is the camera
-/// itself, which the build managers turn.
+/// itself, which the build managers turn. The scene frames the wall for a screen m_frameAspect
+/// wide (width over height); on a narrower one the camera's view widens to keep that width.
 class CamController : public pa::Component {
 public:
     /// The object followed; the build managers set it directly.
@@ -26,7 +27,12 @@ public:
     /// The x the rig is held at while m_freezeXPos is set.
     float moveX() const { return m_moveX; }
 
+    void Start() override;
     void Update() override;
+
+    /// The vertical field of view, in degrees, that shows on a screen of aspect the width that
+    /// fieldOfView shows on one of frameAspect (fieldOfView itself on a wider screen).
+    static float FieldOfViewFor(float fieldOfView, float frameAspect, float aspect);
 
     static void Describe(pa::TypeBuilder<CamController>& t);
 
@@ -38,6 +44,10 @@ private:
     pa::Vec3 m_endingOffset{0.0f};
     bool m_freezeXPos = true;
     float m_moveX = 0.0f;
+    float m_frameAspect = 0.0f;
+    float m_authoredFieldOfView = 0.0f;
+
+    void FitView();
 };
 
 /// Interpolates two points along the arc between their directions, their lengths linearly.

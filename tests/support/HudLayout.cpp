@@ -108,6 +108,14 @@ std::optional<UiRect> ScreenRectOf(const Collider& c, const Camera& camera, Vec2
     return r;
 }
 
+bool Ignored(const SceneObject& o, const HudLayoutOptions& options) {
+    if (!options.ignore) return false;
+    for (const SceneObject* p = &o; p; p = p->parent()) {
+        if (options.ignore(*p)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<std::string> HudLayoutProblems(World& world, Vec2 screen,
@@ -123,7 +131,7 @@ std::vector<std::string> HudLayoutProblems(World& world, Vec2 screen,
     bool shaded = false;
     UiLayout::ForEachGraphic(
         world.Service<UiSystem>(), screen, [&](Graphic& g, const UiLayout::Frame& frame) {
-            if (!Draws(g)) return;
+            if (!Draws(g) || Ignored(g.object(), options)) return;
             const UiRect r = frame.Screen();
             const bool shade = r.min.x <= tol && r.min.y <= tol && r.max.x >= screen.x - tol &&
                                r.max.y >= screen.y - tol;

@@ -8,6 +8,7 @@
 
 namespace pa {
 class Collider;
+class SceneObject;
 class World;
 } // namespace pa
 
@@ -17,6 +18,9 @@ namespace pa::test {
 struct HudLayoutOptions {
     /// The colliders of the play area's interactive objects (none given: every active collider).
     std::function<bool(const Collider&)> interactive;
+    /// UI objects left out with everything under them: those placed by the pointer rather than
+    /// by the layout, like a marker that jumps to every tap (none given: nothing is left out).
+    std::function<bool(const SceneObject&)> ignore;
     /// Screen pixels two rectangles may share, or an element may stick out, before it counts.
     float tolerance = 1.0f;
 };

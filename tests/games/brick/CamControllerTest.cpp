@@ -1,10 +1,13 @@
-// Camera follow: held x, frame-rate dependent smoothing, arc interpolation, lost targets.
+// Camera follow: held x, frame-rate dependent smoothing, arc interpolation, lost targets; the view
+// widened on screens narrower than the framed one.
 #include "games/brick/CamController.h"
 
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace Brick {
 namespace {
@@ -67,6 +70,29 @@ TEST_F(Follow, NoTargetOrADestroyedOneLeavesTheRigWhereItIs) {
     EXPECT_NEAR(p.x, 1.0f, 1e-3f);
     EXPECT_NEAR(p.z, 3.0f, 1e-3f);
     EXPECT_FALSE(cam.m_target);
+}
+
+TEST(FrameFit, ANarrowerScreenKeepsTheFramedWidthAndAWiderOneTheAuthoredView) {
+    struct Case {
+        float frameAspect;
+        float aspect;
+        bool widens;
+    };
+    for (const Case c :
+         {Case{9.0f / 16.0f, 9.0f / 21.0f, true}, Case{9.0f / 16.0f, 3.0f / 4.0f, false},
+          Case{9.0f / 16.0f, 9.0f / 16.0f, false}, Case{9.0f / 16.0f, 16.0f / 9.0f, false},
+          Case{0.0f, 9.0f / 21.0f, false}}) {
+        SCOPED_TRACE(std::to_string(c.frameAspect) + " on " + std::to_string(c.aspect));
+        const float fov = CamController::FieldOfViewFor(60.0f, c.frameAspect, c.aspect);
+        if (!c.widens) {
+            EXPECT_FLOAT_EQ(fov, 60.0f);
+            continue;
+        }
+        EXPECT_GT(fov, 60.0f);
+        // The half width at unit distance is the framed screen's.
+        EXPECT_NEAR(std::tan(glm::radians(fov) * 0.5f) * c.aspect,
+                    std::tan(glm::radians(30.0f)) * c.frameAspect, 1e-5f);
+    }
 }
 
 } // namespace

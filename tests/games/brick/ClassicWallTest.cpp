@@ -89,7 +89,7 @@ TEST(ClassicWall, AHouseBuiltToTheRoofLogsFullFinishAndOffersTheNextHouse) {
     pa::SceneObject* finished = play.world().FindObject("Finished");
     ASSERT_NE(finished, nullptr);
     play.Frames(2);
-    pa::Button* next = finished->FindChild("Next")->GetComponent<pa::Button>();
+    pa::Button* next = finished->FindChild("Box")->FindChild("Next")->GetComponent<pa::Button>();
     play.Tap(BrickPlay::ScreenOf(*next));
     play.Frames(2);
     EXPECT_EQ(play.world().Service<pa::SceneManager>().activeBuildIndex(), 1);
@@ -243,8 +243,10 @@ TEST(ClassicWall, ARoofedHouseIsRatedByItsFilledPlacesAndARestartBeginsAtTheNext
             play.Frames(2);
             const pa::SceneObject* finished = play.world().FindObject("Finished");
             ASSERT_TRUE(finished && finished->activeInHierarchy());
-            EXPECT_EQ(finished->FindChild("Score")->GetComponent<pa::Text>()->text(), c.score);
-            const pa::SceneObject* stars = finished->FindChild("Stars");
+            // The result box lies on a shade over the house.
+            const pa::SceneObject* box = finished->FindChild("Box");
+            EXPECT_EQ(box->FindChild("Score")->GetComponent<pa::Text>()->text(), c.score);
+            const pa::SceneObject* stars = box->FindChild("Stars");
             ASSERT_EQ(stars->childCount(), 3);
             for (int i = 0; i < 3; ++i)
                 EXPECT_EQ(stars->child(i)->GetComponent<pa::Image>()->color().a == 1.0f,
@@ -254,7 +256,7 @@ TEST(ClassicWall, ARoofedHouseIsRatedByItsFilledPlacesAndARestartBeginsAtTheNext
                 << "the in-play hint left on the result";
             EXPECT_EQ(play.StoredLevel(), 2) << "the house reached is remembered";
             // A tap on the panel leaves the tap marker hidden: it never covers "Roof on!".
-            const pa::SceneObject* title = finished->FindChild("Title");
+            const pa::SceneObject* title = box->FindChild("Title");
             play.Tap(title->GetComponent<pa::RectTransform>()->ScreenRect().center());
             const pa::SceneObject* marker = play.world().FindObject("Tap Marker");
             ASSERT_NE(marker, nullptr);
