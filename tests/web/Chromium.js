@@ -95,7 +95,8 @@ class Chromium {
     const exited = new Promise((r) => (this.m_child.exitCode !== null ? r() : this.m_child.once('exit', r)));
     this.m_child.kill();
     await exited;
-    fs.rmSync(this.m_profile, { recursive: true, force: true });
+    // The browser's helper processes may still be writing to the profile as it ends.
+    fs.rmSync(this.m_profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
 
