@@ -9,12 +9,26 @@
 namespace pa {
 
 /// What a suspended routine waits for.
-enum class RoutineWait : std::uint8_t { None, Seconds, NextFrame, EndOfFrame, Until, Child };
+enum class RoutineWait : std::uint8_t {
+    None,
+    Seconds,
+    NextFrame,
+    EndOfFrame,
+    Until,
+    Child,
+    Signal
+};
+
+/// Wakes a routine waiting for a signal: now resumes it on the spot (when its owner runs),
+/// otherwise it resumes in the next routine phase. Later calls, and calls after the routine
+/// stopped, do nothing.
+using RoutineWake = std::function<void(bool now)>;
 
 class Routine;
 
 /// A timed sequence written as a C++20 coroutine: `co_await Seconds(0.5f)`, `co_await NextFrame()`,
-/// `co_await EndOfFrame()`, `co_await WaitUntil(pred)` or `co_await AnotherRoutine()`.
+/// `co_await EndOfFrame()`, `co_await WaitUntil(pred)`, `co_await AnotherRoutine()` or, for a
+/// signal from another subsystem, e.g. `co_await TweenDone(tween)`.
 class Routine {
 public:
     struct promise_type {
@@ -22,6 +36,7 @@ public:
         float seconds = 0.0f;
         std::function<bool()> until;
         std::coroutine_handle<promise_type> child;
+        std::function<void(RoutineWake)> subscribe; // for Signal: hands the wake to the source
         std::exception_ptr error;
 
         Routine get_return_object() {

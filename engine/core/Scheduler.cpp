@@ -21,6 +21,8 @@ struct Scheduler::Entry {
     std::function<bool()> pred;
     std::uint64_t childId = 0;
     std::uint64_t parentId = 0;
+    std::uint64_t signalSerial = 0; // which Signal wait a wake belongs to
+    bool signalled = false;
     bool running = false;
     bool done = false;
 };
@@ -111,6 +113,18 @@ void Scheduler::AfterSuspend(Entry& e) {
     case RoutineWait::Until:
         e.pred = std::move(promise.until);
         break;
+    case RoutineWait::Signal: {
+        e.signalled = false;
+        const std::uint64_t serial = ++e.signalSerial;
+        std::function<void(RoutineWake)> subscribe = std::move(promise.subscribe);
+        promise.subscribe = nullptr;
+        RoutineWake wake = [this, id = e.id, serial](bool now) { Wake(id, serial, now); };
+        if (subscribe)
+            subscribe(std::move(wake));
+        else
+            e.signalled = true;
+        break;
+    }
     case RoutineWait::Child: {
         auto child = std::make_unique<Entry>();
         child->id = ++m_nextId;
@@ -140,8 +154,22 @@ bool Scheduler::Due(const Entry& e) const {
         return t.frameCount > e.frame;
     case RoutineWait::Until:
         return t.frameCount > e.frame && (!e.pred || e.pred());
+    case RoutineWait::Signal:
+        return e.signalled;
     default:
         return false;
+    }
+}
+
+void Scheduler::Wake(std::uint64_t id, std::uint64_t serial, bool now) {
+    Entry* e = Find(id);
+    if (!e || e->done || e->wait != RoutineWait::Signal || e->signalSerial != serial ||
+        e->signalled)
+        return;
+    e->signalled = true;
+    if (now && !e->running && e->owner && m_world.RunsNow(*e->owner)) {
+        e->wait = RoutineWait::None;
+        Resume(*e);
     }
 }
 

@@ -40,7 +40,8 @@ public:
     /// True while owner has a pending call of method (any when empty).
     bool IsInvoking(const Component& owner, std::string_view method) const;
 
-    /// Phase 7: resumes routines whose wait is over, then runs due delayed calls.
+    /// Phase 7: resumes routines whose wait is over (a signalled one even in its own frame), then
+    /// runs due delayed calls.
     void RunFramePhase();
     /// Phase 10: resumes routines waiting for the end of the frame.
     void RunEndOfFrame();
@@ -60,6 +61,8 @@ private:
     };
 
     void Resume(Entry& e);
+    /// The source a Signal wait subscribed to has fired (see RoutineWake).
+    void Wake(std::uint64_t id, std::uint64_t serial, bool now);
     void AfterSuspend(Entry& e);
     bool Due(const Entry& e) const;
     void Finish(Entry& e);

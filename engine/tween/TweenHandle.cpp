@@ -9,6 +9,23 @@
 
 namespace pa {
 
+bool detail::TweenAwaiter::await_ready() const noexcept {
+    const TweenNode* n = tweener ? tweener->Find(id) : nullptr;
+    return !n || !n->running();
+}
+
+void detail::TweenAwaiter::await_suspend(Routine::Handle h) const {
+    auto& promise = h.promise();
+    promise.wait = RoutineWait::Signal;
+    promise.subscribe = [t = tweener, id = id](RoutineWake wake) {
+        TweenNode* n = t ? t->Find(id) : nullptr;
+        if (n && n->running())
+            n->AddWaiter(std::move(wake));
+        else
+            wake(false);
+    };
+}
+
 template <class Self> TweenNode* TweenHandle<Self>::node() const {
     return m_tweener ? m_tweener->Find(m_id) : nullptr;
 }

@@ -52,7 +52,18 @@ World& TweenNode::world() const {
 }
 
 void TweenNode::SetState(State state) {
-    if (m_state == State::Running) m_state = state;
+    if (m_state != State::Running) return;
+    m_state = state;
+    // A top-level node that completes wakes its waiters after its completion callback.
+    if (state == State::Killed || m_parent) WakeWaiters(false);
+}
+
+void TweenNode::WakeWaiters(bool now) {
+    if (m_waiters.empty()) return;
+    std::vector<RoutineWake> waiters = std::move(m_waiters);
+    m_waiters.clear();
+    for (RoutineWake& wake : waiters)
+        wake(now);
 }
 
 void TweenNode::PrepareRebase() {
@@ -138,6 +149,7 @@ void TweenNode::Drive(double t, bool fire) {
     if (!reached) return;
     if (!m_parent) SetState(State::Completed);
     if (fire) FireComplete();
+    if (!m_parent && !running()) WakeWaiters(true);
 }
 
 void TweenNode::CompleteNow() {
@@ -163,6 +175,7 @@ void TweenNode::CompleteNow() {
     m_completeRequested = false;
     SetState(State::Completed);
     if (fire) FireComplete();
+    WakeWaiters(true);
 }
 
 void TweenNode::FireComplete() {

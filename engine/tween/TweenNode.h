@@ -9,6 +9,7 @@
 #include "engine/tween/TweenHandle.h"
 
 #include <functional>
+#include <vector>
 
 namespace pa {
 
@@ -79,6 +80,11 @@ public:
     bool m_relative = false;
     std::function<void()> m_onComplete;
 
+    /// Wakes wake once this node has ended (see TweenDone).
+    void AddWaiter(RoutineWake wake) { m_waiters.push_back(std::move(wake)); }
+    /// Wakes the routines waiting for this node: now resumes them on the spot.
+    void WakeWaiters(bool now);
+
     /// Sets the object or component whose destruction stops this node.
     void SetTarget(Ref<Object> target);
 
@@ -122,6 +128,7 @@ private:
     };
 
     float m_duration;
+    std::vector<RoutineWake> m_waiters;
     Tweener* m_tweener = nullptr;
     TweenNode* m_parent = nullptr;
     TweenId m_id;

@@ -68,6 +68,7 @@ void Tweener::Compact() {
     for (std::size_t i = 0; i < m_nodes.size(); ++i) {
         std::unique_ptr<TweenNode>& node = m_nodes[i];
         if (!node || !node->running()) {
+            if (node) node->WakeWaiters(false); // none left unless it ended unseen
             node.reset();
             continue;
         }

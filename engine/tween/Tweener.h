@@ -42,6 +42,7 @@ private:
     friend class Tween;
     friend class Sequence;
     friend class TweenNode;
+    friend struct detail::TweenAwaiter;
 
     /// Takes node over as a running top-level tween and gives it an id.
     TweenId Add(std::unique_ptr<TweenNode> node);

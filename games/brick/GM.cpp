@@ -174,30 +174,49 @@ pa::Routine GM::BuildRow() {
 }
 
 void GM::BuildNextBrick() {
-    if (!m_brickHolder || !m_brickPrefab) return;
-    const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
-    pa::SceneObject& brick =
-        CloneOnGrid(world(), m_brickPrefab, m_brickHolder->object(), p, kPlayerBrickPrefix);
-    brick.transform().SetLocalPosition(p + pa::Vec3(0.0f, kSpawnHeight, 0.0f));
-    m_currentBrick = &brick;
+    StopRoutine(m_cycle);
+    m_cycle = StartRoutine(BrickCycle());
+}
 
-    // The rise dies with the brick it moves, so its end finds the brick alive.
-    pa::Tween::LocalMove(brick.transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds)
-        .OnComplete(*this, [this, spawned = &brick] {
-            if (IsObstacle(m_currentLevelBrick.get())) {
-                pa::Tween::ShakeScale(spawned->transform(), kObstacleShakeStrength,
-                                      kObstacleShakeSeconds, kObstacleShakeVibrato,
-                                      kShakeRandomness, true)
-                    .SetLoops(kObstacleShakeLoops);
-                CancelInvoke("ActivePickBrick");
-                Invoke("ActivePickBrick", kPickLockSeconds);
-            } else {
-                m_canPickBrick = true;
-            }
-            m_cameraCanMove = true;
-            StartSlide(*spawned);
-            if (m_cam) m_cam->SetTarget(spawned);
-        });
+pa::Routine GM::BrickCycle() {
+    for (;;) {
+        // Spawn: the next brick appears above the current place and rises to hover over it.
+        if (!m_brickHolder || !m_brickPrefab) co_return;
+        const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
+        pa::Ref<pa::SceneObject> brick =
+            &CloneOnGrid(world(), m_brickPrefab, m_brickHolder->object(), p, kPlayerBrickPrefix);
+        brick->transform().SetLocalPosition(p + pa::Vec3(0.0f, kSpawnHeight, 0.0f));
+        m_currentBrick = brick;
+        // The rise dies with the brick it moves: a brick gone by then ends the cycle.
+        co_await pa::TweenDone(pa::Tween::LocalMove(
+            brick->transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds));
+        if (!brick) co_return;
+
+        // Risen: over an obstacle it shakes and a drop waits a moment; then it slides.
+        if (IsObstacle(m_currentLevelBrick.get())) {
+            pa::Tween::ShakeScale(brick->transform(), kObstacleShakeStrength, kObstacleShakeSeconds,
+                                  kObstacleShakeVibrato, kShakeRandomness, true)
+                .SetLoops(kObstacleShakeLoops);
+            CancelInvoke("ActivePickBrick");
+            Invoke("ActivePickBrick", kPickLockSeconds);
+        } else {
+            m_canPickBrick = true;
+        }
+        m_cameraCanMove = true;
+        StartSlide(*brick);
+        if (m_cam) m_cam->SetTarget(brick.get());
+
+        // Slide until the player drops it (BuildBrick) or the slide ends the wall.
+        co_await pa::WaitUntil(
+            [this, brick] { return m_drop.IsActive() || !brick || m_isGameFinished; });
+        if (!m_drop.IsActive()) co_return;
+        // The drop dies with the brick it moves: a brick gone by then ends the cycle.
+        co_await pa::TweenDone(m_drop);
+        if (!brick) co_return;
+
+        // Landing, then the next place: the next brick, or the end of the wall.
+        if (!Landing(*brick)) co_return;
+    }
 }
 
 bool GM::DropRequested() const {
@@ -279,11 +298,11 @@ void GM::BuildBrick() {
         world().Destroy(place->object());
 
     const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
-    // The drop dies with the brick it moves, so its end finds the brick alive.
-    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(*this, [this, brick] { Landing(*brick); });
+    // The brick cycle waits for this drop to land it.
+    m_drop = DropOntoPlace(*brick, p, kHoverHeight);
 }
 
-void GM::Landing(pa::SceneObject& brick) {
+bool GM::Landing(pa::SceneObject& brick) {
     if (IsObstacle(m_currentLevelBrick.get())) {
         world().log().Info("OBS!!");
         world().Destroy(brick);
@@ -297,14 +316,14 @@ void GM::Landing(pa::SceneObject& brick) {
     if (m_currentColumn == m_columns) {
         if (m_currentRow + 1 == m_rows) {
             Finish();
-            return;
+            return false;
         }
         world().log().Info("Next Row");
         ++m_currentRow;
         m_currentColumn = 0;
         StartRoutine(BuildRow());
     }
-    BuildNextBrick();
+    return true;
 }
 
 void GM::Finish() {

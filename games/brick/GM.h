@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/tween/Tween.h"
 #include "games/brick/Brick.h"
 #include "games/brick/BrickData.h"
 #include "games/brick/WallGrid.h"
@@ -42,7 +43,7 @@ public:
 
     /// Creates the row's places after a short pause, with the slide slowed meanwhile.
     pa::Routine BuildRow();
-    /// Spawns the next moving brick above the current place.
+    /// Starts the brick cycle (ending any other) with a brick above the current place.
     void BuildNextBrick();
     /// Drops the moving brick onto the place last found under it.
     void BuildBrick();
@@ -76,7 +77,11 @@ public:
     static void Describe(pa::TypeBuilder<GM>& t);
 
 private:
-    void Landing(pa::SceneObject& brick);
+    /// One brick's time from spawn to landing, brick after brick until the wall ends: it rises,
+    /// slides until a drop, drops and lands.
+    pa::Routine BrickCycle();
+    /// The effects of a landing, then the next place; false when the wall is finished.
+    bool Landing(pa::SceneObject& brick);
     /// The risen brick slides along its row until a drop (see the routine's steps).
     pa::Routine Slide(pa::Ref<pa::SceneObject> brick);
     /// Starts the slide of brick, ending any other.
@@ -115,6 +120,9 @@ private:
     float m_totalbrickSpeed = 0.0f;
     // The moving brick's slide over its row, stopped by a drop.
     pa::RoutineHandle m_slide;
+    // The brick cycle, and the drop it waits for.
+    pa::RoutineHandle m_cycle;
+    pa::Tween m_drop;
 };
 
 } // namespace Brick

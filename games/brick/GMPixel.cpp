@@ -326,32 +326,55 @@ pa::Routine GMPixel::BuildRow() {
 }
 
 void GMPixel::BuildNextBrick(bool /*deleteLastBrick*/) {
-    if (!m_brickHolder || !m_currentBrickData || !m_currentBrickData->prefab) return;
-    const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
-    pa::SceneObject& brick = CloneOnGrid(world(), m_currentBrickData->prefab,
-                                         m_brickHolder->object(), p, kPlayerBrickPrefix);
-    brick.transform().SetLocalPosition(p + pa::Vec3(0.0f, kSpawnHeight, 0.0f));
-    SwitchOutline(brick, false);
-    if (Brick* b = brick.GetComponent<Brick>()) {
-        b->Column = m_currentColumn;
-        b->Row = m_currentRow;
-        b->Data = m_currentBrickData;
-        b->ISTemp = true;
-    }
-    m_currentBrick = &brick;
+    StartRoutine(BrickCycle());
+}
 
-    // The rise dies with the brick it moves, so its end finds the brick alive.
-    pa::Tween::LocalMove(brick.transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds)
-        .OnComplete(*this, [this, spawned = &brick] {
-            if (IsObstacle(m_currentLevelBrick.get()))
-                pa::Tween::ShakeScale(spawned->transform(), kObstacleShakeStrength,
-                                      kObstacleShakeSeconds, kObstacleShakeVibrato,
-                                      kShakeRandomness, true)
-                    .SetLoops(kObstacleShakeLoops);
-            m_cameraCanMove = true;
-            StartDrift(*spawned);
-            if (m_camMoveWithBrick && m_cam) m_cam->SetTarget(spawned);
-        });
+pa::Routine GMPixel::BrickCycle() {
+    for (;;) {
+        // Spawn: the next brick, of the chosen kind, appears above the current place and rises
+        // to hover over it.
+        if (!m_brickHolder || !m_currentBrickData || !m_currentBrickData->prefab) co_return;
+        const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
+        pa::Ref<pa::SceneObject> brick = &CloneOnGrid(
+            world(), m_currentBrickData->prefab, m_brickHolder->object(), p, kPlayerBrickPrefix);
+        brick->transform().SetLocalPosition(p + pa::Vec3(0.0f, kSpawnHeight, 0.0f));
+        SwitchOutline(*brick, false);
+        if (Brick* b = brick->GetComponent<Brick>()) {
+            b->Column = m_currentColumn;
+            b->Row = m_currentRow;
+            b->Data = m_currentBrickData;
+            b->ISTemp = true;
+        }
+        m_currentBrick = brick;
+        // The rise dies with the brick it moves: a brick gone by then ends the cycle.
+        co_await pa::TweenDone(pa::Tween::LocalMove(
+            brick->transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds));
+        if (!brick) co_return;
+
+        // Risen: over an obstacle it shakes; then it drifts.
+        if (IsObstacle(m_currentLevelBrick.get()))
+            pa::Tween::ShakeScale(brick->transform(), kObstacleShakeStrength, kObstacleShakeSeconds,
+                                  kObstacleShakeVibrato, kShakeRandomness, true)
+                .SetLoops(kObstacleShakeLoops);
+        m_cameraCanMove = true;
+        StartDrift(*brick);
+        if (m_camMoveWithBrick && m_cam) m_cam->SetTarget(brick.get());
+
+        // Drift until this brick is dropped (BuildBrick) or the drift ends the wall.
+        const auto dropped = [this, brick] {
+            return m_drop.IsActive() && m_dropped.get() == brick.get();
+        };
+        co_await pa::WaitUntil(
+            [this, brick, dropped] { return dropped() || !brick || m_isGameFinished; });
+        if (!dropped()) co_return;
+        // The drop dies with the brick it moves: a brick gone by then ends the cycle.
+        const bool wrong = m_dropWrong;
+        co_await pa::TweenDone(m_drop);
+        if (!brick) co_return;
+
+        // Landing, then the next place: the next brick, or the end of the wall.
+        if (!Landing(*brick, wrong)) co_return;
+    }
 }
 
 void GMPixel::Update() {
@@ -472,13 +495,13 @@ void GMPixel::BuildBrick() {
 
     if (b) b->ISTemp = false;
     const pa::Vec3 p = GridPosition(m_currentRow, m_currentColumn, m_columnOffset, m_rowOffset);
-    // The drop dies with the brick it moves, so its end finds the brick alive.
-    DropOntoPlace(*brick, p, kHoverHeight).OnComplete(*this, [this, brick, wrong] {
-        Landing(*brick, wrong);
-    });
+    // The brick's cycle waits for this drop to land it.
+    m_drop = DropOntoPlace(*brick, p, kHoverHeight);
+    m_dropped = brick;
+    m_dropWrong = wrong;
 }
 
-void GMPixel::Landing(pa::SceneObject& brick, bool wrong) {
+bool GMPixel::Landing(pa::SceneObject& brick, bool wrong) {
     Thud();
     if (IsObstacle(m_currentLevelBrick.get())) {
         world().log().Info("OBS!!");
@@ -496,7 +519,7 @@ void GMPixel::Landing(pa::SceneObject& brick, bool wrong) {
     }
     if (const Brick* b = brick.GetComponent<Brick>(); b && b->Data && !wrong)
         AttachEffect(world(), b->Data->BuildFX, brick);
-    if (m_ActiveClickToBuild) return;
+    if (m_ActiveClickToBuild) return false; // the next brick comes with the next tap
 
     ++m_currentColumnIndex;
     const auto& places = m_levelRows[static_cast<std::size_t>(m_currentRow)].LevelBricks;
@@ -504,8 +527,7 @@ void GMPixel::Landing(pa::SceneObject& brick, bool wrong) {
         m_currentColumn = places[static_cast<std::size_t>(m_currentColumnIndex)].Column;
     else
         m_currentColumn = m_currentColumn + 1;
-    if (m_currentColumn == m_columns + 1 && !NextRowOrFinish()) return;
-    BuildNextBrick();
+    return m_currentColumn != m_columns + 1 || NextRowOrFinish();
 }
 
 pa::Routine GMPixel::FlashWrong(pa::Ref<pa::SceneObject> brick) {

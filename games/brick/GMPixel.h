@@ -61,7 +61,7 @@ public:
     void OnBrickClick(Brick& brick);
     /// Creates the row's places after a short pause, with the drift slowed meanwhile.
     pa::Routine BuildRow();
-    /// Spawns the next moving brick above the place to fill (the argument has no effect).
+    /// Starts a brick cycle with a brick above the place to fill (the argument has no effect).
     void BuildNextBrick(bool deleteLastBrick = false);
     /// Drops the moving brick onto the place to fill and judges its kind.
     void BuildBrick();
@@ -119,7 +119,11 @@ private:
     bool RowLaidOut() const;
     /// Whether brick has drifted past the last place of the current row.
     bool PastRowEnd(const pa::SceneObject& brick) const;
-    void Landing(pa::SceneObject& brick, bool wrong);
+    /// One brick's time from spawn to landing, brick after brick until the wall ends (in the
+    /// click-to-build mode, one brick a tap): it rises, drifts until a drop, drops and lands.
+    pa::Routine BrickCycle();
+    /// The effects of a landing, then the next place; false when no brick comes next.
+    bool Landing(pa::SceneObject& brick, bool wrong);
     /// Flashes a wrongly coloured brick's outline red for a moment.
     pa::Routine FlashWrong(pa::Ref<pa::SceneObject> brick);
     /// Ends the flash now (a new one, or the wall going onto the house).
@@ -185,6 +189,10 @@ private:
     bool m_canFindLowerBrick = false;
     // The moving brick's drift over its row, stopped by a drop.
     pa::RoutineHandle m_drift;
+    // The last drop, of which brick, and whether its colour was wrong: the brick's cycle lands it.
+    pa::Tween m_drop;
+    pa::Ref<pa::SceneObject> m_dropped;
+    bool m_dropWrong = false;
     // The landing thud running now, and the rig's local y it returns to.
     pa::Tween m_thud;
     // The wrong brick flashing now, and its flash.
