@@ -545,21 +545,8 @@ std::vector<FieldView> EditSession::AssetFields(const std::string& path) {
     Asset& asset = m_live->Service<AssetDatabase>().LoadAsset(path, *type);
     WriteContext ctx;
     ctx.objectId = [](const SceneObject& o) { return o.name(); };
-    for (const FieldInfo& f : type->fields) {
-        FieldView v;
-        v.name = f.name;
-        v.group = f.group;
-        v.kind = f.kind;
-        v.dimension = f.dimension;
-        v.enumNames = f.enumNames;
-        v.hasRange = f.hasRange;
-        v.min = f.min;
-        v.max = f.max;
-        v.readOnly = f.readOnly;
-        if (f.assetClass) v.assetClass = &f.assetClass();
-        f.access->Write(static_cast<const void*>(&asset), v.value, ctx);
-        out.push_back(std::move(v));
-    }
+    for (const FieldInfo& f : type->fields)
+        out.push_back(FieldEditor::ViewOf(f, static_cast<const void*>(&asset), ctx));
     return out;
 }
 

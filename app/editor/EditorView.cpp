@@ -29,23 +29,7 @@ const ImU32 kAxisColors[3] = {IM_COL32(230, 70, 70, 255), IM_COL32(90, 200, 90, 
 const ImVec4 kErrorColor(1.0f, 0.45f, 0.45f, 1.0f);
 
 float SpeedFor(const FieldView& f) {
-    return f.hasRange ? std::max((f.max - f.min) / 200.0f, 0.001f) : kDragSpeed;
-}
-
-bool ReadFloats(const nlohmann::json& v, float* out, std::size_t n) {
-    if (!v.is_array() || v.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
-    }
-    return true;
-}
-
-nlohmann::json Floats(const float* v, std::size_t n) {
-    nlohmann::json a = nlohmann::json::array();
-    for (std::size_t i = 0; i < n; ++i)
-        a.push_back(v[i]);
-    return a;
+    return DragSpeedFor(f, kDragSpeed);
 }
 
 // A list of file paths (or object paths) to pick one from; "(none)" clears the field.

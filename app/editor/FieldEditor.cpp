@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/core/WorldDump.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace pa::app {
@@ -59,22 +60,45 @@ std::vector<FieldView> FieldEditor::Fields(const Component& component) {
     const TypeInfo* type = component.type();
     if (!type) return out;
     const WriteContext ctx = WriteContextFor();
-    for (const FieldInfo& f : type->fields) {
-        FieldView v;
-        v.name = f.name;
-        v.group = f.group;
-        v.kind = f.kind;
-        v.dimension = f.dimension;
-        v.enumNames = f.enumNames;
-        v.hasRange = f.hasRange;
-        v.min = f.min;
-        v.max = f.max;
-        v.readOnly = f.readOnly;
-        if (f.assetClass) v.assetClass = &f.assetClass();
-        f.access->Write(Untyped(component), v.value, ctx);
-        out.push_back(std::move(v));
-    }
+    for (const FieldInfo& f : type->fields)
+        out.push_back(ViewOf(f, Untyped(component), ctx));
     return out;
+}
+
+FieldView FieldEditor::ViewOf(const FieldInfo& f, const void* object, const WriteContext& ctx) {
+    FieldView v;
+    v.name = f.name;
+    v.group = f.group;
+    v.kind = f.kind;
+    v.dimension = f.dimension;
+    v.enumNames = f.enumNames;
+    v.hasRange = f.hasRange;
+    v.min = f.min;
+    v.max = f.max;
+    v.readOnly = f.readOnly;
+    if (f.assetClass) v.assetClass = &f.assetClass();
+    f.access->Write(object, v.value, ctx);
+    return v;
+}
+
+float DragSpeedFor(const FieldView& f, float fallback) {
+    return f.hasRange ? std::max((f.max - f.min) / 200.0f, 0.001f) : fallback;
+}
+
+bool ReadFloats(const nlohmann::json& v, float* out, std::size_t n) {
+    if (!v.is_array() || v.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!v[i].is_number()) return false;
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+
+nlohmann::json Floats(const float* v, std::size_t n) {
+    nlohmann::json a = nlohmann::json::array();
+    for (std::size_t i = 0; i < n; ++i)
+        a.push_back(v[i]);
+    return a;
 }
 
 std::string FieldEditor::Apply(Component& component, std::string_view fieldName,

@@ -9,6 +9,7 @@
 
 namespace pa {
 class Component;
+struct WriteContext;
 } // namespace pa
 
 namespace pa::app {
@@ -42,6 +43,17 @@ public:
     /// the value was refused (the field is then left as it was).
     static std::string Apply(Component& component, std::string_view fieldName,
                              const nlohmann::json& value);
+    /// One described field of object (a component, an asset or a record) with its value as ctx
+    /// writes it.
+    static FieldView ViewOf(const FieldInfo& field, const void* object, const WriteContext& ctx);
 };
+
+/// Drag speed of a number field: about a two-hundredth of its range per pixel, else fallback.
+float DragSpeedFor(const FieldView& field, float fallback);
+/// Reads a JSON list of exactly n numbers into out; false (out untouched past a bad entry) when
+/// value is not one.
+bool ReadFloats(const nlohmann::json& value, float* out, std::size_t n);
+/// The n numbers as a JSON list.
+nlohmann::json Floats(const float* values, std::size_t n);
 
 } // namespace pa::app

@@ -16,25 +16,8 @@ namespace {
 constexpr float kDragSpeed = 0.05f;
 constexpr float kAngleSpeed = 0.5f;
 
-/// Speed for a ranged number: about a two-hundredth of its span per pixel.
 float SpeedFor(const FieldView& f) {
-    return f.hasRange ? std::max((f.max - f.min) / 200.0f, 0.001f) : kDragSpeed;
-}
-
-bool ReadFloats(const nlohmann::json& v, float* out, std::size_t n) {
-    if (!v.is_array() || v.size() != n) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
-    }
-    return true;
-}
-
-nlohmann::json Floats(const float* v, std::size_t n) {
-    nlohmann::json a = nlohmann::json::array();
-    for (std::size_t i = 0; i < n; ++i)
-        a.push_back(v[i]);
-    return a;
+    return DragSpeedFor(f, kDragSpeed);
 }
 } // namespace
 
