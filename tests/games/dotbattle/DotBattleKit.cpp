@@ -189,10 +189,6 @@ Match::Match(int level, const std::string& build, const std::string& scene, bool
 
 Match::~Match() = default;
 
-pa::World& Match::world() {
-    return m_session->world();
-}
-
 pa::PreferenceStore& Match::prefs() {
     return world().Service<pa::PreferenceStore>();
 }
@@ -209,36 +205,6 @@ Mathc3::Board* Match::board(bool ai) {
     for (Mathc3::Board* b : world().FindAll<Mathc3::Board>())
         if (b->isAI() == ai) return b;
     return nullptr;
-}
-
-void Match::Frame() {
-    if (m_bot) m_bot->BeforeFrame(world());
-    world().Step(pa::test::TestWorld::kFrame);
-}
-
-bool Match::RunUntil(const std::function<bool()>& done, float maxSeconds) {
-    const int frames = static_cast<int>(maxSeconds / pa::test::TestWorld::kFrame);
-    for (int i = 0; i < frames; ++i) {
-        if (done()) return true;
-        Frame();
-    }
-    return done();
-}
-
-void Match::Feed(pa::InputEvent::Kind kind, const pa::Vec2& at) {
-    pa::InputEvent e;
-    e.kind = kind;
-    e.x = at.x;
-    e.y = at.y;
-    world().Service<pa::Input>().Feed(e);
-    Frame();
-}
-
-void Match::Tap(const pa::Component* c) {
-    const pa::Vec2 at = c->object().GetComponent<pa::RectTransform>()->ScreenRect().center();
-    Feed(pa::InputEvent::Kind::MouseMove, at);
-    Feed(pa::InputEvent::Kind::MouseDown, at);
-    Feed(pa::InputEvent::Kind::MouseUp, at);
 }
 
 } // namespace dotbattle_test

@@ -5,6 +5,7 @@
 #include "games/dotbattle/Board.h"
 #include "games/dotbattle/Dot.h"
 #include "games/dotbattle/DotHolder.h"
+#include "tests/games/common/PlayedSession.h"
 #include "tests/support/TestWorld.h"
 
 #include <functional>
@@ -92,13 +93,12 @@ std::string Describe(const Mathc3::Board& board,
 
 /// A shipped dot-battle build opened the way the program opens it (an in-memory store with the
 /// given level), optionally played by the game's bot.
-class Match {
+class Match : public pa::test::PlayedSession {
 public:
     Match(int level, const std::string& build = "dotbattle", const std::string& scene = "",
           bool withBot = true, pa::Vec2 screen = {540, 960});
     ~Match();
 
-    pa::World& world();
     pa::PreferenceStore& prefs();
     pa::SceneManager& scenes();
     Mathc3::UI* hud();
@@ -106,18 +106,6 @@ public:
     Mathc3::Board* board(bool ai);
     /// Whether an object is shown.
     static bool Shown(const pa::SceneObject* o) { return o && o->activeInHierarchy(); }
-    /// Steps one frame, the bot feeding its input first.
-    void Frame();
-    /// Steps frames until done or maxSeconds pass; returns whether done became true.
-    bool RunUntil(const std::function<bool()>& done, float maxSeconds);
-    /// Taps a UI element with the mouse (three frames).
-    void Tap(const pa::Component* c);
-    /// Mouse on this world.
-    void Feed(pa::InputEvent::Kind kind, const pa::Vec2& at);
-
-private:
-    std::unique_ptr<pa::app::Session> m_session;
-    std::unique_ptr<pa::games::Bot> m_bot;
 };
 
 } // namespace dotbattle_test

@@ -34,10 +34,6 @@ Lane::Lane(int level, bool withBot, std::uint64_t seed, const std::string& scene
 
 Lane::~Lane() = default;
 
-pa::World& Lane::world() {
-    return m_session->world();
-}
-
 pa::PreferenceStore& Lane::prefs() {
     return world().Service<pa::PreferenceStore>();
 }
@@ -56,41 +52,6 @@ Gustorb::GM* Lane::gm() {
 
 Gustorb::UIController* Lane::hud() {
     return world().FindFirst<Gustorb::UIController>();
-}
-
-void Lane::Frame() {
-    if (m_bot) m_bot->BeforeFrame(world());
-    world().Step(pa::test::TestWorld::kFrame);
-}
-
-void Lane::Frames(int n) {
-    for (int i = 0; i < n; ++i)
-        Frame();
-}
-
-bool Lane::RunUntil(const std::function<bool()>& done, float maxSeconds) {
-    const int frames = static_cast<int>(maxSeconds / pa::test::TestWorld::kFrame);
-    for (int i = 0; i < frames; ++i) {
-        if (done()) return true;
-        Frame();
-    }
-    return done();
-}
-
-void Lane::Feed(pa::InputEvent::Kind kind, const pa::Vec2& at) {
-    pa::InputEvent e;
-    e.kind = kind;
-    e.x = at.x;
-    e.y = at.y;
-    world().Service<pa::Input>().Feed(e);
-    Frame();
-}
-
-void Lane::Tap(const pa::Component* c) {
-    const pa::Vec2 at = c->object().GetComponent<pa::RectTransform>()->ScreenRect().center();
-    Feed(pa::InputEvent::Kind::MouseMove, at);
-    Feed(pa::InputEvent::Kind::MouseDown, at);
-    Feed(pa::InputEvent::Kind::MouseUp, at);
 }
 
 } // namespace shooter_test

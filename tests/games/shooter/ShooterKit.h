@@ -4,6 +4,7 @@
 #include "engine/input/InputEvent.h"
 #include "games/shooter/GM.h"
 #include "games/shooter/UIController.h"
+#include "tests/games/common/PlayedSession.h"
 #include "tests/support/TestWorld.h"
 
 #include <functional>
@@ -28,13 +29,12 @@ namespace shooter_test {
 
 /// A shipped shooter level opened the way the program opens it (an in-memory store holding the
 /// given level), optionally played by the game's bot.
-class Lane {
+class Lane : public pa::test::PlayedSession {
 public:
     explicit Lane(int level = 1, bool withBot = true, std::uint64_t seed = 1,
                   const std::string& scene = "");
     ~Lane();
 
-    pa::World& world();
     pa::PreferenceStore& prefs();
     pa::SceneManager& scenes();
     pa::Analytics& analytics();
@@ -42,20 +42,6 @@ public:
     Gustorb::UIController* hud();
     /// Whether an object is shown.
     static bool Shown(const pa::SceneObject* o) { return o && o->activeInHierarchy(); }
-    /// Steps one frame, the bot feeding its input first.
-    void Frame();
-    /// Steps n frames.
-    void Frames(int n);
-    /// Steps frames until done or maxSeconds pass; returns whether done became true.
-    bool RunUntil(const std::function<bool()>& done, float maxSeconds);
-    /// Feeds one mouse event and steps a frame.
-    void Feed(pa::InputEvent::Kind kind, const pa::Vec2& at);
-    /// Taps a UI element with the mouse (three frames).
-    void Tap(const pa::Component* c);
-
-private:
-    std::unique_ptr<pa::app::Session> m_session;
-    std::unique_ptr<pa::games::Bot> m_bot;
 };
 
 } // namespace shooter_test
