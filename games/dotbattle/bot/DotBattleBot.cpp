@@ -31,9 +31,7 @@ bool Shown(const pa::SceneObject* o) {
 } // namespace
 
 void DotBattleBot::Tap(const pa::Vec2& at) {
-    m_steps.push_back({at, Step::Kind::Move});
-    m_steps.push_back({at, Step::Kind::Down});
-    m_steps.push_back({at, Step::Kind::Up});
+    m_steps.Tap(at);
 }
 
 void DotBattleBot::Draw(pa::World& world, const std::vector<DotHolder*>& chain) {
@@ -44,16 +42,16 @@ void DotBattleBot::Draw(pa::World& world, const std::vector<DotHolder*>& chain) 
         return pa::Vec2(s.x, s.y);
     };
     pa::Vec2 at = screen(chain.front());
-    m_steps.push_back({at, Step::Kind::Move});
-    m_steps.push_back({at, Step::Kind::Down});
-    m_steps.push_back({at, Step::Kind::Move});
+    m_steps.Push(at, Steps::Kind::Move);
+    m_steps.Push(at, Steps::Kind::Down);
+    m_steps.Push(at, Steps::Kind::Move);
     for (std::size_t i = 1; i < chain.size(); ++i) {
         const pa::Vec2 to = screen(chain[i]);
         for (int k = 1; k <= kFramesPerCell; ++k)
-            m_steps.push_back({at + (to - at) * (float(k) / kFramesPerCell), Step::Kind::Move});
+            m_steps.Push(at + (to - at) * (float(k) / kFramesPerCell), Steps::Kind::Move);
         at = to;
     }
-    m_steps.push_back({at, Step::Kind::Up});
+    m_steps.Push(at, Steps::Kind::Up);
 }
 
 bool DotBattleBot::Settled(const DotHolder& cell) {
@@ -97,18 +95,7 @@ std::vector<DotHolder*> DotBattleBot::FindChain(const Board& board) const {
 
 void DotBattleBot::BeforeFrame(pa::World& world) {
     auto& input = world.Service<pa::Input>();
-    if (!m_steps.empty()) {
-        const Step s = m_steps.front();
-        m_steps.pop_front();
-        pa::InputEvent e;
-        e.x = s.at.x;
-        e.y = s.at.y;
-        e.kind = s.kind == Step::Kind::Down ? pa::InputEvent::Kind::MouseDown
-                 : s.kind == Step::Kind::Up ? pa::InputEvent::Kind::MouseUp
-                                            : pa::InputEvent::Kind::MouseMove;
-        input.Feed(e);
-        return;
-    }
+    if (m_steps.FeedNext(input)) return;
 
     const float now = world.time().time;
     const UI* hud = world.FindFirst<UI>();

@@ -2,8 +2,8 @@
 
 #include "engine/core/Math.h"
 #include "games/common/Bot.h"
+#include "games/common/PointerSteps.h"
 
-#include <deque>
 #include <vector>
 
 namespace pa {
@@ -32,17 +32,14 @@ public:
     void BeforeFrame(pa::World& world) override;
 
 private:
-    struct Step {
-        pa::Vec2 at;
-        enum class Kind { Move, Down, Up } kind;
-    };
+    using Steps = pa::games::PointerSteps;
     void Tap(const pa::Vec2& at);
     void Draw(pa::World& world, const std::vector<DotHolder*>& chain);
     std::vector<DotHolder*> FindChain(const Board& board) const;
     void Extend(std::vector<DotHolder*>& path, std::vector<DotHolder*>& best) const;
     static bool Settled(const DotHolder& cell);
 
-    std::deque<Step> m_steps;
+    Steps m_steps;
     float m_resultSince = -1.0f;
     float m_nextLook = 0.0f;
 };

@@ -88,9 +88,7 @@ bool TowersBot::PlanFirstMove(const std::vector<TowerView>& board, int team, Mov
 }
 
 void TowersBot::Tap(const pa::Vec2& at) {
-    m_steps.push_back({at, Step::Kind::Move});
-    m_steps.push_back({at, Step::Kind::Down});
-    m_steps.push_back({at, Step::Kind::Up});
+    m_steps.Tap(at);
 }
 
 void TowersBot::Leg(const pa::Vec2& from, const pa::Vec2& to, const std::vector<pa::Vec2>& avoid,
@@ -117,7 +115,7 @@ void TowersBot::Leg(const pa::Vec2& from, const pa::Vec2& to, const std::vector<
         return;
     }
     for (int k = 1; k <= kFramesPerLeg; ++k)
-        m_steps.push_back({from + d * (float(k) / kFramesPerLeg), Step::Kind::Move});
+        m_steps.Push(from + d * (float(k) / kFramesPerLeg), Steps::Kind::Move);
 }
 
 void TowersBot::Perform(pa::World& world, const std::vector<Tower*>& towers, const Move& move) {
@@ -139,9 +137,9 @@ void TowersBot::Perform(pa::World& world, const std::vector<Tower*>& towers, con
     }
     const int order[] = {move.a, move.o, move.b, move.o, move.t};
     const pa::Vec2 start = screen[move.a];
-    m_steps.push_back({start, Step::Kind::Move});
-    m_steps.push_back({start, Step::Kind::Down});
-    m_steps.push_back({start, Step::Kind::Move}); // a held frame: the press becomes a drag
+    m_steps.Push(start, Steps::Kind::Move);
+    m_steps.Push(start, Steps::Kind::Down);
+    m_steps.Push(start, Steps::Kind::Move); // a held frame: the press becomes a drag
     for (int i = 1; i < 5; ++i) {
         std::vector<pa::Vec2> avoid;
         for (int k = 0; k < static_cast<int>(screen.size()); ++k) {
@@ -149,23 +147,12 @@ void TowersBot::Perform(pa::World& world, const std::vector<Tower*>& towers, con
         }
         Leg(screen[order[i - 1]], screen[order[i]], avoid, radius, 0);
     }
-    m_steps.push_back({screen[move.t], Step::Kind::Up});
+    m_steps.Push(screen[move.t], Steps::Kind::Up);
 }
 
 void TowersBot::BeforeFrame(pa::World& world) {
     auto& input = world.Service<pa::Input>();
-    if (!m_steps.empty()) {
-        const Step s = m_steps.front();
-        m_steps.pop_front();
-        pa::InputEvent e;
-        e.x = s.at.x;
-        e.y = s.at.y;
-        e.kind = s.kind == Step::Kind::Down ? pa::InputEvent::Kind::MouseDown
-                 : s.kind == Step::Kind::Up ? pa::InputEvent::Kind::MouseUp
-                                            : pa::InputEvent::Kind::MouseMove;
-        input.Feed(e);
-        return;
-    }
+    if (m_steps.FeedNext(input)) return;
     const float now = world.time().time;
     const UiController* hud = world.FindFirst<UiController>();
     if (hud) {

@@ -2,8 +2,8 @@
 
 #include "engine/core/Math.h"
 #include "games/common/Bot.h"
+#include "games/common/PointerSteps.h"
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -46,16 +46,13 @@ public:
     void BeforeFrame(pa::World& world) override;
 
 private:
-    struct Step {
-        pa::Vec2 at;
-        enum class Kind { Move, Down, Up } kind;
-    };
+    using Steps = pa::games::PointerSteps;
     void Tap(const pa::Vec2& at);
     void Perform(pa::World& world, const std::vector<Tower*>& towers, const Move& move);
     void Leg(const pa::Vec2& from, const pa::Vec2& to, const std::vector<pa::Vec2>& avoid,
              float radius, int depth);
 
-    std::deque<Step> m_steps;
+    Steps m_steps;
     float m_resultSince = -1.0f;
     float m_nextLook = 0.0f;
 };
