@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpCase{Op::Plus, INT_MAX, 1, INT_MAX},
                       OpCase{Op::Divided, INT_MIN, -1, INT_MAX}));
 
-TEST(Rules, TheFieldOfViewWidensOnlyOnItsSide) {
+TEST(TowerRules, TheFieldOfViewWidensOnlyOnItsSide) {
     struct Case {
         float width, height, upright, fov;
     };
@@ -63,7 +63,7 @@ TEST(Rules, TheFieldOfViewWidensOnlyOnItsSide) {
     }
 }
 
-TEST(Rules, OperatorSymbols) {
+TEST(TowerRules, OperatorSymbols) {
     EXPECT_EQ(Tower::OperatorSymbol(Op::Plus), "+");
     EXPECT_EQ(Tower::OperatorSymbol(Op::Mines), "-");
     EXPECT_EQ(Tower::OperatorSymbol(Op::Multiplier), "x");
@@ -100,7 +100,7 @@ struct Board {
     }
 };
 
-TEST(Rules, AMoveWithOneAttackerHasNoOperatorValue) {
+TEST(TowerRules, AMoveWithOneAttackerHasNoOperatorValue) {
     Board g("Plus", 3, 4, 5);
     g.Through({"A", "O"});
     ASSERT_EQ(g.controller().currentOperatorTower(), &g.tower("O"));
@@ -109,7 +109,7 @@ TEST(Rules, AMoveWithOneAttackerHasNoOperatorValue) {
     EXPECT_EQ(g.controller().CalculateOpValue(), 7);
 }
 
-TEST(Rules, AResultOfMinusOneIsShownButSetsNothingOnTheOperator) {
+TEST(TowerRules, AResultOfMinusOneIsShownButSetsNothingOnTheOperator) {
     Board g("Minus", 3, 4, 5);
     Tower& o = g.tower("O");
     const int count = o.UnitsCount();
@@ -132,7 +132,7 @@ TEST(Rules, AResultOfMinusOneIsShownButSetsNothingOnTheOperator) {
     EXPECT_EQ(o.TowerText()->text(), "-1") << "the label still shows the value";
 }
 
-TEST(Rules, LeavingTheOperatorTwiceAttacksWithTheFirstTowerAlone) {
+TEST(TowerRules, LeavingTheOperatorTwiceAttacksWithTheFirstTowerAlone) {
     Board g("Plus", 3, 4, 5);
     g.Through({"A", "O"});
     g.mouse.DragTo(g.At("O") + pa::Vec2(-150, 0), 8);
@@ -151,7 +151,7 @@ TEST(Rules, LeavingTheOperatorTwiceAttacksWithTheFirstTowerAlone) {
     EXPECT_FALSE(g.tower("O").IsSending());
 }
 
-TEST(Rules, ALevelWithTwoTowersOfOneNameIsRefused) {
+TEST(TowerRules, ALevelWithTwoTowersOfOneNameIsRefused) {
     auto w = MakeWorld();
     try {
         Spawn(w.world(), json::array({{{"template", "templates/towers/Board.json"}},
@@ -167,7 +167,7 @@ TEST(Rules, ALevelWithTwoTowersOfOneNameIsRefused) {
     }
 }
 
-TEST(Rules, NextOpensTheSceneOfTheStoredLevel) {
+TEST(TowerRules, NextOpensTheSceneOfTheStoredLevel) {
     constexpr int kScenes = 10;
     constexpr int kRandom = 6;
     EXPECT_EQ(UiController::BuildIndexFor(2, kScenes, kRandom), 1);
@@ -176,7 +176,7 @@ TEST(Rules, NextOpensTheSceneOfTheStoredLevel) {
     EXPECT_EQ(UiController::BuildIndexFor(8, 5, kRandom), 4) << "a short build keeps its last";
 }
 
-TEST(Rules, TheBotChoosesTheOnlyWinningMove) {
+TEST(TowerRules, TheBotChoosesTheOnlyWinningMove) {
     using View = TowersBot::TowerView;
     // 2 + 3 falls short of 6; 2 x 3 takes it.
     const std::vector<View> board{{"A", true, 0, 1, 2},
