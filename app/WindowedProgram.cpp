@@ -58,10 +58,9 @@ void StartMusic(World& w, bool hub) {
 
 } // namespace
 
-/// One build running in the window: its session and the audio device bound to its mixer.
+/// One build running in the window: its session and its bot.
 struct Running {
     std::unique_ptr<Session> session;
-    std::unique_ptr<AudioOutput> audio;
     std::unique_ptr<Bot> bot;
     std::string build;
 };
@@ -83,8 +82,6 @@ std::unique_ptr<Running> Start(const Options& base, const std::string& build, bo
     auto& mixer = w.Service<Mixer>();
     mixer.SetChannelVolume(Mixer::Channel::Sound, progress.Sound() != 0 ? 1.0f : 0.0f);
     mixer.SetChannelVolume(Mixer::Channel::Music, progress.Music() != 0 ? 1.0f : 0.0f);
-    run->audio = platform.CreateAudioOutput(mixer);
-    if (run->audio->Open()) StartMusic(w, build == kHubBuild);
     if (base.bot) run->bot = MakeBot(build);
     std::string title = "Pocket Arcade";
     const auto& list = w.Service<SceneManager>().build();
@@ -137,8 +134,17 @@ int WindowedLoop::Open() {
         std::fprintf(stderr, "arcade: %s\n", error.c_str());
         return code;
     }
+    Listen();
     m_last = m_platform.Seconds();
     return 0;
+}
+
+void WindowedLoop::Listen() {
+    World& w = world();
+    auto& mixer = w.Service<Mixer>();
+    if (!m_audio) m_audio = m_platform.CreateAudioOutput(mixer);
+    m_audio->Play(&mixer);
+    if (m_audio->isOpen() || m_audio->Open()) StartMusic(w, m_run->build == kHubBuild);
 }
 
 World& WindowedLoop::world() {
@@ -242,21 +248,21 @@ bool WindowedLoop::Finish() {
 
 void WindowedLoop::Switch(const std::string& build) {
     World& w = world();
-    // Each build gets a world of its own; the progress lives in the store file.
-    m_run->audio.reset(); // one audio device at a time
+    // Each build gets a world of its own; the progress lives in the store file. The old world
+    // plays on until the new one is ready, and the audio output passes from one to the other.
     std::string error;
     int code = 0;
     auto started = Start(m_options, build, false, m_platform, *m_window, error, code);
     if (started) {
         // The selection lives in the old world, which goes away now.
         m_inspector->Forget();
+        m_audio->Play(&started->session->world().Service<Mixer>()); // before the old mixer goes
         m_run = std::move(started);
+        Listen();
         m_knownWidth = m_knownHeight = 0; // the new world learns the size in its first frame
         m_run->session->world().log().Info("opened " + build);
     } else {
         w.log().Error("cannot open " + build + ": " + error);
-        m_run->audio = m_platform.CreateAudioOutput(w.Service<Mixer>());
-        m_run->audio->Open();
     }
 }
 

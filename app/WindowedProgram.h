@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace pa {
+class AudioOutput;
 class Platform;
 class Window;
 class World;
@@ -61,6 +62,8 @@ public:
 
 private:
     void FollowDrawableSize();
+    /// Plays the running world's mixer (opening the audio output the first time) and its music.
+    void Listen();
     void Switch(const std::string& build);
 
     const Options m_options;
@@ -71,6 +74,9 @@ private:
     std::unique_ptr<ObjectEditor> m_inspector;
     std::optional<Preferences> m_memoryStore;
     std::unique_ptr<Running> m_run;
+    // One output for the whole run, handed from world to world; declared after m_run so that it
+    // stops before any world's mixer goes.
+    std::unique_ptr<AudioOutput> m_audio;
     std::vector<InputEvent> m_events;
     FixedSteps m_steps;
     double m_last = 0.0;

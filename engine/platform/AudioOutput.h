@@ -4,9 +4,11 @@
 
 namespace pa {
 
+class Mixer;
+
 /// The sound card as the program sees it: once open it pulls 48 kHz stereo float from the Mixer
-/// it was made for, on a thread or callback of the platform's own. Without a usable device Open
-/// fails with the reason logged, and the program runs on silently.
+/// it plays (first the one it was made for), on a thread or callback of the platform's own.
+/// Without a usable device Open fails with the reason logged, and the program runs on silently.
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
@@ -16,6 +18,11 @@ public:
     virtual bool Open() = 0;
     /// Stops playing; once it returns the mixer is not touched.
     virtual void Close() = 0;
+    /// Renders from `mixer` from the next buffer on, or silence for nullptr; once it returns the
+    /// mixer played before is not touched. A program hands its one open output from world to
+    /// world this way: a device closed and opened again for every world clicks, and in the
+    /// browser a closed device can still be called back once.
+    virtual void Play(Mixer* mixer) = 0;
     /// True while the output is open.
     virtual bool isOpen() const = 0;
     /// Why the last Open failed; empty after a success.

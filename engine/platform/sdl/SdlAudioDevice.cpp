@@ -4,11 +4,13 @@
 #include "engine/core/World.h"
 
 #include <SDL.h>
+#include <cstdio>
+#include <cstring>
 
 namespace pa {
 
 SdlAudioDevice::SdlAudioDevice(Mixer& mixer, int bufferFrames)
-    : m_mixer(mixer), m_bufferFrames(bufferFrames) {}
+    : m_mixer(&mixer), m_bufferFrames(bufferFrames) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
     Close();
@@ -19,7 +21,7 @@ bool SdlAudioDevice::Open() {
     m_error.clear();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_error = std::string("no audio driver: ") + SDL_GetError();
-        m_mixer.world().log().Warn("audio: " + m_error + "; running without sound");
+        Warn("audio: " + m_error + "; running without sound");
         return false;
     }
     m_ownsSubsystem = true;
@@ -40,12 +42,13 @@ bool SdlAudioDevice::Open() {
                   "): " + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_ownsSubsystem = false;
-        m_mixer.world().log().Warn("audio: " + m_error + "; running without sound");
+        Warn("audio: " + m_error + "; running without sound");
         return false;
     }
-    m_mixer.world().log().Info("audio: playing through " + driverName() + " at " +
-                               std::to_string(have.freq) + " Hz, " + std::to_string(have.samples) +
-                               " frames a buffer");
+    const std::string playing = "audio: playing through " + driverName() + " at " +
+                                std::to_string(have.freq) + " Hz, " + std::to_string(have.samples) +
+                                " frames a buffer";
+    if (m_mixer) m_mixer->world().log().Info(playing);
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }
@@ -61,6 +64,23 @@ void SdlAudioDevice::Close() {
     }
 }
 
+void SdlAudioDevice::Play(Mixer* mixer) {
+    if (m_device == 0) {
+        m_mixer = mixer;
+        return;
+    }
+    SDL_LockAudioDevice(m_device); // the callback is between buffers while it is held
+    m_mixer = mixer;
+    SDL_UnlockAudioDevice(m_device);
+}
+
+void SdlAudioDevice::Warn(const std::string& message) const {
+    if (m_mixer)
+        m_mixer->world().log().Warn(message);
+    else
+        std::fprintf(stderr, "%s\n", message.c_str());
+}
+
 std::string SdlAudioDevice::driverName() const {
     const char* name = m_device != 0 ? SDL_GetCurrentAudioDriver() : nullptr;
     return name ? name : "";
@@ -68,8 +88,12 @@ std::string SdlAudioDevice::driverName() const {
 
 void SdlAudioDevice::Fill(void* self, std::uint8_t* stream, int bytes) {
     auto* device = static_cast<SdlAudioDevice*>(self);
+    if (!device->m_mixer) {
+        std::memset(stream, 0, static_cast<std::size_t>(bytes));
+        return;
+    }
     const int frames = bytes / static_cast<int>(2 * sizeof(float));
-    device->m_mixer.Render(reinterpret_cast<float*>(stream), frames);
+    device->m_mixer->Render(reinterpret_cast<float*>(stream), frames);
 }
 
 } // namespace pa

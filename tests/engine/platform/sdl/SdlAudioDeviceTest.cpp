@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -80,6 +81,35 @@ TEST(AudioDeviceTest, TheDummyDriverPullsTheMixerUntilClosed) {
     // And it opens again after a close.
     ASSERT_TRUE(device.Open()) << device.error();
     ASSERT_TRUE(WaitFor([&] { return mixer.RenderedFrames() > frames; }));
+}
+
+// The program keeps one open device and hands it from world to world: once Play returns, the
+// mixer played before is never called again, and nullptr plays silence.
+TEST(AudioDeviceTest, PlayHandsTheOpenDeviceFromMixerToMixer) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    Rig first;
+    auto second = std::make_unique<Rig>();
+    SdlAudioDevice device(first.mixer);
+    ASSERT_TRUE(device.Open()) << device.error();
+    ASSERT_TRUE(WaitFor([&] { return first.mixer.RenderedFrames() > 0; }));
+
+    device.Play(&second->mixer);
+    const std::uint64_t firstFrames = first.mixer.RenderedFrames();
+    ASSERT_TRUE(WaitFor(
+        [&] { return second->mixer.RenderedFrames() > 2 * SdlAudioDevice::kBufferFrames; }));
+    EXPECT_EQ(first.mixer.RenderedFrames(), firstFrames);
+
+    device.Play(nullptr);
+    const std::uint64_t secondFrames = second->mixer.RenderedFrames();
+    second.reset(); // its world and mixer go while the device plays on
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(device.isOpen());
+    EXPECT_EQ(first.mixer.RenderedFrames(), firstFrames);
+    EXPECT_GT(secondFrames, 0u);
+
+    device.Play(&first.mixer);
+    ASSERT_TRUE(WaitFor([&] { return first.mixer.RenderedFrames() > firstFrames; }));
+    EXPECT_EQ(first.world->log().Count("audio: playing through dummy"), 1); // opened once
 }
 
 // The disk driver writes what the device was given to a file: it must be exactly the mixer's
