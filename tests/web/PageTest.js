@@ -9,6 +9,8 @@
 // 4. The hub opens without a query and draws at a device pixel ratio of 2 into a canvas of twice
 //    the pixels; a tap on a card (a touch, as a phone gives it) opens that game, and a click with
 //    the mouse on another card opens that one.
+// 5. Every other game opens at its query with its bot (where it has one), draws and runs three
+//    seconds without an error in the page.
 // With --screenshots DIR the page's own pictures of the hub and of the dot battle are written
 // there; with it or --figures the dot battle also plays 600 steps for the cost of a world step.
 // Prints the figures and exits 0, or names the step that failed and exits 1.
@@ -183,6 +185,17 @@ async function Main() {
     await Click(browser, 140, 430);
     await page.Wait(/^arcade: opened dotbattle$/, 'the dot battle opened by a click', 30);
   });
+
+  await Viewport(browser, 540, 960, 1);
+  for (const other of ['brick-classic', 'dotbattle-push', 'towers', 'shooter', 'runner', 'prototypes']) {
+    await Step(`${other} opens, draws and runs three seconds with its bot`, async () => {
+      page.Clear();
+      await browser.Page('Page.navigate', { url: `${server.url}/arcade.html?game=${other}&bot=1&seed=1` });
+      await page.Wait(new RegExp(`^arcade: first frame of ${other} drawn`), `the first frame of ${other}`);
+      await Sleep(3000);
+      if (page.errors().length) throw new Error(`the page threw: ${page.errors().join('; ')}`);
+    });
+  }
 
   if (page.errors().length) Fail(`the page threw: ${page.errors().join('; ')}`);
   await browser.Close();
