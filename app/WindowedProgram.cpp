@@ -134,17 +134,17 @@ int WindowedLoop::Open() {
         std::fprintf(stderr, "arcade: %s\n", error.c_str());
         return code;
     }
-    Listen();
+    Listen(*m_run);
     m_last = m_platform.Seconds();
     return 0;
 }
 
-void WindowedLoop::Listen() {
-    World& w = world();
+void WindowedLoop::Listen(Running& run) {
+    World& w = run.session->world();
     auto& mixer = w.Service<Mixer>();
     if (!m_audio) m_audio = m_platform.CreateAudioOutput(mixer);
     m_audio->Play(&mixer);
-    if (m_audio->isOpen() || m_audio->Open()) StartMusic(w, m_run->build == kHubBuild);
+    if (m_audio->isOpen() || m_audio->Open()) StartMusic(w, run.build == kHubBuild);
 }
 
 World& WindowedLoop::world() {
@@ -256,9 +256,8 @@ void WindowedLoop::Switch(const std::string& build) {
     if (started) {
         // The selection lives in the old world, which goes away now.
         m_inspector->Forget();
-        m_audio->Play(&started->session->world().Service<Mixer>()); // before the old mixer goes
+        Listen(*started); // before the old world and its mixer go
         m_run = std::move(started);
-        Listen();
         m_knownWidth = m_knownHeight = 0; // the new world learns the size in its first frame
         m_run->session->world().log().Info("opened " + build);
     } else {

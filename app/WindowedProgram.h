@@ -62,8 +62,8 @@ public:
 
 private:
     void FollowDrawableSize();
-    /// Plays the running world's mixer (opening the audio output the first time) and its music.
-    void Listen();
+    /// Plays run's mixer (opening the audio output the first time) and starts its music.
+    void Listen(Running& run);
     void Switch(const std::string& build);
 
     const Options m_options;
