@@ -17,7 +17,10 @@ class Chromium {
       '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`,
       `--user-data-dir=${profile}`, 'about:blank'];
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-    const child = spawn(binary, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    // Its own process group, so Close can wait for every helper process, not just the first one.
+    const child = spawn(binary, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
+    const killGroup = () => { try { process.kill(-child.pid, 'SIGKILL'); } catch (e) { /* gone */ } };
+    process.once('exit', killGroup);
     await new Promise((resolve, reject) => {
       child.once('spawn', resolve);
       child.once('error', (e) => reject(new Error(`${binary} cannot start (${e.message}); ` +
@@ -88,16 +91,34 @@ class Chromium {
     this.m_listeners.push((m) => { if (m.sessionId === this.m_session) listener(m.method, m.params); });
   }
 
-  /// Ends the browser and removes its profile.
+  /// Ends the browser with all its helper processes and removes its profile. A profile that cannot
+  /// be removed is reported, not failed: it is a leftover in the temporary folder, not a page fault.
   async Close() {
-    try { await Promise.race([this.Send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]); }
+    try { await Promise.race([this.Send('Browser.close'), Sleep(3000)]); }
     catch (e) { /* already gone */ }
-    const exited = new Promise((r) => (this.m_child.exitCode !== null ? r() : this.m_child.once('exit', r)));
-    this.m_child.kill();
-    await exited;
-    // The browser's helper processes may still be writing to the profile as it ends.
-    fs.rmSync(this.m_profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    const group = -this.m_child.pid;
+    for (let waited = 0; GroupAlive(group) && waited < 5000; waited += 50) {
+      if (waited === 2000) { try { process.kill(group, 'SIGKILL'); } catch (e) { /* gone */ } }
+      await Sleep(50);
+    }
+    if (GroupAlive(group)) { try { process.kill(group, 'SIGKILL'); } catch (e) { /* gone */ } }
+    // rmSync's own retries only retry the last rmdir, so a file written late keeps failing it:
+    // retry the whole removal instead.
+    for (let attempt = 1; ; ++attempt) {
+      try { fs.rmSync(this.m_profile, { recursive: true, force: true }); return; }
+      catch (e) {
+        if (attempt === 20) { console.warn(`Chromium: profile ${this.m_profile} left behind: ${e.message}`); return; }
+        await Sleep(100);
+      }
+    }
   }
+}
+
+function Sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }
+
+/// Whether any process of the group still runs (signal 0 only asks).
+function GroupAlive(group) {
+  try { process.kill(group, 0); return true; } catch (e) { return e.code === 'EPERM'; }
 }
 
 module.exports = { Chromium };
