@@ -29,8 +29,8 @@ long long GenerateGround::TileCount() const {
 void GenerateGround::Build() {
     if (!m_groundPrefab) throw pa::CommandError("needs a tile template in m_groundPrefab");
     if (TileCount() > kMaxTiles)
-        throw pa::CommandError("would make " + std::to_string(TileCount()) +
-                               " tiles; at most " + std::to_string(kMaxTiles) + " are allowed");
+        throw pa::CommandError("would make " + std::to_string(TileCount()) + " tiles; at most " +
+                               std::to_string(kMaxTiles) + " are allowed");
 
     const std::vector<pa::SceneObject*> old = object().children();
     for (pa::SceneObject* child : old)

@@ -2,6 +2,7 @@
 // with D and A (or a swipe), one step at a time, the world +z drift, and the presses it ignores.
 #include "games/prototypes/StackShift.h"
 
+#include "app/GameModules.h"
 #include "app/Session.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -180,6 +181,29 @@ TEST_F(StackScene, ASwipeRightStandsForDAndLeftForA) {
     swipe(400, 100);
     FinishStep();
     ExpectArrangement(0);
+}
+
+TEST_F(StackScene, TheBotShiftsThereAndBackThenNextOpensTheFloorAndLeadsBack) {
+    auto bot = pa::app::MakeBot("prototypes");
+    ASSERT_NE(bot, nullptr);
+    auto& scenes = world().Service<pa::SceneManager>();
+    std::vector<int> states;
+    std::vector<std::string> visited{scenes.activeName()};
+    for (int frame = 0; frame < 60 * 30 && visited.size() < 3; ++frame) {
+        bot->BeforeFrame(world());
+        Frame();
+        if (scenes.activeName() != visited.back()) {
+            visited.push_back(scenes.activeName());
+            continue;
+        }
+        if (visited.size() == 1 && (states.empty() || states.back() != shift->state))
+            states.push_back(shift->state);
+    }
+    EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 3, 4, 3, 2, 1, 0}))
+        << "keys and swipes walk every arrangement there and back, one step at a time";
+    EXPECT_EQ(visited, (std::vector<std::string>{"StackShift", "Ground", "StackShift"}));
+    for (const auto& l : world().log().lines())
+        EXPECT_NE(l.level, pa::Log::Level::Error) << l.text;
 }
 
 } // namespace
