@@ -14,6 +14,7 @@ class Rigidbody;
 namespace pa::detail {
 
 struct ColliderProxy;
+struct JointEntity;
 
 /// The physics side of one registered Rigidbody: a Bullet rigid body whose compound shape holds
 /// the body's solid colliders. Its triggers are standalone objects that follow it.
@@ -25,6 +26,7 @@ struct BodyEntity {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderProxy*> children; // compound order; nullptr for removed ones
     std::vector<ColliderProxy*> triggers;
+    std::vector<JointEntity*> joints; // bound joints holding it (kept by the JointSet)
     bool inWorld = false;
     bool rebuild = true;     // compound or mode must be rebuilt
     bool kinematic = false;  // mode the Bullet body is built for

@@ -51,6 +51,17 @@ float Radians(float degrees) {
     return degrees * SIMD_PI / 180.0f;
 }
 
+void Forget(BodyEntity* body, const JointEntity* e) {
+    if (!body) return;
+    auto& held = body->joints;
+    const auto it = std::find(held.begin(), held.end(), e);
+    if (it != held.end()) held.erase(it);
+}
+
+bool ListOrder(const JointEntity* x, const JointEntity* y) {
+    return x->index < y->index;
+}
+
 } // namespace
 
 JointSet::JointSet(World& world, btDiscreteDynamicsWorld& dynamics)
@@ -69,6 +80,7 @@ void JointSet::Add(Joint& joint) {
     e->joint = &joint;
     e->index = m_joints.size();
     joint.m_entity = e.get();
+    Queue(*e);
     m_joints.push_back(std::move(e));
     m_dirty = true;
 }
@@ -77,6 +89,7 @@ void JointSet::Remove(Joint& joint) {
     JointEntity* e = joint.m_entity;
     if (!e) return;
     Unbind(*e);
+    if (e->queued) m_queue.erase(std::find(m_queue.begin(), m_queue.end(), e));
     joint.m_entity = nullptr;
     const std::size_t i = e->index;
     std::swap(m_joints[i], m_joints.back());
@@ -92,60 +105,94 @@ void JointSet::Changed(Joint& joint, bool rebind) {
         e->framed = false;
         e->broken = false;
     }
+    Queue(*e);
     m_dirty = true;
 }
 
-void JointSet::BodyGone(const BodyEntity& body) {
-    for (auto& e : m_joints) {
-        if (e->constraint && (e->a == &body || e->b == &body)) {
-            Unbind(*e);
-            m_dirty = true;
-        }
+void JointSet::BodyGone(BodyEntity& body) {
+    if (body.joints.empty()) return;
+    // In list order: each removal reorders Bullet's constraints, and with them the solver's.
+    std::vector<JointEntity*> held;
+    held.swap(body.joints);
+    std::sort(held.begin(), held.end(), ListOrder);
+    for (JointEntity* e : held) {
+        Unbind(*e);
+        Queue(*e);
+    }
+    m_dirty = true;
+}
+
+void JointSet::BodyArrived(const BodyEntity& body) {
+    m_dirty = true;
+    for (const auto& c : body.rigidbody->object().components()) {
+        auto* joint = dynamic_cast<Joint*>(c.get());
+        if (joint && joint->m_entity) Queue(*joint->m_entity);
     }
 }
 
 void JointSet::Flush() {
     if (!m_dirty) return;
     m_dirty = false;
-    for (auto& e : m_joints) {
-        if (!e->constraint && !e->broken) Bind(*e);
+    std::sort(m_queue.begin(), m_queue.end(), ListOrder);
+    std::size_t kept = 0;
+    for (JointEntity* e : m_queue) {
+        if (Bind(*e) == Outcome::Waits) {
+            m_queue[kept++] = e;
+        } else {
+            e->queued = false;
+        }
     }
+    m_queue.resize(kept);
 }
 
 bool JointSet::Bound(const Joint& joint) {
     return joint.m_entity && joint.m_entity->constraint;
 }
 
-void JointSet::Bind(JointEntity& e) {
+void JointSet::Queue(JointEntity& e) {
+    if (e.queued || e.constraint || e.broken) return;
+    e.queued = true;
+    m_queue.push_back(&e);
+}
+
+JointSet::Outcome JointSet::Bind(JointEntity& e) {
     Joint& j = *e.joint;
     BodyEntity* a = nullptr;
+    bool registered = false;
     for (const auto& c : j.object().components()) {
         auto* rb = dynamic_cast<Rigidbody*>(c.get());
-        if (rb && rb->m_entity && rb->m_entity->inWorld) a = rb->m_entity;
+        if (!rb || !rb->m_entity) continue;
+        registered = true;
+        if (rb->m_entity->inWorld) a = rb->m_entity;
     }
-    if (!a) return; // no simulated body on the joint's object yet
+    // Nothing changes for it until a body is registered on its object (BodyArrived).
+    if (!registered) return Outcome::NoBody;
+    if (!a) return Outcome::Waits; // its body joins the Bullet world at the next rebuild
     Rigidbody* other = j.m_connectedBody.get();
     if (!other && j.m_hadConnection) {
         e.broken = true; // its connected body was destroyed
-        return;
+        return Outcome::Broken;
     }
     BodyEntity* b = other ? other->m_entity : nullptr;
-    if (other && (!b || !b->inWorld)) return; // waits for the connected body
+    if (other && (!b || !b->inWorld)) return Outcome::Waits; // waits for the connected body
     if (b == a) {
         m_world.log().Error("Joint on '" + j.object().name() +
                             "': connectedBody is the joint's own body; the joint is ignored");
         e.broken = true;
-        return;
+        return Outcome::Broken;
     }
     if (!e.framed) Frame(e, *a, b);
     e.constraint = Make(e, *a->body, b ? *b->body : m_ground);
-    if (!e.constraint) return;
+    if (!e.constraint) return Outcome::Waits;
     e.constraint->setOverrideNumSolverIterations(kIterations);
     m_dynamics.addConstraint(e.constraint.get(), !j.m_enableCollision);
     e.a = a;
     e.b = b;
+    a->joints.push_back(&e);
+    if (b) b->joints.push_back(&e);
     a->body->activate(true);
     if (b) b->body->activate(true);
+    return Outcome::Bound;
 }
 
 void JointSet::Unbind(JointEntity& e) {
@@ -153,6 +200,8 @@ void JointSet::Unbind(JointEntity& e) {
     m_dynamics.removeConstraint(e.constraint.get());
     if (e.a) e.a->body->activate(true);
     if (e.b) e.b->body->activate(true);
+    Forget(e.a, &e);
+    Forget(e.b, &e);
     e.constraint.reset();
     e.a = nullptr;
     e.b = nullptr;

@@ -23,6 +23,7 @@ struct JointEntity {
     BodyEntity* b = nullptr; // nullptr: the world
     bool framed = false;     // rest frames computed (kept while the joint lets go and rebinds)
     bool broken = false;     // the connected body was destroyed: never binds again
+    bool queued = false;     // tried at the next Flush
     btTransform frameA = btTransform::getIdentity(); // joint frame in body a's space
     btTransform frameB = btTransform::getIdentity(); // joint frame in body b's (or world) space
 };
@@ -30,6 +31,11 @@ struct JointEntity {
 /// The joints of a physics scene: turns each into a Bullet constraint once both its bodies are
 /// simulated, and removes the constraint before either body leaves the Bullet world, so that no
 /// constraint ever points at a body that is gone.
+///
+/// A Flush tries only the queued joints, in list order, as a walk of the whole list would meet
+/// them: the order constraints join Bullet shapes the simulation. A waiting joint leaves the queue
+/// once no body is registered on its object (trying it again would do nothing) and comes back
+/// when one arrives there, so a crowd of joints on disabled bodies costs nothing per arrival.
 class JointSet {
 public:
     JointSet(World& world, btDiscreteDynamicsWorld& dynamics);
@@ -44,9 +50,10 @@ public:
     /// The joint's settings changed; rebind rebuilds its rest pose too.
     void Changed(Joint& joint, bool rebind);
     /// Removes every constraint holding body (called before the body leaves the world).
-    void BodyGone(const BodyEntity& body);
-    /// A body joined: waiting joints try again at the next Flush.
-    void BodyArrived() { m_dirty = true; }
+    void BodyGone(BodyEntity& body);
+    /// A body was registered: the waiting joints try again at the next Flush, those on its
+    /// object among them.
+    void BodyArrived(const BodyEntity& body);
     /// Binds the joints that can bind.
     void Flush();
     /// True when Flush has work to do.
@@ -55,7 +62,10 @@ public:
     static bool Bound(const Joint& joint);
 
 private:
-    void Bind(JointEntity& e);
+    /// What a try at binding came to; NoBody: no body is registered on the joint's object.
+    enum class Outcome { Bound, Broken, NoBody, Waits };
+    void Queue(JointEntity& e);
+    Outcome Bind(JointEntity& e);
     void Unbind(JointEntity& e);
     void Frame(JointEntity& e, const BodyEntity& a, const BodyEntity* b);
     std::unique_ptr<btTypedConstraint> Make(const JointEntity& e, btRigidBody& a, btRigidBody& b);
@@ -64,6 +74,7 @@ private:
     btDiscreteDynamicsWorld& m_dynamics;
     btRigidBody m_ground; // the fixed body of joints to the world (never in the Bullet world)
     std::vector<std::unique_ptr<JointEntity>> m_joints;
+    std::vector<JointEntity*> m_queue; // waiting joints the next Flush tries
     bool m_dirty = false;
 };
 

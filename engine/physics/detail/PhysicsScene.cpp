@@ -243,7 +243,7 @@ void PhysicsScene::AddBody(Rigidbody& rb) {
     // The colliders below may have belonged to a body further up, or to none.
     RestructureBelow(rb.object());
     m_orderDirty = true;
-    m_joints->BodyArrived();
+    m_joints->BodyArrived(*rb.m_entity);
 }
 
 void PhysicsScene::RemoveBody(Rigidbody& rb) {
