@@ -2,9 +2,12 @@
 // Goal: a whole frame (step, write-back, contacts and the queries) under 2 ms on one core.
 // Also 1,000 walkers that each query right after a move, as game units do.
 // Also a runner's cloth: 16 x 16 nodes hanging from two poles that run and sway.
+// Also a crowd of jointed figures, a few limp ragdolls and most with their limbs' bodies off,
+// while balls come and go every frame: joint upkeep grows with the balls, not the joints.
 #include "engine/physics/Physics.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/BallJoint.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Cloth.h"
 #include "engine/physics/Rigidbody.h"
@@ -246,5 +249,79 @@ void BM_ClothFrame(benchmark::State& state) {
     state.counters["nodes"] = kSide * kSide;
 }
 BENCHMARK(BM_ClothFrame)->Unit(benchmark::kMicrosecond);
+
+// A limb 1 long hanging from torso at x along it.
+SceneObject& MakeLimb(World& w, SceneObject& torso, float x) {
+    SceneObject& limb = w.CreateObject("limb", &torso);
+    limb.transform().SetLocalPosition({x, -1.0f, 0});
+    limb.AddComponent<BoxCollider>().SetSize({0.3f, 1, 0.3f});
+    return limb;
+}
+
+// Shoots kPerFrame balls a frame and takes away those shot kLife frames before, as a lane does.
+class BallStream : public Component {
+public:
+    static constexpr int kPerFrame = 16;
+    static constexpr int kLife = 20;
+    std::vector<SceneObject*> balls; // oldest first
+    int shot = 0;
+    void Update() override {
+        if (balls.size() >= static_cast<std::size_t>(kPerFrame * kLife)) {
+            for (int i = 0; i < kPerFrame; ++i)
+                world().Destroy(*balls[static_cast<std::size_t>(i)]);
+            balls.erase(balls.begin(), balls.begin() + kPerFrame);
+        }
+        for (int i = 0; i < kPerFrame; ++i, ++shot) {
+            SceneObject& ball = world().CreateObject("ball");
+            // Far above the figures and apart from each other: nothing touches.
+            ball.transform().SetPosition({static_cast<float>(shot % 400) * 2.0f, 100.0f,
+                                          static_cast<float>(shot / 400 % 8) * 2.0f});
+            ball.AddComponent<SphereCollider>().SetRadius(0.3f);
+            ball.AddComponent<Rigidbody>().SetUseGravity(false);
+            balls.push_back(&ball);
+        }
+    }
+};
+
+// One frame with state.range(0) joints: figures of a kinematic torso and four hanging limbs, each
+// held to it by a ball joint. One figure in four is limp (its joints bind); the rest have their
+// limbs' bodies off, so their joints wait, as a live enemy's ragdoll does.
+void BM_JointsWithBallsComingAndGoing(benchmark::State& state) {
+    constexpr int kLimbs = 4;
+    const int figures = static_cast<int>(state.range(0)) / kLimbs;
+    World w(1);
+    w.log().ToNothing();
+    for (int f = 0; f < figures; ++f) {
+        SceneObject& torso = w.CreateObject("torso");
+        torso.transform().SetPosition(
+            {static_cast<float>(f % 20) * 6.0f, 3.0f, static_cast<float>(f / 20) * 6.0f});
+        torso.AddComponent<BoxCollider>().SetSize({4, 1, 1});
+        auto& held = torso.AddComponent<Rigidbody>();
+        held.SetKinematic(true);
+        for (int l = 0; l < kLimbs; ++l) {
+            SceneObject& limb = MakeLimb(w, torso, static_cast<float>(l) - 1.5f);
+            auto& body = limb.AddComponent<Rigidbody>();
+            auto& joint = limb.AddComponent<BallJoint>();
+            joint.SetAnchor({0, 0.5f, 0});
+            joint.SetSwingLimit(45.0f);
+            joint.SetConnectedBody(&held);
+            if (f % 4) body.SetEnabled(false);
+        }
+    }
+    auto& stream = w.CreateObject("stream").AddComponent<BallStream>();
+    // Fill the stream and let the limp limbs come to rest.
+    for (int i = 0; i < 300; ++i)
+        w.Step(kFrame);
+    for (auto _ : state)
+        w.Step(kFrame);
+    benchmark::DoNotOptimize(stream.shot);
+    state.counters["joints"] = static_cast<double>(figures * kLimbs);
+    state.counters["balls/frame"] = BallStream::kPerFrame;
+}
+BENCHMARK(BM_JointsWithBallsComingAndGoing)
+    ->Arg(200)
+    ->Arg(800)
+    ->Arg(3200)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
