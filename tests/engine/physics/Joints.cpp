@@ -236,6 +236,109 @@ TEST(Joints, ABodyGoingAwayMidRunLetsGoCleanly) {
     }
 }
 
+// A limb 1 long hanging by its top from a kinematic hook above it.
+struct Hung {
+    Rigidbody* hook = nullptr;
+    Rigidbody* body = nullptr;
+    Joint* joint = nullptr;
+};
+
+Hung HangFrom(World& w, Rigidbody* hook, const std::string& name, float x) {
+    SceneObject& limb = MakeBox(w, name, {x, -0.5f, 0}, {0.2f, 1, 0.2f});
+    Hung h{hook, &limb.AddComponent<Rigidbody>(), &limb.AddComponent<BallJoint>()};
+    h.joint->SetAnchor({0, 0.5f, 0});
+    h.joint->SetConnectedBody(hook);
+    return h;
+}
+
+Rigidbody& MakeHook(World& w, const std::string& name, float x) {
+    auto& hook = MakeBox(w, name, {x, 0.05f, 0}, Vec3(0.1f)).AddComponent<Rigidbody>();
+    hook.SetKinematic(true);
+    return hook;
+}
+
+TEST(Joints, AJointWaitingForABodyBindsWhenItArrives) {
+    enum class Late { OwnBodyEnabled, OwnBodyAdded, ConnectedBodyEnabled };
+    struct Case {
+        const char* name;
+        Late late;
+    };
+    const Case cases[] = {{"own body enabled later", Late::OwnBodyEnabled},
+                          {"own body added later", Late::OwnBodyAdded},
+                          {"connected body enabled later", Late::ConnectedBodyEnabled}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld w;
+        Rigidbody& hook = MakeHook(w.world(), "Hook", 0);
+        SceneObject& limb = MakeBox(w.world(), "Limb", {0, -0.5f, 0}, {0.2f, 1, 0.2f});
+        Rigidbody* body = nullptr;
+        if (c.late != Late::OwnBodyAdded) body = &limb.AddComponent<Rigidbody>();
+        auto& joint = limb.AddComponent<BallJoint>();
+        joint.SetAnchor({0, 0.5f, 0});
+        joint.SetConnectedBody(&hook);
+        if (c.late == Late::OwnBodyEnabled) body->SetEnabled(false);
+        if (c.late == Late::ConnectedBodyEnabled) hook.SetEnabled(false);
+        // Bodies elsewhere come and go meanwhile; none of them is the one it waits for.
+        for (int f = 0; f < 10; ++f) {
+            auto& ball = test::MakeBall(w.world(), "Ball", {5, 5, 0}).AddComponent<Rigidbody>();
+            w.Frame();
+            w->Destroy(ball.object());
+        }
+        EXPECT_FALSE(joint.connected());
+        switch (c.late) {
+        case Late::OwnBodyEnabled:
+            body->SetEnabled(true);
+            break;
+        case Late::OwnBodyAdded:
+            limb.AddComponent<Rigidbody>();
+            break;
+        case Late::ConnectedBodyEnabled:
+            hook.SetEnabled(true);
+            break;
+        }
+        w.Frame();
+        EXPECT_TRUE(joint.connected());
+        w.RunFor(1.0f);
+        EXPECT_LT(Stretch(joint), 0.02f) << "it holds the limb up";
+    }
+}
+
+TEST(Joints, ABodyHoldingSeveralJointsLetsGoOfThemAlone) {
+    test::TestWorld w;
+    Rigidbody& hub = MakeHook(w.world(), "Hub", 0);
+    Rigidbody& other = MakeHook(w.world(), "Other", 10);
+    std::vector<Hung> held;
+    for (int i = 0; i < 3; ++i)
+        held.push_back(HangFrom(w.world(), &hub, "Held" + std::to_string(i), -1.0f + i));
+    const Hung apart = HangFrom(w.world(), &other, "Apart", 10);
+    w.RunFor(0.2f);
+    for (const Hung& h : held)
+        EXPECT_TRUE(h.joint->connected());
+
+    // The hub goes the frame another body arrives.
+    hub.object().SetActive(false);
+    test::MakeBall(w.world(), "Ball", {5, 5, 0}).AddComponent<Rigidbody>();
+    w.Frame();
+    for (const Hung& h : held)
+        EXPECT_FALSE(h.joint->connected());
+    EXPECT_TRUE(apart.joint->connected()) << "a joint to another body is untouched";
+
+    // One joint goes while it waits, one limb goes whole; the rest bind again with the hub.
+    w->DestroyImmediate(*held[0].joint);
+    w->DestroyImmediate(held[1].body->object());
+    w.Frame();
+    hub.object().SetActive(true);
+    w.Frame();
+    EXPECT_TRUE(held[2].joint->connected());
+    EXPECT_TRUE(apart.joint->connected());
+    // The jointless limb fell while the hub was away and goes on falling.
+    const float loose = held[0].body->transform().position().y;
+    w.RunFor(1.0f);
+    EXPECT_LT(held[0].body->transform().position().y, loose - 2.0f);
+    EXPECT_LT(Stretch(*held[2].joint), 0.1f);
+    EXPECT_LT(Stretch(*apart.joint), 0.02f);
+}
+
 TEST(Joints, ADestroyedConnectedBodyNeverLeavesTheJointOnTheWorld) {
     test::TestWorld w;
     const auto joints = Chain(w.world(), 2, Kind::Ball, kDown);
