@@ -55,6 +55,13 @@ void Joint::OnDisable() {
     if (auto* physics = world().FindService<Physics>()) physics->scene().joints().Remove(*this);
 }
 
+void Joint::OnFieldsChanged() {
+    // The fields are plain members (the body's setter takes a pointer): what they hold now counts,
+    // as at OnEnable, and the constraint is rebuilt from them with a new rest pose.
+    m_hadConnection = static_cast<bool>(m_connectedBody);
+    Rebind();
+}
+
 void Joint::LimitsChanged() {
     if (m_entity) world().Service<Physics>().scene().joints().Changed(*this, false);
 }

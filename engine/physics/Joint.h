@@ -55,6 +55,8 @@ public:
     void OnEnable() override;
     /// Lets go of the bodies.
     void OnDisable() override;
+    /// A file, a clone or an inspector edit wrote the fields directly: bind again with them.
+    void OnFieldsChanged() override;
 
 protected:
     /// Tells the physics world that a limit or axis changed (the rest pose is kept).

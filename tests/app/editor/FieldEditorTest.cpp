@@ -8,6 +8,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldDump.h"
+#include "engine/physics/BallJoint.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -171,6 +172,26 @@ TEST(FieldEditor, EditsGoThroughSettersSoPhysicsAndClampsFollow) {
     EXPECT_EQ(FieldEditor::Apply(body, "mass", -5), "");
     EXPECT_GT(body.mass(), 0.0f) << "SetMass clamps what the inspector writes";
     EXPECT_EQ(FieldEditor::Fields(body)[0].value, body.mass()) << "the view reads the getter";
+}
+
+TEST(FieldEditor, AJointEditedInTheInspectorBindsWithItsNewFields) {
+    RegisterAllTypes();
+    test::TestWorld world;
+    // A weight held to the world at its own centre; then the pivot is moved one unit aside.
+    SceneObject& weight = world->CreateObject("Weight");
+    weight.AddComponent<BoxCollider>();
+    weight.AddComponent<Rigidbody>();
+    auto& joint = weight.AddComponent<BallJoint>();
+    world.RunFor(0.5f);
+    ASSERT_TRUE(joint.connected());
+    EXPECT_NEAR(weight.transform().position().y, 0.0f, 0.05f) << "held where it was";
+
+    EXPECT_EQ(FieldEditor::Apply(joint, "anchor", {1, 0, 0}), "");
+    world.RunFor(1.0f);
+    EXPECT_TRUE(joint.connected());
+    const Vec3 centre = weight.transform().position();
+    EXPECT_LT(centre.y, -0.3f) << "it swings down about the new pivot";
+    EXPECT_NEAR(glm::length(centre - Vec3(1, 0, 0)), 1.0f, 0.05f) << "one unit from the pivot";
 }
 
 TEST(FieldEditor, EnumFieldsListTheirNamesAndRefuseOthers) {
