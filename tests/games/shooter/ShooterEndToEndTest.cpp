@@ -1,5 +1,5 @@
 // Whole games on the shipped level scenes, opened as the program opens them and played through
-// input alone: the bot wins level 1, an idle player loses, and a loss is paid once.
+// input alone: the bot wins every level scene, an idle player loses, and a loss is paid once.
 #include "engine/assets/SceneManager.h"
 #include "engine/storage/Analytics.h"
 #include "engine/storage/PreferenceStore.h"
@@ -7,6 +7,7 @@
 #include "tests/games/shooter/ShooterKit.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -45,6 +46,18 @@ TEST(ShooterGame, TheBotWinsLevelOneAndIsPaidOneSecondLater) {
     EXPECT_EQ(g.hud()->coinText()->text(), "0") << "labels show the values of the level's start";
     EXPECT_EQ(g.hud()->levelText()->text(), "1");
     EXPECT_EQ(Finished(g.analytics()), 1);
+}
+
+TEST(ShooterGame, TheBotWinsEveryShippedLevelScene) {
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Lane g(level);
+        ASSERT_EQ(g.scenes().activeName(), "Level" + std::to_string(level));
+        ASSERT_TRUE(g.RunUntil([&] { return g.gm()->isGameOver(); }, 180.0f));
+        ASSERT_EQ(g.analytics().Events().size(), 2u);
+        EXPECT_TRUE(g.analytics().Events()[1].success) << "every enemy of the level is dead";
+        EXPECT_EQ(g.gm()->deadEnemiesCount, static_cast<int>(g.gm()->enemies().size()));
+    }
 }
 
 TEST(ShooterGame, AnIdlePlayerLosesIsPaidTwentyAndTryAgainReloads) {
