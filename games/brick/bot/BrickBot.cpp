@@ -8,41 +8,29 @@
 #include "games/brick/BuildBtn.h"
 #include "games/brick/GM.h"
 #include "games/brick/GMPixel.h"
+#include "games/common/BotInput.h"
 
 namespace Brick {
 
 namespace {
-void Feed(pa::World& world, pa::InputEvent::Kind kind, pa::Vec2 at = pa::Vec2(0.0f),
-          pa::Key key = pa::Key::Unknown) {
-    pa::InputEvent e;
-    e.kind = kind;
-    e.key = key;
-    e.x = at.x;
-    e.y = at.y;
-    world.Service<pa::Input>().Feed(e);
-}
-
-bool Shown(const pa::Button* b) {
-    return b && b->object().activeInHierarchy() && b->IsInteractive();
-}
+using pa::games::FeedInput;
 } // namespace
 
 void BrickBot::Tap(pa::World& world, pa::Vec2 at) {
-    Feed(world, pa::InputEvent::Kind::MouseMove, at);
-    Feed(world, pa::InputEvent::Kind::MouseDown, at);
+    FeedInput(world, pa::InputEvent::Kind::MouseMove, at);
+    FeedInput(world, pa::InputEvent::Kind::MouseDown, at);
     m_mouseDown = true;
 }
 
 void BrickBot::PressSpace(pa::World& world) {
-    Feed(world, pa::InputEvent::Kind::KeyDown, {}, pa::Key::Space);
+    FeedInput(world, pa::InputEvent::Kind::KeyDown, {}, pa::Key::Space);
     m_spaceDown = true;
 }
 
 bool BrickBot::TapButton(pa::World& world, pa::Button* button) {
-    if (!Shown(button)) return false;
-    auto* rect = button->object().GetComponent<pa::RectTransform>();
-    if (!rect) return false;
-    Tap(world, rect->ScreenRect().center());
+    if (!pa::games::IsPressable(button) || !button->object().GetComponent<pa::RectTransform>())
+        return false;
+    Tap(world, pa::games::ScreenCentreOf(button));
     m_wait = kReactionFrames;
     return true;
 }
@@ -50,12 +38,12 @@ bool BrickBot::TapButton(pa::World& world, pa::Button* button) {
 void BrickBot::BeforeFrame(pa::World& world) {
     // Every press is released in the following frame.
     if (m_mouseDown) {
-        Feed(world, pa::InputEvent::Kind::MouseUp, world.Service<pa::Input>().mousePosition());
+        FeedInput(world, pa::InputEvent::Kind::MouseUp, world.Service<pa::Input>().mousePosition());
         m_mouseDown = false;
         return;
     }
     if (m_spaceDown) {
-        Feed(world, pa::InputEvent::Kind::KeyUp, {}, pa::Key::Space);
+        FeedInput(world, pa::InputEvent::Kind::KeyUp, {}, pa::Key::Space);
         m_spaceDown = false;
         return;
     }

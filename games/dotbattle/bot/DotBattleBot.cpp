@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
+#include "games/common/BotInput.h"
 #include "games/dotbattle/Board.h"
 #include "games/dotbattle/Dot.h"
 #include "games/dotbattle/DotHolder.h"
@@ -14,20 +14,14 @@
 namespace Mathc3 {
 
 namespace {
+using pa::games::IsShown;
+using pa::games::ScreenCentreOf;
 constexpr int kFramesPerCell = 5;
 constexpr float kLookEvery = 0.25f;
 // A person needs a moment between two chains; so does the bot.
 constexpr float kPauseAfterChain = 0.9f;
 constexpr float kSettledDistance = 0.05f;
 
-pa::Vec2 CentreOf(const pa::Component* c) {
-    const auto* rect = c ? c->object().GetComponent<pa::RectTransform>() : nullptr;
-    return rect ? rect->ScreenRect().center() : pa::Vec2(0.0f);
-}
-
-bool Shown(const pa::SceneObject* o) {
-    return o && o->activeInHierarchy();
-}
 } // namespace
 
 void DotBattleBot::Tap(const pa::Vec2& at) {
@@ -105,17 +99,17 @@ void DotBattleBot::BeforeFrame(pa::World& world) {
     }
     if (!hud || !board) return;
 
-    if (hud->playButton() && Shown(&hud->playButton()->object())) {
-        Tap(CentreOf(hud->playButton()));
+    if (hud->playButton() && IsShown(&hud->playButton()->object())) {
+        Tap(ScreenCentreOf(hud->playButton()));
         return;
     }
-    const bool won = Shown(hud->winPanel());
-    if (won || Shown(hud->losePanel())) {
+    const bool won = IsShown(hud->winPanel());
+    if (won || IsShown(hud->losePanel())) {
         if (m_resultSince < 0.0f) m_resultSince = now;
         if (now - m_resultSince < kResultPause) return;
         m_resultSince = -1.0f;
-        Tap(CentreOf(won ? static_cast<const pa::Component*>(hud->continueButton())
-                         : static_cast<const pa::Component*>(hud->tryAgainButton())));
+        Tap(ScreenCentreOf(won ? static_cast<const pa::Component*>(hud->continueButton())
+                               : static_cast<const pa::Component*>(hud->tryAgainButton())));
         return;
     }
     if (board->isGameEnd() || now < m_nextLook) return;

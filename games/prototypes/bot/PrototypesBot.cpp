@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
+#include "games/common/BotInput.h"
 #include "games/prototypes/PrototypeMenu.h"
 #include "games/prototypes/StackShift.h"
 
@@ -13,13 +13,7 @@ constexpr int kLastState = 4;
 } // namespace
 
 void PrototypesBot::Feed(pa::World& world, Kind kind, pa::Vec2 at, pa::Key key) {
-    pa::InputEvent e;
-    e.kind = kind;
-    e.key = key;
-    e.touchId = kFinger;
-    e.x = at.x;
-    e.y = at.y;
-    world.Service<pa::Input>().Feed(e);
+    pa::games::FeedInput(world, kind, at, key, kFinger);
 }
 
 void PrototypesBot::BeforeFrame(pa::World& world) {
@@ -80,10 +74,8 @@ void PrototypesBot::Shift(pa::World& world, const StackShift& shift) {
 }
 
 void PrototypesBot::TapButton(pa::World& world, const pa::Button& button) {
-    if (!button.object().activeInHierarchy() || !button.IsInteractive()) return;
-    const auto* rect = button.object().GetComponent<pa::RectTransform>();
-    if (!rect) return;
-    const pa::Vec2 at = rect->ScreenRect().center();
+    if (!pa::games::IsPressable(&button)) return;
+    const pa::Vec2 at = pa::games::ScreenCentreOf(&button);
     Feed(world, Kind::MouseMove, at);
     Feed(world, Kind::MouseDown, at);
     m_mouseDown = true;

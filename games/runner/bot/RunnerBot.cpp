@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "games/common/BotInput.h"
 #include "games/runner/GM.h"
 #include "games/runner/Gate.h"
 #include "games/runner/Machine.h"
@@ -19,10 +20,6 @@ namespace Loomrun {
 
 namespace {
 using Kind = pa::InputEvent::Kind;
-
-bool Shown(const pa::Button* b) {
-    return b && b->object().activeInHierarchy() && b->IsInteractive();
-}
 
 // The x of the nearest gate or correct machine still ahead of the runner (its own x if none).
 float TargetX(pa::World& world, const GM& gm, const Player& runner) {
@@ -48,20 +45,13 @@ float TargetX(pa::World& world, const GM& gm, const Player& runner) {
 } // namespace
 
 void RunnerBot::Feed(pa::World& world, Kind kind, pa::Vec2 at, pa::Key key) {
-    pa::InputEvent e;
-    e.kind = kind;
-    e.key = key;
-    e.touchId = kFinger;
-    e.x = at.x;
-    e.y = at.y;
-    world.Service<pa::Input>().Feed(e);
+    pa::games::FeedInput(world, kind, at, key, kFinger);
 }
 
 bool RunnerBot::TapButton(pa::World& world, const pa::Button* button) {
-    if (!Shown(button)) return false;
-    const auto* rect = button->object().GetComponent<pa::RectTransform>();
-    if (!rect) return false;
-    const pa::Vec2 at = rect->ScreenRect().center();
+    if (!pa::games::IsPressable(button) || !button->object().GetComponent<pa::RectTransform>())
+        return false;
+    const pa::Vec2 at = pa::games::ScreenCentreOf(button);
     Feed(world, Kind::MouseMove, at);
     Feed(world, Kind::MouseDown, at);
     m_mouseDown = true;

@@ -3,8 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/visual/TextLabel.h"
+#include "games/common/BotInput.h"
 #include "games/shooter/Enemy.h"
 #include "games/shooter/GM.h"
 #include "games/shooter/Player.h"
@@ -16,6 +16,8 @@
 namespace Gustorb {
 
 namespace {
+using pa::games::IsShown;
+using pa::games::ScreenCentreOf;
 // Enemies closer than this sideways to a ball's line are in its way.
 constexpr float kColumnHalfWidth = 0.7f;
 // Close enough sideways to let go.
@@ -26,15 +28,6 @@ constexpr float kMaxSlidePixels = 24.0f;
 constexpr float kFingerHeight = 0.22f;
 // A ball this strong is let go even when the column asks for more.
 constexpr int kMostPower = 60;
-
-bool Shown(const pa::SceneObject* o) {
-    return o && o->activeInHierarchy();
-}
-
-pa::Vec2 CentreOf(const pa::Component* c) {
-    const auto* rect = c ? c->object().GetComponent<pa::RectTransform>() : nullptr;
-    return rect ? rect->ScreenRect().center() : pa::Vec2(0.0f);
-}
 
 bool Alive(const pa::Ref<Enemy>& e) {
     return e && !e->object().destroyPending() && e->Health() > 0;
@@ -149,17 +142,17 @@ void ShooterBot::BeforeFrame(pa::World& world) {
             m_holding = false;
             return;
         }
-        const bool won = Shown(hud->winPanel());
-        if (!won && !Shown(hud->losePanel())) return;
+        const bool won = IsShown(hud->winPanel());
+        if (!won && !IsShown(hud->losePanel())) return;
         const float now = world.time().time;
         if (m_resultSince < 0.0f) m_resultSince = now;
         if (now - m_resultSince < kResultPause) return;
         m_resultSince = -1.0f;
-        Tap(CentreOf(won ? hud->winButton() : hud->loseButton()));
+        Tap(ScreenCentreOf(won ? hud->winButton() : hud->loseButton()));
         return;
     }
-    if (hud->startButton() && Shown(&hud->startButton()->object())) {
-        Tap(CentreOf(hud->startButton()));
+    if (hud->startButton() && IsShown(&hud->startButton()->object())) {
+        Tap(ScreenCentreOf(hud->startButton()));
         return;
     }
     Aim(world, *gm);

@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
+#include "games/common/BotInput.h"
 #include "games/towers/GameController.h"
 #include "games/towers/Tower.h"
 #include "games/towers/UiController.h"
@@ -15,6 +15,8 @@
 #include <functional>
 
 namespace {
+using pa::games::IsShown;
+using pa::games::ScreenCentreOf;
 constexpr int kPlayerTeam = 1;
 constexpr int kNeutralTeam = 0;
 // The search gives up after this many boards; shipped levels need a few hundred at most.
@@ -22,15 +24,6 @@ constexpr int kSearchBudget = 200000;
 // A drag keeps this many radii of a tower's centre away from towers it must not touch.
 constexpr float kClearance = 1.6f;
 constexpr int kMaxDetours = 3;
-
-bool Shown(const pa::SceneObject* o) {
-    return o && o->activeInHierarchy();
-}
-
-pa::Vec2 CentreOf(const pa::Component* c) {
-    const auto* rect = c ? c->object().GetComponent<pa::RectTransform>() : nullptr;
-    return rect ? rect->ScreenRect().center() : pa::Vec2(0.0f);
-}
 
 using Board = std::vector<TowersBot::TowerView>;
 
@@ -156,13 +149,13 @@ void TowersBot::BeforeFrame(pa::World& world) {
     const float now = world.time().time;
     const UiController* hud = world.FindFirst<UiController>();
     if (hud) {
-        const bool won = Shown(hud->winPanel());
-        if (won || Shown(hud->losePanel())) {
+        const bool won = IsShown(hud->winPanel());
+        if (won || IsShown(hud->losePanel())) {
             if (m_resultSince < 0.0f) m_resultSince = now;
             if (now - m_resultSince < kResultPause) return;
             m_resultSince = -1.0f;
-            Tap(CentreOf(won ? static_cast<const pa::Component*>(hud->nextButton())
-                             : static_cast<const pa::Component*>(hud->tryAgainButton())));
+            Tap(ScreenCentreOf(won ? static_cast<const pa::Component*>(hud->nextButton())
+                                   : static_cast<const pa::Component*>(hud->tryAgainButton())));
             return;
         }
     }
