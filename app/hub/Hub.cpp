@@ -202,8 +202,12 @@ void Hub::Back() {
 
 void Hub::RefreshLevels() {
     for (Card& card : m_cardObjects) {
-        if (Text* label = card.level.get())
-            label->SetText(games::LevelLabel(Progress(world(), card.id).Level(), card.levelName));
+        Text* label = card.level.get();
+        if (!label) continue;
+        // A build without levels names none: its card shows no level line.
+        label->SetText(card.levelName.empty()
+                           ? std::string()
+                           : games::LevelLabel(Progress(world(), card.id).Level(), card.levelName));
     }
 }
 

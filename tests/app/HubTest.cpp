@@ -80,6 +80,8 @@ TEST(Hub, EachCardShowsItsOwnGamesLevel) {
     EXPECT_EQ(hub->CardLevelText("dotbattle"), "Level 3");
     EXPECT_EQ(hub->CardLevelText("dotbattle-push"), "Level 1");
     EXPECT_EQ(hub->CardLevelText("brick-classic"), "House 3") << "the classic wall counts houses";
+    ASSERT_NE(hub->CardOf("prototypes"), nullptr);
+    EXPECT_EQ(hub->CardLevelText("prototypes"), "") << "the prototypes have no levels";
 }
 
 // Esc and the Quit button ask first; only Yes quits, No and a second Esc leave the hub open.
