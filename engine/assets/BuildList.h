@@ -15,11 +15,10 @@ struct BuildList {
         std::string name; // "Level1"
         std::string path; // "scenes/brick/pixel/Level1.json"
     };
-    std::string id;          // "brick-pixel": the file name
-    std::string title;       // shown on the hub card
-    std::string description; // one line under the title
-    std::string levelName =
-        "Level"; // what a step of its progress is called ("House"; empty: no levels)
+    std::string id;                          // "brick-pixel": the file name
+    std::string title;                       // shown on the hub card
+    std::string description;                 // one line under the title
+    std::string levelName = "Level";         // a progress step's name ("House"; "": no levels)
     Color accent{0.29f, 0.56f, 0.89f, 1.0f}; // the card colour in the hub
     bool hidden = false;                     // true: no card in the hub (the hub itself)
     std::vector<Entry> scenes;

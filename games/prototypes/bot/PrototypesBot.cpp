@@ -33,9 +33,9 @@ void PrototypesBot::BeforeFrame(pa::World& world) {
         --m_swipe;
         return;
     }
-    const PrototypeMenu* menu = world.FindFirst<PrototypeMenu>();
+    PrototypeMenu* menu = world.FindFirst<PrototypeMenu>();
     if (!menu) return;
-    if (menu != m_menu) { // a new scene: start over
+    if (m_menu.get() != menu) { // a new scene: start over
         m_menu = menu;
         m_steps = 0;
         m_wait = kReactionFrames;

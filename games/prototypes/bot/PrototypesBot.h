@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/input/InputEvent.h"
 #include "games/common/Bot.h"
 
@@ -35,7 +36,8 @@ private:
     void Shift(pa::World& world, const StackShift& shift);
     void TapButton(pa::World& world, const pa::Button& button);
 
-    const PrototypeMenu* m_menu = nullptr; // the scene the counters below belong to
+    // The scene the counters below belong to (a Ref: a new scene's menu may reuse the address).
+    pa::Ref<PrototypeMenu> m_menu;
     int m_wait = kReactionFrames;
     int m_steps = 0;
     pa::Key m_keyDown = pa::Key::Unknown;
