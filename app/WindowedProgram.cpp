@@ -210,15 +210,18 @@ bool WindowedLoop::Frame() {
     auto& requests = w.Service<AppRequests>();
     const double updateStart = m_platform.Seconds();
     float physics = 0.0f;
-    for (int due = m_steps.Advance(elapsed); due > 0; --due) {
-        if (m_run->bot) m_run->bot->BeforeFrame(w);
-        w.Step(static_cast<float>(FixedSteps::kStep));
-        physics += w.lastFixedStepMs();
-        ++m_lastSteps;
-        if (requests.quitRequested()) return false;
-        if (auto build = requests.TakeBuild()) next = *build;
-        if (next) break; // the steps still due belong to the next build
-    }
+    bool quitAsked = false;
+    m_lastSteps = m_steps.Run(
+        elapsed, [this] { return m_platform.Seconds(); },
+        [&] {
+            if (m_run->bot) m_run->bot->BeforeFrame(w);
+            w.Step(static_cast<float>(FixedSteps::kStep));
+            physics += w.lastFixedStepMs();
+            quitAsked = requests.quitRequested();
+            if (auto build = requests.TakeBuild()) next = *build;
+            return !quitAsked && !next; // the steps still due belong to the next build
+        });
+    if (quitAsked) return false;
     const double renderStart = m_platform.Seconds();
     m_lastStepsMs = Millis(updateStart, renderStart);
     m_lastDrawn = true;

@@ -11,6 +11,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FixedSteps.h"
 #include "engine/platform/FrameOverlay.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
@@ -26,8 +27,6 @@
 namespace pa::app {
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kMaxStepsPerFrame = 4;
 constexpr int kScreenshotFrames = 4; // ImGui lays windows out over its first frames
 const Color kEditClear{0.16f, 0.19f, 0.25f, 1.0f};
 
@@ -109,10 +108,13 @@ public:
         if (m_play) {
             World& w = m_play->world();
             const double now = m_platform.Seconds();
-            m_owed = std::min(m_owed + (now - m_last), kMaxStepsPerFrame * double(kFrame));
+            m_steps.Run(
+                now - m_last, [this] { return m_platform.Seconds(); },
+                [&w] {
+                    w.Step(static_cast<float>(FixedSteps::kStep));
+                    return true;
+                });
             m_last = now;
-            for (int i = 0; i < kMaxStepsPerFrame && m_owed >= kFrame; ++i, m_owed -= kFrame)
-                w.Step(kFrame);
             m_renderer.Render(w, width, height);
             m_overlay.Draw([this] { DrawPlayBar(); });
         } else {
@@ -147,7 +149,7 @@ private:
         m_play->world().Service<Input>().SetScreenSize(m_window->drawableWidth(),
                                                        m_window->drawableHeight());
         m_last = m_platform.Seconds();
-        m_owed = 0.0;
+        m_steps.Reset();
     }
     // Stopping drops the played world; the edited scene is as it was before play.
     void StopPlay() { m_play.reset(); }
@@ -180,7 +182,7 @@ private:
     std::vector<InputEvent> m_events;
     std::string m_title;
     double m_last = 0.0;
-    double m_owed = 0.0;
+    FixedSteps m_steps;
     int m_frames = 0;
     int m_exitCode = 0;
 };

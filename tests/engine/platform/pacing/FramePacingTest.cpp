@@ -42,14 +42,66 @@ TEST(FixedSteps, RealTimeBecomesWholeStepsWhateverTheFrameRate) {
 
 TEST(FixedSteps, AStallIsDroppedNotReplayedInABurst) {
     FixedSteps steps;
-    EXPECT_EQ(steps.Advance(5.0), FixedSteps::kMaxStepsPerFrame);
-    // At most one step's worth is kept beyond the cap, then normal frames step once each.
-    EXPECT_LE(steps.Advance(0.0), 1);
+    // Five seconds owed: only half a second of them is stepped, the rest is a stall.
+    const int due = steps.Advance(5.0);
+    EXPECT_EQ(due, static_cast<int>(FixedSteps::kMaxOwed / kStep + 0.5));
+    EXPECT_EQ(steps.Advance(0.0), 0);
     EXPECT_EQ(steps.Advance(kStep), 1);
     EXPECT_EQ(steps.Advance(-1.0), 0); // a clock going back adds nothing
     steps.Reset();
     EXPECT_EQ(steps.pending(), 0.0);
     EXPECT_EQ(steps.Advance(kStep * 0.5), 0);
+}
+
+// A windowed loop on a clock of its own: each frame draws for `drawSeconds`, and each step costs
+// `stepSeconds`. Returns the game seconds played in `wallSeconds` of real time.
+double GameSecondsIn(double wallSeconds, double drawSeconds, double stepSeconds) {
+    FixedSteps steps;
+    double now = 0.0;
+    double last = 0.0;
+    int played = 0;
+    const auto clock = [&] { return now; };
+    while (now < wallSeconds) {
+        const double elapsed = now - last;
+        last = now;
+        played += steps.Run(elapsed, clock, [&] {
+            now += stepSeconds;
+            return true;
+        });
+        now += drawSeconds;
+    }
+    return played * kStep;
+}
+
+TEST(FixedSteps, ASlowFrameRateStillPlaysAtFullSpeed) {
+    struct Case {
+        const char* what;
+        double drawSeconds, stepSeconds, minGameShare, maxGameShare;
+    };
+    const Case cases[] = {
+        {"60 frames a second", 1.0 / 60.0, 0.001, 0.97, 1.01},
+        {"5 frames a second (--fps 5)", 0.2, 0.001, 0.97, 1.01},
+        {"2.5 frames a second, steps cheap", 0.38, 0.002, 0.97, 1.01},
+        // Steps that cost twice the time they cover: the game goes at the pace the machine can
+        // afford (a step a frame), and the window still draws.
+        {"steps slower than real time", 0.01, 2 * kStep, 0.3, 0.6},
+    };
+    for (const Case& c : cases) {
+        const double share = GameSecondsIn(10.0, c.drawSeconds, c.stepSeconds) / 10.0;
+        EXPECT_GE(share, c.minGameShare) << c.what;
+        EXPECT_LE(share, c.maxGameShare) << c.what;
+    }
+}
+
+TEST(FixedSteps, AStepThatAsksToStopEndsTheFrame) {
+    FixedSteps steps;
+    int run = 0;
+    const int ran = steps.Run(
+        10 * kStep, [] { return 0.0; }, [&] { return ++run < 3; });
+    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(run, 3);
+    // The steps after the stop were this frame's; they are not owed to the next one.
+    EXPECT_EQ(steps.Advance(0.0), 0);
 }
 
 // Shows frames that take `work` seconds each through the cap, on a clock that goes on from one
