@@ -87,6 +87,37 @@ TEST(Transform, WorldAndLocalPlacementThroughParents) {
     ExpectNear(o.transform().right(), {0, 0, -1});
 }
 
+TEST(Transform, SetParentKeepingTheWorldPlacementKeepsTheRotation) {
+    test::TestWorld w;
+    auto& turned = w->CreateObject("turned");
+    turned.transform().SetPosition({4, 0, 0});
+    turned.transform().SetEulerAngles({0, 90, 0});
+    auto& tilted = w->CreateObject("tilted");
+    tilted.transform().SetEulerAngles({90, 0, 0});
+    auto& child = w->CreateObject("child", &turned);
+    child.transform().SetLocalPosition({0, 0, 1});
+    ASSERT_NO_FATAL_FAILURE(ExpectNear(child.transform().forward(), {1, 0, 0}));
+
+    struct Case {
+        const char* name;
+        SceneObject* parent;
+        Vec3 localForward; // the child's forward in its new parent's space
+    };
+    const Case cases[] = {
+        {"to the root", nullptr, {1, 0, 0}},
+        {"to a parent tilted about x", &tilted, {1, 0, 0}},
+        {"back under the turned parent", &turned, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        child.transform().SetParent(c.parent, true);
+        ExpectNear(child.transform().forward(), {1, 0, 0});
+        ExpectNear(child.transform().up(), {0, 1, 0});
+        ExpectNear(child.transform().position(), {5, 0, 0});
+        ExpectNear(child.transform().localRotation() * kForward, c.localForward);
+    }
+}
+
 TEST(Transform, PlacingUnderAParentScaledToNothingStaysFinite) {
     struct Case {
         Vec3 parentScale;
