@@ -2,7 +2,6 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/input/Camera.h"
-#include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +9,7 @@
 #include "games/brick/GM.h"
 #include "games/brick/GMPixel.h"
 #include "games/common/Progress.h"
+#include "tests/support/InputDriver.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -56,30 +56,13 @@ bool BrickPlay::RunUntil(const std::function<bool()>& done, float maxSeconds) {
 }
 
 void BrickPlay::Tap(pa::Vec2 at) {
-    auto& input = world().Service<pa::Input>();
-    pa::InputEvent e;
-    e.x = at.x;
-    e.y = at.y;
-    e.kind = pa::InputEvent::Kind::MouseMove;
-    input.Feed(e);
-    e.kind = pa::InputEvent::Kind::MouseDown;
-    input.Feed(e);
-    Frame();
-    e.kind = pa::InputEvent::Kind::MouseUp;
-    input.Feed(e);
-    Frame();
+    pa::test::InputDriver(world()).Tap(at);
 }
 
 void BrickPlay::PressKey(pa::Key key) {
-    auto& input = world().Service<pa::Input>();
-    pa::InputEvent e;
-    e.key = key;
-    e.kind = pa::InputEvent::Kind::KeyDown;
-    input.Feed(e);
-    Frame();
-    e.kind = pa::InputEvent::Kind::KeyUp;
-    input.Feed(e);
-    Frame();
+    pa::test::InputDriver keys(world());
+    keys.KeyDown(key);
+    keys.KeyUp(key);
 }
 
 pa::Vec2 BrickPlay::ScreenOf(const pa::Vec3& worldPoint) {

@@ -22,18 +22,6 @@ pa::test::TestWorld MakeWorld(std::uint64_t seed) {
     return pa::test::TestWorld(seed);
 }
 
-std::vector<pa::SceneObject*> Spawn(pa::World& world, const json& objects) {
-    auto& assets = world.Service<pa::AssetDatabase>();
-    pa::ObjectReader reader(world, assets, "test fixture");
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        reader.Create(objects[i], nullptr, world.ActiveScene(), "/objects/" + std::to_string(i));
-    reader.ReadFields();
-    std::vector<pa::SceneObject*> roots = reader.roots();
-    for (pa::SceneObject* r : roots)
-        world.Awaken(*r);
-    return roots;
-}
-
 std::string DotTemplate(Mathc3::Dot::TYPE type) {
     static const char* names[] = {"Blue", "Red", "Purple", "Yellow", "Green"};
     return std::string("templates/dotbattle/dots/") + names[static_cast<int>(type)] + "Dot.json";

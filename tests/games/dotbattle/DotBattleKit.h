@@ -6,6 +6,7 @@
 #include "games/dotbattle/Dot.h"
 #include "games/dotbattle/DotHolder.h"
 #include "tests/games/common/PlayedSession.h"
+#include "tests/support/Spawn.h"
 #include "tests/support/TestWorld.h"
 
 #include <functional>
@@ -41,8 +42,11 @@ constexpr const char* kDifficultyTable = "data/dotbattle/Difficulties.json";
 /// Registers the classes and makes a world the tests can fill.
 pa::test::TestWorld MakeWorld(std::uint64_t seed = 1);
 
-/// Builds the objects of a scene description held in memory, as a scene file would.
-std::vector<pa::SceneObject*> Spawn(pa::World& world, const nlohmann::json& objects);
+/// Builds the objects of a scene description held in memory, as a scene file would, without the
+/// classes' rules: the kit's fixtures are partial scenes.
+inline std::vector<pa::SceneObject*> Spawn(pa::World& world, const nlohmann::json& objects) {
+    return pa::test::Spawn(world, objects, pa::test::SpawnRules::Skipped);
+}
 
 /// A board object with columns x rows cells of the shipped cell template, column by column,
 /// drawing from the five shipped dot templates. extraFields are added to the board's fields.

@@ -1,11 +1,11 @@
 #include "tests/games/runner/RunnerPlay.h"
 
 #include "engine/assets/SceneManager.h"
-#include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "games/runner/GM.h"
+#include "tests/support/InputDriver.h"
 
 #include <stdexcept>
 
@@ -46,18 +46,7 @@ bool RunnerPlay::RunUntil(const std::function<bool()>& done, float maxSeconds) {
 
 void RunnerPlay::TapButton(const pa::Button& button) {
     const pa::Vec2 at = button.object().GetComponent<pa::RectTransform>()->ScreenRect().center();
-    auto& input = world().Service<pa::Input>();
-    pa::InputEvent e;
-    e.x = at.x;
-    e.y = at.y;
-    e.kind = pa::InputEvent::Kind::MouseMove;
-    input.Feed(e);
-    e.kind = pa::InputEvent::Kind::MouseDown;
-    input.Feed(e);
-    Frame();
-    e.kind = pa::InputEvent::Kind::MouseUp;
-    input.Feed(e);
-    Frame();
+    pa::test::InputDriver(world()).Tap(at);
 }
 
 } // namespace Loomrun::test

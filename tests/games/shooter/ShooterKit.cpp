@@ -63,18 +63,6 @@ pa::test::TestWorld MakeWorld(std::uint64_t seed) {
     return pa::test::TestWorld(seed);
 }
 
-std::vector<pa::SceneObject*> Spawn(pa::World& world, const nlohmann::json& objects) {
-    auto& assets = world.Service<pa::AssetDatabase>();
-    pa::ObjectReader reader(world, assets, "test fixture");
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        reader.Create(objects[i], nullptr, world.ActiveScene(), "/objects/" + std::to_string(i));
-    reader.ReadFields();
-    std::vector<pa::SceneObject*> roots = reader.roots();
-    for (pa::SceneObject* r : roots)
-        world.Awaken(*r);
-    return roots;
-}
-
 nlohmann::json EnemyAt(const std::string& name, const pa::Vec3& at, int health) {
     nlohmann::json o = {{"template", "templates/shooter/enemies/" + name + ".json"},
                         {"position", {at.x, at.y, at.z}},

@@ -5,6 +5,7 @@
 #include "games/shooter/GM.h"
 #include "games/shooter/UIController.h"
 #include "tests/games/common/PlayedSession.h"
+#include "tests/support/Spawn.h"
 #include "tests/support/TestWorld.h"
 
 #include <functional>
@@ -51,8 +52,11 @@ namespace shooter_test {
 /// Registers every class and makes a headless world for unit fixtures.
 pa::test::TestWorld MakeWorld(std::uint64_t seed = 1);
 
-/// Builds the objects of a scene description held in memory, as a scene file would.
-std::vector<pa::SceneObject*> Spawn(pa::World& world, const nlohmann::json& objects);
+/// Builds the objects of a scene description held in memory, as a scene file would, without the
+/// classes' rules: the kit's fixtures are partial scenes.
+inline std::vector<pa::SceneObject*> Spawn(pa::World& world, const nlohmann::json& objects) {
+    return pa::test::Spawn(world, objects, pa::test::SpawnRules::Skipped);
+}
 
 /// A shipped enemy template, optionally with another health, at a place (facing -z).
 nlohmann::json EnemyAt(const std::string& name, const pa::Vec3& at, int health = 0);

@@ -32,25 +32,6 @@ pa::test::TestWorld MakeWorld(std::uint64_t seed) {
     return pa::test::TestWorld(seed);
 }
 
-std::vector<pa::SceneObject*> Spawn(pa::World& world, const json& objects) {
-    auto& assets = world.Service<pa::AssetDatabase>();
-    pa::ObjectReader reader(world, assets, "test fixture");
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        reader.Create(objects[i], nullptr, world.ActiveScene(), "/objects/" + std::to_string(i));
-    reader.ReadFields();
-    try {
-        reader.Verify();
-    } catch (...) {
-        for (pa::SceneObject* r : reader.roots())
-            world.DestroyImmediate(*r);
-        throw;
-    }
-    std::vector<pa::SceneObject*> roots = reader.roots();
-    for (pa::SceneObject* r : roots)
-        world.Awaken(*r);
-    return roots;
-}
-
 json Generator(const std::string& name, int team, int count, float x, float z) {
     return {{"template", "templates/towers/Generator.json"},
             {"name", name},

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/InputEvent.h"
+#include "tests/support/Spawn.h"
 #include "tests/support/TestWorld.h"
 
 #include <functional>
@@ -32,7 +33,7 @@ pa::test::TestWorld MakeWorld(std::uint64_t seed = 1);
 
 /// Builds the objects of a scene description held in memory, as a scene file would, holding them
 /// to the classes' rules (required fields, checks); throws LoadError like the loader.
-std::vector<pa::SceneObject*> Spawn(pa::World& world, const nlohmann::json& objects);
+using pa::test::Spawn;
 
 /// A shipped generator tower (team, count) at (x, 0, z) named name.
 nlohmann::json Generator(const std::string& name, int team, int count, float x, float z);
