@@ -174,7 +174,8 @@ Usage:
 
 Options:
   --game ID            build to run (a file assets/builds/ID.json)
-  --scene NAME|INDEX   scene of the build to open instead of the one its saved level leads to
+  --scene NAME|INDEX   scene of the build to open and play instead of the one its saved level
+                       leads to, whatever the store holds
   --headless           no window, no sound; fixed frame time
   --seconds S          game time to run (headless)
   --seed N             seed of the random source (default 1): the same command gives the same run

@@ -166,6 +166,7 @@ void Session::OpenBuild(const std::string& id, const std::string& scene) {
     }
     if (index < 0 || index >= scenes.sceneCount())
         throw std::invalid_argument("game \"" + id + "\" has no scene \"" + scene + "\"");
+    if (!scene.empty()) scenes.SetChosen(index);
     scenes.LoadNow(index);
 }
 

@@ -61,6 +61,18 @@ void SceneManager::OnSceneLoadPhase() {
     Open(index);
 }
 
+int SceneManager::chosenLevel() const {
+    if (!activeIsChosen() || m_build.levelName.empty()) return 0;
+    const std::string& name = m_build.scenes[static_cast<std::size_t>(m_chosen)].name;
+    const std::string& step = m_build.levelName;
+    if (name.size() <= step.size() || name.compare(0, step.size(), step) != 0) return 0;
+    const std::string digits = name.substr(step.size());
+    if (digits.size() > 6 || digits.front() == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::stoi(digits);
+}
+
 int SceneManager::activeBuildIndex() const {
     return const_cast<World&>(world()).ActiveScene().buildIndex();
 }

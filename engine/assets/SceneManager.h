@@ -29,6 +29,14 @@ public:
     bool LoadScene(const std::string& name);
     /// Opens the scene at buildIndex at once (program start, tests); throws LoadError.
     void LoadNow(int buildIndex);
+    /// Marks buildIndex as the scene the caller chose to play (`--scene`): while it is the active
+    /// scene, the build's own sequencing (a saved level's redirect) leaves it be.
+    void SetChosen(int buildIndex) { m_chosen = buildIndex; }
+    /// True while the active scene is the one the caller chose.
+    bool activeIsChosen() const { return m_chosen >= 0 && m_chosen == activeBuildIndex(); }
+    /// The level the active scene stands for when the caller chose it and it is named after the
+    /// build's level step ("Level3", "House2"); 0 otherwise.
+    int chosenLevel() const;
 
     /// Build index of the active scene (-1 when it is not from the build).
     int activeBuildIndex() const;
@@ -51,6 +59,7 @@ private:
 
     BuildList m_build;
     std::optional<int> m_pending;
+    int m_chosen = -1;
     std::string m_lastError;
 };
 

@@ -242,7 +242,7 @@ void GMPixel::StartWall() {
         reload->onClick().RemoveAllListeners();
         reload->onClick().AddListener(*this, [this] { ReloadLevel(); });
     }
-    if (m_levelText) m_levelText->SetText(pa::games::LevelLabel(Progress(world()).Level()));
+    if (m_levelText) m_levelText->SetText(pa::games::LevelLabel(pa::games::PlayedLevel(world())));
     Invoke("HighLightFirstBrick", kHighlightDelay);
 }
 

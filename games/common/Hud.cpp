@@ -2,6 +2,7 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/core/World.h"
+#include "games/common/Progress.h"
 
 namespace pa::games {
 
@@ -16,6 +17,11 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 void ReloadActiveScene(World& world) {
     auto& scenes = world.Service<SceneManager>();
     scenes.LoadScene(scenes.activeBuildIndex());
+}
+
+int PlayedLevel(World& world) {
+    const int chosen = world.Service<SceneManager>().chosenLevel();
+    return chosen > 0 ? chosen : Progress(world).Level();
 }
 
 } // namespace pa::games

@@ -24,7 +24,12 @@ template <class C> void SetShown(const Ref<C>& component, bool shown) {
     if (component) component->object().SetActive(shown);
 }
 
-/// Loads the active scene of the build again (a result panel's "try again").
+/// Loads the active scene of the build again (a result panel's "try again", the pause panel's
+/// Restart).
 void ReloadActiveScene(World& world);
+
+/// The level a HUD shows as being played: the level of the scene the caller chose to play
+/// (`--scene Level3`), else the saved level.
+int PlayedLevel(World& world);
 
 } // namespace pa::games

@@ -81,7 +81,7 @@ void UI::Start() {
     if (m_levelText) {
         if (auto* rect = m_levelText->object().GetComponent<pa::RectTransform>())
             SlideDown(*rect, kLevelSlide, kLevelSlideSeconds);
-        m_levelText->SetText(pa::games::LevelLabel(progress.Level()));
+        m_levelText->SetText(pa::games::LevelLabel(pa::games::PlayedLevel(world())));
     }
     if (m_coinText) m_coinText->SetText(std::to_string(progress.Coins()));
     if (m_loseCoinText) m_loseCoinText->SetText("+" + std::to_string(kLoseCoins));

@@ -72,6 +72,8 @@ void GM::Describe(pa::TypeBuilder<GM>& t) {
 void GM::Awake() {
     if (m_isTestMode) return;
     auto& scenes = world().Service<pa::SceneManager>();
+    // A scene the caller chose to play (--scene) is played, whatever scene the store names.
+    if (scenes.activeIsChosen()) return;
     if (Progress(world()).SceneName() != scenes.activeName())
         scenes.LoadScene(Progress(world()).SceneName());
 }

@@ -35,7 +35,7 @@ std::string UiController::LevelSceneName(int level) {
 
 void UiController::Start() {
     const Progress progress(world());
-    if (m_levelText) m_levelText->SetText(std::to_string(progress.Level()));
+    if (m_levelText) m_levelText->SetText(std::to_string(pa::games::PlayedLevel(world())));
     if (m_coinText) m_coinText->SetText(std::to_string(progress.Coins()));
     if (m_winBtn) m_winBtn->onClick().AddListener(*this, [this] { OnNextClick(); });
     if (m_loseBtn) m_loseBtn->onClick().AddListener(*this, [this] { OnRetryClick(); });

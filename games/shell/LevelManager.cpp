@@ -28,6 +28,8 @@ void LevelManager::Start() {
     // A duplicate removed in Awake takes no further action.
     if (destroyPending()) return;
     auto& scenes = world().Service<pa::SceneManager>();
+    // A scene the caller chose to play (--scene) is played, whatever level the store holds.
+    if (scenes.activeIsChosen()) return;
     const int count = scenes.sceneCount();
     if (count == 0) {
         world().log().Error("LevelManager: the build list is empty; no level scene to open");

@@ -9,6 +9,7 @@ void PauseMenu::Describe(pa::TypeBuilder<PauseMenu>& t) {
     t.Group("UI").Field("pauseButton", &PauseMenu::pauseButton).Field("panel", &PauseMenu::panel);
     t.Method("Pause", &PauseMenu::Pause)
         .Method("Resume", &PauseMenu::Resume)
+        .Method("Restart", &PauseMenu::Restart)
         .Method("Home", &PauseMenu::Home);
 }
 
@@ -33,6 +34,11 @@ void PauseMenu::Resume() {
     if (!m_paused) return;
     world().SetPaused(false);
     Show(false);
+}
+
+void PauseMenu::Restart() {
+    // The world stays paused until the scene goes; the menu leaving with it ends the pause.
+    pa::games::ReloadActiveScene(world());
 }
 
 void PauseMenu::Home() {

@@ -4,7 +4,7 @@
 #include "engine/core/TypeInfo.h"
 
 /// The pause button every game's HUD carries (templates/shell/PauseMenu.json): a press pauses the
-/// world and opens a panel with the Sound and Music switches, Resume and Home. The menu's own tree
+/// world and opens a panel with the Sound and Music switches, Resume, Restart and Home. The menu's own tree
 /// keeps running while the game stands still, so the switches slide and the buttons answer.
 class PauseMenu : public pa::Component {
 public:
@@ -22,6 +22,8 @@ public:
     void Pause();
     /// Closes the panel and lets the game go on from where it stopped.
     void Resume();
+    /// Plays the level being played again from its scene file; nothing of the run is paid.
+    void Restart();
     /// Asks the program to go back to the hub.
     void Home();
     /// True while this menu holds the world paused.

@@ -34,7 +34,7 @@ void UIController::Describe(pa::TypeBuilder<UIController>& t) {
 
 void UIController::Start() {
     const Progress progress(world());
-    if (m_levelText) m_levelText->SetText(std::to_string(progress.Level()));
+    if (m_levelText) m_levelText->SetText(std::to_string(pa::games::PlayedLevel(world())));
     if (m_coinText) m_coinText->SetText(std::to_string(progress.Coins()));
     for (const pa::Ref<pa::Button>& button : {m_winBtn, m_loseBtn}) {
         if (button)

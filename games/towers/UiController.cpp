@@ -31,7 +31,7 @@ void UiController::Describe(pa::TypeBuilder<UiController>& t) {
 
 void UiController::Start() {
     const Progress progress(world());
-    if (m_levelText) m_levelText->SetText(pa::games::LevelLabel(progress.Level()));
+    if (m_levelText) m_levelText->SetText(pa::games::LevelLabel(pa::games::PlayedLevel(world())));
     if (m_coinText) m_coinText->SetText(std::to_string(progress.Coins()));
     if (m_winCoinText) m_winCoinText->SetText("+" + std::to_string(kWinCoins));
     if (m_loseCoinText) m_loseCoinText->SetText("+" + std::to_string(kLoseCoins));

@@ -96,7 +96,8 @@ TEST(PixelWall, NextFollowsTheStoredLevelNotTheScene) {
         SCOPED_TRACE(c.stored);
         BrickPlay play("brick-pixel", "Level2", c.stored);
         ASSERT_TRUE(play.BuildPixelLevel(0)) << play.LogText();
-        EXPECT_EQ(LevelLabel(play)->text(), "Level " + std::to_string(c.stored));
+        // A scene opened by name is played as its own level; Next still climbs the stored one.
+        EXPECT_EQ(LevelLabel(play)->text(), "Level 2");
         play.Frames(60);
         play.Tap(BrickPlay::ScreenOf(*play.pixel()->nextButton()));
         play.Frames(2);

@@ -5,6 +5,7 @@
 
 #include "app/GameModules.h"
 #include "app/Session.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PreferenceStore.h"
@@ -70,9 +71,23 @@ Switch* SwitchOf(pa::World& w, Switch::TYPE type) {
     return nullptr;
 }
 
+// The panel's own button called name (the games' HUDs have buttons of the same names).
+const pa::SceneObject* PanelButton(const PauseMenu& menu, const std::string& name) {
+    std::function<const pa::SceneObject*(const pa::SceneObject&)> find =
+        [&](const pa::SceneObject& o) -> const pa::SceneObject* {
+        if (o.name() == name) return &o;
+        for (const pa::SceneObject* c : o.children()) {
+            if (const pa::SceneObject* hit = find(*c)) return hit;
+        }
+        return nullptr;
+    };
+    return menu.panel ? find(*menu.panel) : nullptr;
+}
+
 // Every shipped HUD carries the one pause menu, its panel closed.
 TEST(PauseMenu, EveryShippedGameHasTheButtonAndAClosedPanel) {
-    for (const char* build : {"brick-pixel", "brick-classic", "dotbattle", "dotbattle-push"}) {
+    for (const char* build : {"brick-pixel", "brick-classic", "dotbattle", "dotbattle-push",
+                              "towers", "shooter", "runner", "prototypes"}) {
         auto session = OpenGame(build);
         ASSERT_TRUE(session);
         pa::World& w = session->world();
@@ -170,6 +185,48 @@ TEST(PauseMenu, ThePanelAnswersTapsWhileTheGameStandsStill) {
     for (int i = 0; i < 30; ++i)
         w.Step(kFrame);
     EXPECT_NE(Placement(w), still) << "the game did not go on after Resume";
+}
+
+// In every game, by taps: Restart plays the level being played again from its scene file, the
+// world runs again, and nothing is paid or stored for the run left.
+TEST(PauseMenu, RestartPlaysTheSameLevelAgainInEveryGameAndPaysNothing) {
+    for (const char* build : {"brick-classic", "brick-pixel", "dotbattle", "dotbattle-push",
+                              "towers", "shooter", "runner", "prototypes"}) {
+        SCOPED_TRACE(build);
+        auto session = OpenGame(build);
+        ASSERT_TRUE(session);
+        pa::World& w = session->world();
+        pa::test::InputDriver driver(w);
+        // A few seconds in (a sequencer has opened the saved level by then).
+        for (int i = 0; i < 240; ++i)
+            w.Step(kFrame);
+        auto& scenes = w.Service<pa::SceneManager>();
+        const std::string played = scenes.activeName();
+        const Progress progress(w);
+        const int coins = progress.Coins();
+        const int level = progress.Level();
+        ASSERT_FALSE(w.ActiveScene().roots().empty());
+        const pa::Ref<pa::SceneObject> before(*w.ActiveScene().roots().front());
+
+        PauseMenu* menu = w.FindFirst<PauseMenu>();
+        ASSERT_NE(menu, nullptr);
+        driver.Tap(CentreOf(*menu->pauseButton));
+        ASSERT_TRUE(w.paused());
+        const pa::SceneObject* restart = PanelButton(*menu, "Restart");
+        ASSERT_NE(restart, nullptr);
+        driver.Tap(CentreOf(*restart));
+        for (int i = 0; i < 10; ++i)
+            w.Step(kFrame);
+
+        EXPECT_FALSE(before) << "the level was not loaded again";
+        EXPECT_EQ(scenes.activeName(), played);
+        EXPECT_FALSE(w.paused());
+        EXPECT_EQ(progress.Coins(), coins);
+        EXPECT_EQ(progress.Level(), level);
+        PauseMenu* fresh = w.FindFirst<PauseMenu>();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_FALSE(fresh->panel->activeInHierarchy());
+    }
 }
 
 TEST(PauseMenu, HomeAsksForTheHubAndALeavingMenuNeverLeavesThePause) {
