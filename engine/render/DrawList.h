@@ -17,7 +17,8 @@ class TextureImage;
 /// One mesh drawn with one material. `model` already carries the animator's pose.
 struct MeshDraw {
     MeshShape shape = MeshShape::Cube;
-    const Material* material = nullptr; ///< nullptr: plain white
+    const Material* material = nullptr;  ///< nullptr: plain white
+    const TextureImage* image = nullptr; ///< drawn instead of the material's texture file
     Mat4 model{1.0f};
     const SceneObject* object = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/gl/ImageTextures.h"
 #include "engine/render/gl/MeshPainter.h"
 #include "engine/render/gl/QuadPainter.h"
 #include "engine/render/gl/SpotPainter.h"
@@ -57,7 +58,8 @@ struct Renderer::Gpu {
     SpotPainter spots;
     QuadPainter quads;
     UiPainter ui;
-    SurfaceBatch cloths; // surfaces rebuilt every frame, with their own textures
+    SurfaceBatch cloths;  // surfaces rebuilt every frame, with their own textures
+    ImageTextures images; // pictures made at run time: cloths' prints, images worn by meshes
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<FontAtlas> font;
     GLuint fontTexture = 0;
@@ -138,14 +140,15 @@ void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int
     Gpu& g = *m_gpu;
     g.stats = RenderStats{};
     if (!ready() || width <= 0 || height <= 0) return;
-    const FrameContext frame = FrameContext::Of(view, width, height, *g.textures, world, g.stats);
+    const FrameContext frame =
+        FrameContext::Of(view, width, height, *g.textures, g.images, world, g.stats);
     g.Gather(list, frame);
 
     BeginFrame(view.clearColor, width, height);
     int& calls = g.stats.drawCalls;
     g.meshes.Use(frame, list.light);
     calls += g.opaque.Draw(g.meshes);
-    calls += g.cloths.Draw(list.surfaces, g.meshes.modeUniform());
+    calls += g.cloths.Draw(list.surfaces, g.meshes.modeUniform(), g.images);
     calls += g.outlines.DrawShells(g.meshes);
     calls += g.surfaces.Draw(frame, g.spots, g.quads);
     g.meshes.Use(frame, list.light);
@@ -155,6 +158,7 @@ void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int
     // The interface over everything.
     calls += g.ui.Draw(list.ui, width, height, *g.font, g.fontTexture, *g.textures, world);
     EndFrame();
+    g.images.Sweep();
 
     g.stats.meshes = static_cast<int>(list.meshes.size());
     g.stats.outlines = static_cast<int>(list.outlines.size());

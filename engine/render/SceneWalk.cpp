@@ -110,7 +110,8 @@ void SceneWalk::Visit(const SceneObject& object, const Mat4& parentDraw, const A
         if (auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
             std::size_t slots = std::max<std::size_t>(1, mesh->materialCount());
             for (std::size_t i = 0; i < slots; ++i)
-                m_list.meshes.push_back({mesh->mesh(), mesh->drawnMaterial(i), draw, &object});
+                m_list.meshes.push_back(
+                    {mesh->mesh(), mesh->drawnMaterial(i), mesh->image().get(), draw, &object});
             if (outline) {
                 m_list.outlines.push_back({mesh->mesh(), draw, outline->outlineColor(),
                                            outline->outlineWidth(), outline->fillColor()});

@@ -17,6 +17,7 @@ void MeshRenderer::CopyRunTimeState(const Component& source) {
     for (std::size_t i = 0; i < from.m_own.size(); ++i) {
         if (from.m_own[i]) m_own[i] = std::make_unique<Material>(*from.m_own[i]);
     }
+    m_image = from.m_image;
 }
 
 Material& MeshRenderer::material(std::size_t slot) {

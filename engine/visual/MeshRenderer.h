@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/visual/Material.h"
 #include "engine/visual/MeshShape.h"
+#include "engine/visual/TextureImage.h"
 
 #include <memory>
 #include <vector>
@@ -15,6 +16,10 @@ namespace pa {
 /// the renderer makes its own copy of that slot's material and draws that from then on; the
 /// shared asset stays untouched and shared. Assigning a material to a slot drops the copy.
 /// A clone of the object gets copies of its source's own materials, so it looks the same.
+///
+/// An image made at run time (a picture printed into a cloth, say) can be laid over the mesh's
+/// texture coordinates: it is drawn instead of every slot's texture file, tinted by the slot's
+/// colour as a texture is.
 class MeshRenderer : public Component {
 public:
     static void Describe(TypeBuilder<MeshRenderer>& t);
@@ -47,6 +52,11 @@ public:
     /// What slot i draws: its own copy if made, else the shared asset (nullptr when empty).
     const Material* drawnMaterial(std::size_t slot) const;
 
+    /// The image drawn instead of the materials' texture files (nullptr: their files).
+    const std::shared_ptr<const TextureImage>& image() const { return m_image; }
+    /// Lays an image over the mesh's texture coordinates (nullptr: back to the texture files).
+    void SetImage(std::shared_ptr<const TextureImage> image) { m_image = std::move(image); }
+
     /// Whether the object casts a blob shadow (drawn by the renderer under the object).
     bool castShadow() const { return m_castShadow; }
     /// Switches the blob shadow.
@@ -57,6 +67,7 @@ private:
     std::vector<AssetRef<Material>> m_materials;
     bool m_castShadow = false;
     std::vector<std::unique_ptr<Material>> m_own; // per slot; null while the slot is shared
+    std::shared_ptr<const TextureImage> m_image;  // shared with the clones; never written here
 };
 
 } // namespace pa

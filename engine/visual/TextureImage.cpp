@@ -34,6 +34,36 @@ void TextureImage::Fill(const Color& color) {
     ++m_version;
 }
 
+Color TextureImage::Sample(Vec2 uv) const {
+    const float x = std::clamp(uv.x * m_width - 0.5f, 0.0f, static_cast<float>(m_width - 1));
+    const float y = std::clamp(uv.y * m_height - 0.5f, 0.0f, static_cast<float>(m_height - 1));
+    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+    const int x1 = std::min(x0 + 1, m_width - 1), y1 = std::min(y0 + 1, m_height - 1);
+    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    const Color bottom = glm::mix(Texel(x0, y0), Texel(x1, y0), fx);
+    const Color top = glm::mix(Texel(x0, y1), Texel(x1, y1), fx);
+    return glm::mix(bottom, top, fy);
+}
+
+void TextureImage::Draw(const TextureImage& source, Vec2 from, Vec2 to) {
+    const Vec2 size(static_cast<float>(m_width), static_cast<float>(m_height));
+    const Vec2 lo = glm::min(from, to) * size, hi = glm::max(from, to) * size;
+    const int x0 = std::max(0, static_cast<int>(std::floor(lo.x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(lo.y)));
+    const int x1 = std::min(m_width, static_cast<int>(std::ceil(hi.x)));
+    const int y1 = std::min(m_height, static_cast<int>(std::ceil(hi.y)));
+    const Vec2 span = to - from;
+    if (span.x == 0.0f || span.y == 0.0f) return;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Vec2 uv = (Vec2(x + 0.5f, y + 0.5f) / size - from) / span;
+            if (uv.x < 0.0f || uv.y < 0.0f || uv.x > 1.0f || uv.y > 1.0f) continue;
+            const Color c = source.Sample(uv);
+            Blend(x, y, c, c.a);
+        }
+    }
+}
+
 void TextureImage::Blend(int x, int y, const Color& color, float alpha) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
     alpha = std::clamp(alpha, 0.0f, 1.0f);

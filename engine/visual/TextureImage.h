@@ -34,6 +34,13 @@ public:
     void Fill(const Color& color);
     /// Lays colour over the texel at (x, y) with coverage alpha (0..1); outside does nothing.
     void Blend(int x, int y, const Color& color, float alpha);
+    /// Lays source, by its own alpha, over the rectangle of this image whose corners (texture
+    /// coordinates) take the source's (0, 0) and (1, 1): from.x > to.x mirrors it across, from.y
+    /// > to.y turns it upside down. The source is sampled smoothly; texels outside stay.
+    void Draw(const TextureImage& source, Vec2 from, Vec2 to);
+    /// The colour at texture coordinate uv, blended from the four nearest texels (clamped to
+    /// the edges).
+    Color Sample(Vec2 uv) const;
 
 private:
     int m_width;

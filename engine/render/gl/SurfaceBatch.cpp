@@ -1,7 +1,7 @@
 #include "engine/render/gl/SurfaceBatch.h"
 
 #include "engine/render/gl/GpuMesh.h"
-#include "engine/visual/TextureImage.h"
+#include "engine/render/gl/ImageTextures.h"
 
 #include <iterator>
 
@@ -15,8 +15,6 @@ constexpr GLuint kHullAttribute = 3;
 } // namespace
 
 SurfaceBatch::~SurfaceBatch() {
-    for (auto& [id, texture] : m_textures)
-        glDeleteTextures(1, &texture.id);
     if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
     if (m_indexBuffer) glDeleteBuffers(1, &m_indexBuffer);
     if (m_vertexArray) glDeleteVertexArrays(1, &m_vertexArray);
@@ -43,31 +41,8 @@ void SurfaceBatch::Build() {
     glBindVertexArray(0);
 }
 
-GLuint SurfaceBatch::TextureOf(const TextureImage& image) {
-    Texture& t = m_textures[image.id()];
-    t.used = true;
-    if (t.id && t.version == image.version()) return t.id;
-    if (!t.id) {
-        glGenTextures(1, &t.id);
-        glBindTexture(GL_TEXTURE_2D, t.id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // The image's rows run from the bottom, as GL's do: v = 0 is its first row.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    t.version = image.version();
-    return t.id;
-}
-
-int SurfaceBatch::Draw(const std::vector<SurfaceDraw>& surfaces, GLint modeUniform) {
-    for (auto& [id, texture] : m_textures)
-        texture.used = false;
+int SurfaceBatch::Draw(const std::vector<SurfaceDraw>& surfaces, GLint modeUniform,
+                       ImageTextures& images) {
     int calls = 0;
     if (!surfaces.empty()) {
         if (!m_vertexArray) Build();
@@ -104,21 +79,13 @@ int SurfaceBatch::Draw(const std::vector<SurfaceDraw>& surfaces, GLint modeUnifo
                              s.color.a);
             glVertexAttrib4f(kFirstInstanceAttribute + 8, s.emission.r, s.emission.g, s.emission.b,
                              0.0f);
-            glBindTexture(GL_TEXTURE_2D, TextureOf(*s.image));
+            glBindTexture(GL_TEXTURE_2D, images.Get(*s.image));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.triangles->size()), GL_UNSIGNED_INT,
                            nullptr);
             ++calls;
         }
         glBindVertexArray(0);
         glEnable(GL_CULL_FACE);
-    }
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->second.used) {
-            ++it;
-            continue;
-        }
-        glDeleteTextures(1, &it->second.id);
-        it = m_textures.erase(it);
     }
     return calls;
 }

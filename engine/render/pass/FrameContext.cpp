@@ -2,13 +2,15 @@
 
 #include "engine/core/World.h"
 #include "engine/render/AssetFile.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/gl/ImageTextures.h"
 #include "engine/render/gl/TextureCache.h"
 #include "engine/visual/Material.h"
 
 namespace pa {
 
 FrameContext FrameContext::Of(const RenderView& view, int width, int height, TextureCache& textures,
-                              World& world, RenderStats& stats) {
+                              ImageTextures& images, World& world, RenderStats& stats) {
     FrameContext f;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     f.viewProjection = view.ProjectionMatrix(aspect) * view.ViewMatrix();
@@ -19,6 +21,7 @@ FrameContext FrameContext::Of(const RenderView& view, int width, int height, Tex
     f.width = width;
     f.height = height;
     f.textures = &textures;
+    f.images = &images;
     f.world = &world;
     f.stats = &stats;
     return f;
@@ -31,6 +34,10 @@ GLuint FrameContext::Texture(const std::string& name) const {
 
 GLuint FrameContext::TextureOf(const Material* material) const {
     return material ? Texture(material->texture()) : textures->white();
+}
+
+GLuint FrameContext::TextureOf(const MeshDraw& mesh) const {
+    return mesh.image ? images->Get(*mesh.image) : TextureOf(mesh.material);
 }
 
 } // namespace pa

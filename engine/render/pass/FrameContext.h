@@ -8,8 +8,10 @@
 
 namespace pa {
 
+class ImageTextures;
 class Material;
 class TextureCache;
+struct MeshDraw;
 class World;
 struct RenderStats;
 
@@ -24,16 +26,19 @@ struct FrameContext {
     int width = 0;
     int height = 0;
     TextureCache* textures = nullptr;
+    ImageTextures* images = nullptr;
     World* world = nullptr;
     RenderStats* stats = nullptr;
 
     /// The frame seen from a view into a picture of width x height pixels.
     static FrameContext Of(const RenderView& view, int width, int height, TextureCache& textures,
-                           World& world, RenderStats& stats);
+                           ImageTextures& images, World& world, RenderStats& stats);
     /// The texture of a picture file name (white for none); unreadable files go to the log.
     GLuint Texture(const std::string& name) const;
     /// The texture a material draws with (white for no material).
     GLuint TextureOf(const Material* material) const;
+    /// The texture a mesh draws with: its run-time image, else its material's.
+    GLuint TextureOf(const MeshDraw& mesh) const;
 };
 
 } // namespace pa

@@ -14,7 +14,7 @@ void OpaquePass::Gather(const DrawList& list, const FrameContext& frame, MeshPai
     for (std::size_t i = 0; i < list.meshes.size(); ++i) {
         const MeshDraw& d = list.meshes[i];
         if (d.material && d.material->blended()) continue;
-        const GLuint texture = frame.TextureOf(d.material);
+        const GLuint texture = frame.TextureOf(d);
         m_order.emplace_back((std::uint64_t(d.shape) << 32) | texture, i);
     }
     std::sort(m_order.begin(), m_order.end());

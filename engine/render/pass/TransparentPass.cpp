@@ -21,7 +21,7 @@ void TransparentPass::Gather(const DrawList& list, const FrameContext& frame,
               [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [depth, index] : m_order) {
         const MeshDraw& d = list.meshes[index];
-        painter.Add(m_batches, d.shape, frame.TextureOf(d.material), d.model, d.material->color(),
+        painter.Add(m_batches, d.shape, frame.TextureOf(d), d.model, d.material->color(),
                     d.material->emission());
     }
 }

@@ -19,6 +19,7 @@
 #include "engine/visual/Outline.h"
 #include "engine/visual/RenderSettings.h"
 #include "engine/visual/TextLabel.h"
+#include "engine/visual/TextureImage.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +328,34 @@ TEST_F(RendererTest, AFullyTransparentMeshStillShowsItsOutlineAndFill) {
         magenta = c.r > 200 && c.b > 200 && c.g < 80;
     }
     EXPECT_TRUE(magenta) << "no outline above the invisible cube";
+}
+
+TEST_F(RendererTest, AMeshShowsTheImageLaidOverItAndFollowsItsChanges) {
+    Material white;
+    white.SetTexture("textures/no-such-picture.png"); // the image is drawn instead of the file
+    MeshRenderer& box = Add("box", MeshShape::Cube, white, {0, 0.5f, 0});
+    auto image = std::make_shared<TextureImage>(8, 8, Color(1, 0, 0, 1));
+    box.SetImage(image);
+    const std::string path = ::testing::TempDir() + "pa-render/worn-image.png";
+    auto front = [&] {
+        EXPECT_TRUE(RenderToPng(w.world(), 64, 48, path, *m_platform)) << w.LogText();
+        Bitmap shot;
+        std::string error;
+        EXPECT_TRUE(Bitmap::Load(path, shot, error)) << error;
+        return At(shot, RenderView::FromWorld(w.world()).WorldToPixel({0, 0.5f, -0.5f}, 64, 48));
+    };
+    Rgb red = front();
+    EXPECT_GT(red.r, 100) << Show(red);
+    EXPECT_LT(red.g * 3, red.r) << "the image, not the white material " << Show(red);
+    EXPECT_EQ(w->log().Count("textures/no-such-picture.png"), 0) << w.LogText();
+
+    image->Fill(Color(0, 1, 0, 1)); // a print changes the image: the next frame shows it
+    Rgb green = front();
+    EXPECT_LT(green.r * 3, green.g) << Show(green);
+
+    box.SetImage(nullptr);
+    front();
+    EXPECT_GE(w->log().Count("textures/no-such-picture.png"), 1) << "back to the texture file";
 }
 
 TEST_F(RendererTest, AMissingTextureIsReportedOnceAndDrawnWhite) {

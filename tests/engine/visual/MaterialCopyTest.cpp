@@ -65,9 +65,11 @@ TEST_F(MaterialCopy, SlotsAreCopiedOneByOne) {
 TEST_F(MaterialCopy, AClonedRendererLooksAsItsSourceWithACopyOfItsOwn) {
     a->SetMaterials({&red, &blue});
     a->material(1).SetAlpha(0.0f); // a faded slot, as a free place of a wall is
+    a->SetImage(std::make_shared<TextureImage>(4, 4));
     SceneObject& clone = w->Instantiate(a->object());
     auto* cloned = clone.GetComponent<MeshRenderer>();
     ASSERT_NE(cloned, nullptr);
+    EXPECT_EQ(cloned->image(), a->image()) << "a worn image is shown by the clone too";
     EXPECT_EQ(cloned->drawnMaterial(0), &red) << "a shared slot stays shared";
     ASSERT_TRUE(cloned->hasOwnMaterial(1));
     EXPECT_NE(cloned->drawnMaterial(1), a->drawnMaterial(1)) << "the clone owns its copy";
