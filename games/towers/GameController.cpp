@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/TextLabel.h"
+#include "games/towers/BoardSolver.h"
 #include "games/towers/Tower.h"
 #include "games/towers/UiController.h"
 #include "games/towers/Unit.h"
@@ -436,9 +437,12 @@ void GameController::ResetMovement() {
     auto& log = world().log();
     log.Info(std::to_string(generators) + "|" + std::to_string(foreign) + "|" +
              std::to_string(emptyOwn));
-    const bool lost = generators - foreign == emptyOwn;
-    if (lost) log.Info("Loose");
     const bool won = foreign == 0;
+    // Every own generator empty, or no order of moves left that takes the rest: either way no
+    // move of the player can change the outcome any more.
+    const bool lost = generators - foreign == emptyOwn ||
+                      (!won && !BoardSolver(m_playerTeam).CanWin(BoardSolver::Read(world())));
+    if (lost) log.Info("Loose");
     if (won) log.Info("WIN");
     if (won || lost) EndLevel(won);
 }

@@ -18,67 +18,10 @@ namespace {
 using pa::games::IsShown;
 using pa::games::ScreenCentreOf;
 constexpr int kPlayerTeam = 1;
-constexpr int kNeutralTeam = 0;
-// The search gives up after this many boards; shipped levels need a few hundred at most.
-constexpr int kSearchBudget = 200000;
 // A drag keeps this many radii of a tower's centre away from towers it must not touch.
 constexpr float kClearance = 1.6f;
 constexpr int kMaxDetours = 3;
-
-using Board = std::vector<TowersBot::TowerView>;
-
-bool Won(const Board& board, int team) {
-    return std::none_of(board.begin(), board.end(), [team](const TowersBot::TowerView& t) {
-        return t.generator && t.team != team;
-    });
-}
-
-bool Stranded(const Board& board, int team) {
-    return std::none_of(board.begin(), board.end(), [team](const TowersBot::TowerView& t) {
-        return t.generator && t.team == team && t.count > 0;
-    });
-}
-
-// Depth-first over every move that captures its target.
-bool Search(const Board& board, int team, int& budget, TowersBot::Move* first) {
-    if (--budget < 0) return false;
-    const int n = static_cast<int>(board.size());
-    auto own = [&](int i) {
-        return board[i].generator && board[i].team == team && board[i].count > 0;
-    };
-    for (int a = 0; a < n; ++a) {
-        if (!own(a)) continue;
-        for (int b = 0; b < n; ++b) {
-            if (b == a || !own(b)) continue;
-            for (int o = 0; o < n; ++o) {
-                if (board[o].generator || board[o].team == team) continue;
-                const int r = GameController::Apply(board[o].op, board[a].count, board[b].count);
-                for (int t = 0; t < n; ++t) {
-                    const TowersBot::TowerView& target = board[t];
-                    if (!target.generator || target.team == team || target.count <= 0) continue;
-                    if (r < target.count) continue;
-                    Board next = board;
-                    next[a].count = next[b].count = 0;
-                    next[o].team = kNeutralTeam;
-                    next[t].team = kPlayerTeam;
-                    next[t].count = r - target.count;
-                    const bool done = Won(next, team) || (!Stranded(next, team) &&
-                                                          Search(next, team, budget, nullptr));
-                    if (!done) continue;
-                    if (first) *first = {a, b, o, t};
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
 } // namespace
-
-bool TowersBot::PlanFirstMove(const std::vector<TowerView>& board, int team, Move& first) {
-    int budget = kSearchBudget;
-    return Search(board, team, budget, &first);
-}
 
 void TowersBot::Tap(const pa::Vec2& at) {
     m_steps.Tap(at);
@@ -111,7 +54,8 @@ void TowersBot::Leg(const pa::Vec2& from, const pa::Vec2& to, const std::vector<
         m_steps.Push(from + d * (float(k) / kFramesPerLeg), Steps::Kind::Move);
 }
 
-void TowersBot::Perform(pa::World& world, const std::vector<Tower*>& towers, const Move& move) {
+void TowersBot::Perform(pa::World& world, const std::vector<Tower*>& towers,
+                        const BoardSolver::Move& move) {
     const pa::Camera* camera = pa::Camera::Main(world);
     if (!camera) return;
     std::vector<pa::Vec2> screen;
@@ -170,10 +114,7 @@ void TowersBot::BeforeFrame(pa::World& world) {
     for (const Unit* u : world.FindAll<Unit>()) {
         if (!u->object().destroyPending()) return;
     }
-    std::vector<TowerView> board;
-    for (const Tower* t : towers)
-        board.push_back({t->object().name(), t->TowerType() == Tower::TYPE::Generator,
-                         static_cast<int>(t->TowerOperatorType()), t->Team(), t->UnitsCount()});
-    Move move;
-    if (PlanFirstMove(board, kPlayerTeam, move)) Perform(world, towers, move);
+    // The board is quiet, so the world's towers are the board the plan starts from.
+    const BoardSolver::Plan plan = BoardSolver(kPlayerTeam).Fastest(BoardSolver::Read(world));
+    if (!plan.moves.empty()) Perform(world, towers, plan.moves.front());
 }

@@ -1,6 +1,6 @@
 // Moves on the shipped levels, opened the way the program opens them and played through the
-// mouse alone: a won move with its labels, trace lines and reward, a lost move, the step back of
-// a release, and the bot through the first three levels.
+// mouse alone: a won move with its labels, trace lines and reward, a lost move, a capture that
+// leaves no way out, the step back of a release, and the bot through the first three levels.
 #include "engine/assets/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/storage/PreferenceStore.h"
@@ -115,6 +115,37 @@ TEST(TowerLevel, ADivisionShortOfTheTargetIsLostOnceItsUnitsHaveArrived) {
     ASSERT_TRUE(g.RunUntil([&] { return Level::Shown(g.hud()->losePanel()); }, 30.0f));
     EXPECT_EQ(g.tower("Red")->UnitsCount(), 1);
     EXPECT_EQ(g.tower("Red")->Team(), 2);
+}
+
+TEST(TowerLevel, ACaptureThatLeavesNoWayOutEndsTheLevelLost) {
+    // 3 + 2 takes RedLeft's 5 and leaves it empty; Right's 4 alone can make no move on RedRight.
+    Level g("Level5", 5);
+    g.Move("Left", "Plus", "Middle", "RedLeft");
+    ASSERT_TRUE(g.RunUntil([&] { return Level::Shown(g.hud()->losePanel()); }, 30.0f));
+    EXPECT_EQ(g.tower("RedLeft")->Team(), 1) << "the move itself was won";
+    EXPECT_EQ(g.tower("RedRight")->Team(), 2);
+    EXPECT_EQ(g.tower("Right")->UnitsCount(), 4);
+    EXPECT_EQ(LinesAmong(g.world(), {"5|1|3", "Loose", "WIN"}),
+              (std::vector<std::string>{"5|1|3", "Loose"}));
+    EXPECT_FALSE(Level::Shown(g.hud()->winPanel()));
+    EXPECT_EQ(Progress(g.world()).Coins(), UiController::kLoseCoins);
+    EXPECT_EQ(Progress(g.world()).Level(), 5);
+    g.RunFor(5.0f);
+    EXPECT_EQ(Progress(g.world()).Coins(), UiController::kLoseCoins) << "paid once";
+    EXPECT_EQ(g.world().log().Count("Loose"), 1);
+}
+
+TEST(TowerLevel, ACaptureThatKeepsAWayOutLetsThePlayGoOn) {
+    // 3 x 4 takes RedRight's 9 and leaves 3: with Middle's 2, 3 + 2 still takes RedLeft's 5.
+    Level g("Level5", 5);
+    g.Move("Left", "Times", "Right", "RedRight");
+    ASSERT_TRUE(
+        g.RunUntil([&] { return g.controller()->drawState() == State::SelectFirstTower; }, 30.0f));
+    g.RunFor(3.0f);
+    EXPECT_FALSE(g.controller()->levelEnded());
+    EXPECT_FALSE(g.world().log().Contains("Loose"));
+    g.Move("Middle", "Plus", "RedRight", "RedLeft");
+    EXPECT_TRUE(g.RunUntil([&] { return Level::Shown(g.hud()->winPanel()); }, 30.0f));
 }
 
 // Off every tower of Level1, to the side of the operator.

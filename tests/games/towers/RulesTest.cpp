@@ -1,16 +1,17 @@
 // The tables that decide a move: the operator arithmetic, the result of a move with too few
-// choices, the level's rules on tower names, and the bot's choice of a winning move.
+// choices, the level's rules on tower names, and the search for the moves that still win.
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Serialization.h"
 #include "engine/input/Camera.h"
 #include "engine/visual/TextLabel.h"
+#include "games/towers/BoardSolver.h"
 #include "games/towers/GameController.h"
 #include "games/towers/Tower.h"
 #include "games/towers/UiController.h"
-#include "games/towers/bot/TowersBot.h"
 #include "tests/games/towers/TowersKit.h"
 #include "tests/support/InputDriver.h"
 
+#include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -176,22 +177,77 @@ TEST(TowerRules, NextOpensTheSceneOfTheStoredLevel) {
     EXPECT_EQ(UiController::BuildIndexFor(8, 5, kRandom), 4) << "a short build keeps its last";
 }
 
-TEST(TowerRules, TheBotChoosesTheOnlyWinningMove) {
-    using View = TowersBot::TowerView;
-    // 2 + 3 falls short of 6; 2 x 3 takes it.
-    const std::vector<View> board{{"A", true, 0, 1, 2},
-                                  {"B", true, 0, 1, 3},
-                                  {"P", false, 1, 0, 0},
-                                  {"X", false, 3, 0, 0},
-                                  {"T", true, 0, 2, 6}};
-    TowersBot::Move m;
-    ASSERT_TRUE(TowersBot::PlanFirstMove(board, 1, m));
-    EXPECT_EQ(m.o, 3);
-    EXPECT_EQ(m.t, 4);
-    // With the target out of reach there is no plan.
-    std::vector<View> hopeless = board;
-    hopeless[4].count = 7;
-    EXPECT_FALSE(TowersBot::PlanFirstMove(hopeless, 1, m));
+struct SolverCase {
+    const char* name;
+    BoardSolver::Board board;
+    bool canWin;
+    std::vector<BoardSolver::Move> winning; // the first moves that still win
+};
+
+class Solver : public ::testing::TestWithParam<SolverCase> {};
+
+TEST_P(Solver, FindsTheFirstMovesThatStillWin) {
+    const SolverCase& c = GetParam();
+    const BoardSolver solver(1);
+    EXPECT_EQ(solver.CanWin(c.board), c.canWin);
+    EXPECT_EQ(solver.WinningMoves(c.board), c.winning);
+    const BoardSolver::Plan plan = solver.Fastest(c.board);
+    EXPECT_EQ(plan.moves.empty(), !c.canWin);
+    if (!plan.moves.empty()) {
+        EXPECT_NE(std::find(c.winning.begin(), c.winning.end(), plan.moves.front()),
+                  c.winning.end());
+        EXPECT_TRUE(solver.Won([&] {
+            BoardSolver::Board b = c.board;
+            for (const BoardSolver::Move& m : plan.moves)
+                b = solver.After(b, m);
+            return b;
+        }()))
+            << "the plan takes every red tower";
+    }
+}
+
+// Towers as the solver sees them: name, generator, operator, team, count, ground position.
+const BoardSolver::Tower kA{"A", true, 0, 1, 2, {-3, -3}};
+const BoardSolver::Tower kB{"B", true, 0, 1, 3, {3, -3}};
+const BoardSolver::Tower kPlus{"P", false, 1, 0, 0, {-2, 2}};
+const BoardSolver::Tower kTimes{"X", false, 3, 2, 0, {2, 2}};
+BoardSolver::Tower Red(const char* name, int count, float x) {
+    return {name, true, 0, 2, count, {x, 8}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TowerRules, Solver,
+    ::testing::Values(
+        // 2 + 3 falls short of 6; 2 x 3 takes it, in either order.
+        SolverCase{"OnlyTheProductTakesSix",
+                   {kA, kB, kPlus, kTimes, Red("T", 6, 0)},
+                   true,
+                   {{0, 1, 3, 4}, {1, 0, 3, 4}}},
+        SolverCase{"NothingTakesSeven", {kA, kB, kPlus, kTimes, Red("T", 7, 0)}, false, {}},
+        // Taking the 5 with 2 + 3 leaves 0 beside C's lone 1; 2 x 3 leaves 1 (1 + 1 takes the
+        // 2) or, on the 2, leaves 4 (4 + 1 takes the 5). Every move with C is a dead end.
+        SolverCase{
+            "ACaptureCanLeaveNoWayOut",
+            {kA, kB, {"C", true, 0, 1, 1, {0, -4}}, kPlus, kTimes, Red("L", 5, -3), Red("R", 2, 3)},
+            true,
+            {{0, 1, 4, 5}, {0, 1, 4, 6}, {1, 0, 4, 5}, {1, 0, 4, 6}}},
+        // A neutral generator can never be taken, and an empty red one never entered.
+        SolverCase{"ANeutralGeneratorIsNeverWon",
+                   {kA, kB, kPlus, {"N", true, 0, 0, 1, {0, 8}}},
+                   false,
+                   {}},
+        SolverCase{"AnEmptyRedGeneratorIsNeverWon", {kA, kB, kPlus, Red("T", 0, 0)}, false, {}}),
+    [](const ::testing::TestParamInfo<SolverCase>& i) { return std::string(i.param.name); });
+
+TEST(TowerRules, AMoveTakesTheSendingAndTheWalksAndEndsOnAPoll) {
+    // 2 and 3 units, one each half second, 1.5 s of walking each way beyond the boxes; the
+    // operator sends 6 and the poll comes on the next whole second.
+    const BoardSolver::Board board{{"A", true, 0, 1, 2, {-7.5f - 1.35f, 0}},
+                                   {"B", true, 0, 1, 3, {0, -7.5f - 1.35f}},
+                                   {"X", false, 3, 0, 0, {0, 0}},
+                                   {"T", true, 0, 2, 6, {0, 7.5f + 1.35f}}};
+    // max(1.0 + 1.5, 1.5 + 1.5) + 3.0 + 1.5 = 7.5, polled at 8.
+    EXPECT_FLOAT_EQ(BoardSolver::MoveSeconds(board, {0, 1, 2, 3}), 8.0f);
 }
 
 } // namespace
