@@ -124,9 +124,12 @@ void GM::M_ui_OnGameStartBtnClick() {
 }
 
 void GM::M_player_OnBallShoot(pa::SceneObject* ball) {
-    if (std::none_of(m_balls.begin(), m_balls.end(),
-                     [ball](const pa::Ref<pa::SceneObject>& b) { return b.get() == ball; }))
-        m_balls.emplace_back(ball);
+    if (!IsFlying(ball)) m_balls.emplace_back(ball);
+}
+
+bool GM::IsFlying(const pa::SceneObject* ball) const {
+    return std::any_of(m_balls.begin(), m_balls.end(),
+                       [ball](const pa::Ref<pa::SceneObject>& b) { return b.get() == ball; });
 }
 
 void GM::ForgetBall(pa::SceneObject* ball) {

@@ -90,6 +90,8 @@ public:
     Player* player() const { return m_player.get(); }
     /// The HUD.
     UIController* ui() const { return m_ui.get(); }
+    /// Whether a ball has been shot and is in flight (listed in the balls).
+    bool IsFlying(const pa::SceneObject* ball) const;
     /// Whether the game has been won or lost.
     bool isGameOver() const { return m_isGameOver; }
 

@@ -67,6 +67,12 @@ pa::Routine GM::EnemySimpleGenerator() {
 
 void GM::Enemy_OnBallCollide(Enemy* enemy, pa::SceneObject* ball) {
     if (!enemy || !ball) return;
+    // Only a shot ball hits. Anything else on the balls' layer (a ball still in the hand) leaves
+    // the enemy as it was, ready for the next ball.
+    if (!IsFlying(ball)) {
+        if (enemy->Health() > 0) enemy->ActiveCollision();
+        return;
+    }
     const int h = enemy->Health();
     // A ball used up earlier in this physics step (it touched two enemies at once) hits with
     // no power: the second enemy re-arms and the ball is not destroyed twice.

@@ -4,6 +4,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/visual/TextLabel.h"
 
@@ -24,6 +25,13 @@ bool BallShowsWholeNumber(const Player& p) {
     if (!ball || !ball.asset->root()) return true; // Required reports the empty field
     const pa::TextLabel* label = Player::PowerLabel(*ball.asset->root());
     return label && Player::ParsePower(label->text()).has_value();
+}
+
+// A held ball touches nothing: an enemy that walks into the hand passes it unhurt and the ball
+// keeps its power. The shapes wake when the ball is shot, so an enemy it overlaps then is hit.
+void SetShapesEnabled(pa::SceneObject& ball, bool enabled) {
+    for (pa::Collider* shape : ball.GetComponentsInChildren<pa::Collider>(true))
+        shape->SetEnabled(enabled);
 }
 } // namespace
 
@@ -97,6 +105,7 @@ void Player::Puffing() {
         pa::SceneObject& ball =
             world().Instantiate(m_ballPrefab, transform().position(), kNoRotation);
         m_currentBall = ball.ref();
+        SetShapesEnabled(ball, false);
         ball.transform().SetParent(&object());
         ball.transform().SetLocalPosition(pa::Vec3(0.0f));
         ball.transform().SetLocalRotation(kNoRotation);
@@ -117,6 +126,7 @@ void Player::Shoot() {
     pa::SceneObject& ball = *m_currentBall;
     if (auto* body = ball.GetComponent<pa::Rigidbody>()) body->SetKinematic(false);
     ball.transform().SetParent(nullptr);
+    SetShapesEnabled(ball, true);
     if (m_shootAudio) m_shootAudio->Play();
     OnBallShoot.Raise(&ball);
     m_currentBall = nullptr;

@@ -39,11 +39,11 @@ struct Fixture {
         return Spawn(tw.world(), nlohmann::json::array({EnemyAt("Grunt", at, health)}))[0]
             ->GetComponent<Enemy>();
     }
-    pa::SceneObject* MakeBall(const std::string& power, float scale) {
+    pa::SceneObject* MakeBall(const std::string& power, float scale, bool shot = true) {
         pa::SceneObject* ball =
             Spawn(tw.world(), nlohmann::json::array({BallAt({0.0f, 0.5f, 3.0f}, power)}))[0];
         ball->transform().SetLocalScale(pa::Vec3(scale));
-        gm->M_player_OnBallShoot(ball);
+        if (shot) gm->M_player_OnBallShoot(ball);
         return ball;
     }
 };
@@ -84,6 +84,24 @@ TEST(ShooterHit, TheBallTradesItsPowerAgainstTheHealth) {
         EXPECT_EQ(f.tw->log().Count("shows no whole number"), std::string(c.power) == "big")
             << what;
     }
+}
+
+TEST(ShooterHit, OnlyAShotBallHitsAndABallInTheHandLeavesTheEnemyReady) {
+    Fixture f;
+    Enemy* enemy = f.MakeEnemy(3);
+    pa::SceneObject* held = f.MakeBall("9", 1.9f, false);
+    enemy->OnCollisionEnter({nullptr, held, Enemy::kBallLayer, {}});
+    EXPECT_EQ(enemy->Health(), 3);
+    EXPECT_EQ(f.deaths, 0);
+    EXPECT_FALSE(enemy->isBallCollide()) << "no hit to serve: the next ball hits at once";
+    EXPECT_EQ(Player::PowerLabel(*held)->text(), "9");
+    EXPECT_NEAR(held->transform().localScale().x, 1.9f, 1e-5f);
+    EXPECT_FALSE(held->destroyPending());
+
+    f.gm->M_player_OnBallShoot(held);
+    enemy->OnCollisionEnter({nullptr, held, Enemy::kBallLayer, {}});
+    EXPECT_EQ(enemy->Health(), 0) << "the same ball, once shot, hits";
+    EXPECT_EQ(Player::PowerLabel(*held)->text(), "6");
 }
 
 TEST(ShooterHit, ABallUsedUpOnOneEnemyDoesNotHitASecondInTheSameStep) {

@@ -1,6 +1,7 @@
 // Whole games on the shipped level scenes, opened as the program opens them and played through
 // input alone: the bot wins every level scene, an idle player loses, and a loss is paid once.
 #include "engine/assets/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/storage/Analytics.h"
 #include "engine/storage/PreferenceStore.h"
 #include "games/common/Progress.h"
@@ -84,6 +85,26 @@ TEST(ShooterGame, AnIdlePlayerLosesIsPaidTwentyAndTryAgainReloads) {
     EXPECT_TRUE(Lane::Shown(&g.hud()->startButton()->object()));
     EXPECT_EQ(g.hud()->coinText()->text(), "20");
     EXPECT_EQ(Progress(g.world()).Coins(), 20) << "nothing is paid twice";
+}
+
+TEST(ShooterGame, AFingerHeldDownForAWholeLevelLosesIt) {
+    // The ball in the hand grows without end, but only a shot ball hits: the enemies walk
+    // through the hand and over the line.
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Lane g(level, false);
+        g.Tap(g.hud()->startButton());
+        g.Frames(60);
+        const auto& input = g.world().Service<pa::Input>();
+        g.Feed(pa::InputEvent::Kind::TouchDown,
+               pa::Vec2(input.screenWidth() * 0.5f, input.screenHeight() * 0.2f));
+        ASSERT_TRUE(g.RunUntil([&] { return g.gm()->isGameOver(); }, 120.0f));
+        ASSERT_EQ(g.analytics().Events().size(), 2u);
+        EXPECT_FALSE(g.analytics().Events()[1].success);
+        EXPECT_EQ(g.gm()->deadEnemiesCount, 0);
+        ASSERT_NE(g.gm()->player()->currentBall(), nullptr) << "the finger never let go";
+        EXPECT_GE(g.gm()->player()->puffValue, 10.0f) << "a ball that would have won";
+    }
 }
 
 TEST(ShooterGame, TwoEnemiesCrossingTheLineInOneFrameArePaidOnce) {
