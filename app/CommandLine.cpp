@@ -182,8 +182,9 @@ Options:
   --prefs PATH         preference store file (default: the user's data directory in a window,
                        nothing kept headless; ":memory:" keeps nothing); in a window the
                        ball shooter's record of played games goes beside it, analytics.jsonl
-  --log FILE|-         write the diagnostic log to FILE or to stderr (-) (default: arcade.log in
-                       the user's data directory in a window, nothing headless)
+  --log FILE|-         write the diagnostic log to FILE or to stderr (-) (default: arcade.log
+                       beside the preference store in a window, nothing headless); each line
+                       of a file names the process, and programs sharing one never clear it
   --dump FILE.json     at the end (headless or when the window closes), write every object with
                        its components and fields
   --input FILE         play an input script (see docs/input-scripts.md)

@@ -66,8 +66,11 @@ std::filesystem::path AnalyticsPath(const std::string& prefs) {
 }
 } // namespace
 
-std::filesystem::path DefaultLogPath() {
-    return Preferences::DefaultPath().parent_path() / "arcade.log";
+std::filesystem::path DefaultLogPath(const std::string& prefs) {
+    const bool ownFile = !prefs.empty() && prefs != ":memory:";
+    const std::filesystem::path store =
+        ownFile ? std::filesystem::path(prefs) : Preferences::DefaultPath();
+    return store.parent_path() / "arcade.log";
 }
 
 std::unique_ptr<Session> Session::Open(const Options& options, std::string& error, int& exitCode) {
@@ -90,7 +93,7 @@ std::unique_ptr<Session> Session::Open(const Options& options, std::string& erro
         // A window keeps the terminal quiet: game diagnostics go to a file beside the player's
         // store (or nowhere when that folder cannot be written).
         std::error_code ignored;
-        const auto file = DefaultLogPath();
+        const auto file = DefaultLogPath(options.prefs);
         std::filesystem::create_directories(file.parent_path(), ignored);
         if (!log.ToFile(file.string(), options.appendLog)) log.ToNothing();
     }

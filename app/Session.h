@@ -29,8 +29,9 @@ private:
     std::unique_ptr<World> m_world;
 };
 
-/// The log of a windowed run without --log: arcade.log beside the default preference store.
-std::filesystem::path DefaultLogPath();
+/// The log of a windowed run without --log: arcade.log beside the preference store in use (the
+/// --prefs file, or the default store when there is none or it is ":memory:").
+std::filesystem::path DefaultLogPath(const std::string& prefs);
 
 /// Waits up to wait for the progress writes still queued behind another program's lock on the
 /// store; when some remain, says so in one line on stderr and returns false.

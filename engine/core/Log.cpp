@@ -1,5 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace pa {
 
 Log::Log() = default;
@@ -13,16 +16,19 @@ void Log::Write(Level level, std::string_view text) {
         const char* prefix = level == Level::Error     ? "error: "
                              : level == Level::Warning ? "warning: "
                                                        : "";
-        std::fprintf(m_sink, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+        // One write a line: lines of programs appending to one file never interleave within.
+        std::fprintf(m_sink, "%s%s%.*s\n", m_mark.c_str(), prefix, static_cast<int>(text.size()),
+                     text.data());
         if (m_ownsSink) std::fflush(m_sink);
     }
     if (m_capture) m_lines.push_back({level, std::string(text)});
 }
 
 void Log::CloseFile() {
-    if (m_ownsSink && m_sink) std::fclose(m_sink);
+    if (m_ownsSink && m_sink) std::fclose(m_sink); // closing drops the file's lock too
     m_ownsSink = false;
     m_sink = nullptr;
+    m_mark.clear();
 }
 
 void Log::ToStderr() {
@@ -31,18 +37,22 @@ void Log::ToStderr() {
 }
 
 bool Log::ToFile(const std::string& path, bool append) {
-    // Truncate first, then write in append mode either way: another log appending to the same
-    // file (the next world of the program) must never have its lines written over.
-    if (!append) {
-        std::FILE* t = std::fopen(path.c_str(), "w");
-        if (!t) return false;
-        std::fclose(t);
-    }
+    // Always appended to: another log writing the same file (the next world of this program,
+    // another program) never has its lines written over.
     std::FILE* f = std::fopen(path.c_str(), "a");
     if (!f) return false;
+    const int fd = ::fileno(f);
+    // An exclusive lock is granted only while no other log holds the file: only then is the old
+    // run's text cleared. The lock then becomes the shared one every writer holds.
+    if (!append && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ftruncate(fd, 0) != 0) {
+        std::fclose(f);
+        return false;
+    }
+    ::flock(fd, LOCK_SH | LOCK_NB);
     CloseFile();
     m_sink = f;
     m_ownsSink = true;
+    m_mark = "[" + std::to_string(::getpid()) + "] ";
     return true;
 }
 

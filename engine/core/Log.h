@@ -33,7 +33,10 @@ public:
 
     /// Sends lines to stderr (the default).
     void ToStderr();
-    /// Sends lines to a file, truncating it or appending to it; false when it cannot be opened.
+    /// Sends lines to a file, each marked with this process's id, starting it afresh or appending
+    /// to it; false when it cannot be opened. Several running programs may write one file: each
+    /// holds a shared lock on it while it writes, and a fresh start empties the file only when no
+    /// other program holds one, so no program's lines are written over.
     bool ToFile(const std::string& path, bool append = false);
     /// Sends lines nowhere (capture still works).
     void ToNothing();
@@ -54,6 +57,7 @@ private:
 
     std::FILE* m_sink = stderr;
     bool m_ownsSink = false;
+    std::string m_mark; // "[pid] " before each line of a file
     bool m_capture = false;
     std::vector<Line> m_lines;
 };

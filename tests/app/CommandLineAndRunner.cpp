@@ -263,6 +263,38 @@ TEST(Session, AWindowedRunLogsToItsFileNotTheTerminal) {
     EXPECT_NE(logged.find("Spawned Orb"), std::string::npos) << logged;
 }
 
+// With a store of its own (--prefs), a window's log goes beside that store, so runs on two stores
+// never share one log.
+TEST(Session, AWindowedRunLogsBesideTheStoreItUses) {
+    test::TempDir dir;
+    const auto folder = dir.Path() / "player two";
+    std::filesystem::create_directories(folder);
+    // The default folder is the test's own too, so a log that went there stays inside it.
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_DATA_HOME", (dir.Path() / "default").c_str(), 1);
+    Options o;
+    o.game = "sandbox";
+    o.prefs = (folder / "progress.db").string();
+    std::string error;
+    int code = 0;
+    {
+        auto session = Session::Open(o, error, code);
+        ASSERT_TRUE(session) << error;
+        for (int i = 0; i < 240; ++i)
+            session->world().Step(1.0f / 60.0f);
+    }
+    if (before)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    const std::string logged = test::ReadBytes(folder / "arcade.log");
+    EXPECT_NE(logged.find("Spawned Orb"), std::string::npos) << logged;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "default" / "pocket-arcade" / "arcade.log"));
+    EXPECT_EQ(DefaultLogPath(o.prefs), folder / "arcade.log");
+    EXPECT_EQ(DefaultLogPath(":memory:").filename(), "arcade.log");
+}
+
 TEST(Session, ProgressPersistsAcrossTwoWorldsOnOneStoreFile) {
     const auto file =
         std::filesystem::temp_directory_path() / ("pa-prefs-" + std::to_string(::getpid()) + ".db");
