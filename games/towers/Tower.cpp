@@ -9,6 +9,8 @@
 #include "engine/visual/TextLabel.h"
 #include "games/towers/Unit.h"
 
+#include <algorithm>
+
 namespace {
 const pa::Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 constexpr int kOwnTeam = -1;
@@ -16,6 +18,20 @@ constexpr int kPlayerTeam = 1;
 constexpr int kEnemyTeam = 2;
 constexpr int kNeutralTeam = 0;
 constexpr int kOneUnit = -1;
+
+// The tower's collision box: the first box on its object that is not a trigger.
+pa::BoxCollider* SolidBox(const pa::SceneObject& o) {
+    for (pa::BoxCollider* box : o.GetComponents<pa::BoxCollider>())
+        if (!box->isTrigger()) return box;
+    return nullptr;
+}
+
+// The tower's pointer volume: the first trigger box on its object.
+pa::BoxCollider* TriggerBox(const pa::SceneObject& o) {
+    for (pa::BoxCollider* box : o.GetComponents<pa::BoxCollider>())
+        if (box->isTrigger()) return box;
+    return nullptr;
+}
 
 // The unit on the body that touched a tower, or nullptr.
 Unit* UnitOf(const pa::Contact& contact) {
@@ -86,13 +102,18 @@ void Tower::Describe(pa::TypeBuilder<Tower>& t) {
             return tw.m_type != TYPE::Generator || tw.m_operatorType == Operator::None;
         },
         "a generator carries no operator");
-    t.Check([](const Tower& tw) { return tw.GetComponent<pa::BoxCollider>() != nullptr; },
-            "a tower needs a BoxCollider on its object: units and the pointer meet it there");
+    t.Check([](const Tower& tw) { return SolidBox(tw.object()) != nullptr; },
+            "a tower needs a BoxCollider that is not a trigger on its object: units meet it there");
     t.Method("MoveUnitsToTarget", &Tower::MoveUnitsToTarget);
 }
 
 void Tower::Awake() {
-    m_collider = GetComponent<pa::BoxCollider>();
+    m_collider = SolidBox(object());
+    m_pointerVolume = TriggerBox(object());
+    if (const pa::BoxCollider* v = m_pointerVolume.get()) {
+        m_pointerBottom = v->center().y - 0.5f * v->size().y;
+        m_pointerTop = v->center().y + 0.5f * v->size().y;
+    }
     AddUnit(true, m_unitsCount);
     if (m_type == TYPE::Generator && m_towerText)
         m_towerText->SetText(std::to_string(m_unitsCount));
@@ -161,6 +182,24 @@ void Tower::GenerateTowerPiece() {
         box->SetCenter(pa::Vec3(c.x, kBoxCentreStep * n + kBoxCentreBase, c.z));
         box->SetSize(pa::Vec3(s.x, kBoxSizeStep * n + kBoxSizeBase, s.z));
     }
+    FitPointerVolume();
+}
+
+void Tower::FitPointerVolume() {
+    pa::BoxCollider* v = m_pointerVolume.get();
+    if (!v) return;
+    // The label rides kPieceStep higher per piece; the volume keeps the box inside it, so that
+    // a ray reaching the box always meets the volume first and a pass over the tower is one
+    // enter and one exit.
+    const float n = static_cast<float>(PieceCount());
+    float bottom = m_pointerBottom, top = m_pointerTop + kPieceStep * n;
+    if (const pa::BoxCollider* box = m_collider.get()) {
+        bottom = std::min(bottom, box->center().y - 0.5f * box->size().y);
+        top = std::max(top, box->center().y + 0.5f * box->size().y);
+    }
+    const pa::Vec3 c = v->center(), s = v->size();
+    v->SetCenter(pa::Vec3(c.x, 0.5f * (bottom + top), c.z));
+    v->SetSize(pa::Vec3(s.x, top - bottom, s.z));
 }
 
 void Tower::DestroyTowerPiece() {
@@ -171,6 +210,7 @@ void Tower::DestroyTowerPiece() {
             pa::Vec3(0.0f, kPieceStep * static_cast<float>(n - 1) + kPanelBase, kPanelDepth));
     // At once: the count of children is the stack height, and the next piece is placed by it.
     world().DestroyImmediate(*m_towerPieceObjsParent->child(n - 1));
+    FitPointerVolume();
 }
 
 void Tower::ChangeOpText(const std::string& text, bool isShow) {

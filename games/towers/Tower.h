@@ -65,7 +65,8 @@ public:
 
     static void Describe(pa::TypeBuilder<Tower>& t);
 
-    /// Takes the collision box, builds one piece per unit and shows a generator's count.
+    /// Takes the collision box and the pointer volume, builds one piece per unit and shows a
+    /// generator's count.
     void Awake() override;
 
     /// Counts, loses to or is captured by a unit from another tower.
@@ -123,8 +124,12 @@ public:
     pa::SceneObject* SubTextHolder() const;
     /// The label panel riding on the stack.
     pa::SceneObject* Panel() const { return m_ui.get(); }
-    /// The collision box.
+    /// The collision box units meet.
     pa::BoxCollider* Collider() const { return m_collider.get(); }
+    /// The box the pointer meets (nullptr when the tower has none, and then the pointer meets
+    /// the collision box): a trigger on the tower's object, authored for a bare tower around its
+    /// plinth and label, that rises with the label as the stack grows.
+    pa::BoxCollider* PointerVolume() const { return m_pointerVolume.get(); }
     /// Whether a sending sequence is running.
     bool IsSending() const { return m_sending > 0; }
 
@@ -135,6 +140,7 @@ private:
     void DestroyTowerPiece();
     void ChangeTowerTeam(int team);
     void Capture(const pa::Vec3& effectAt);
+    void FitPointerVolume();
     pa::Vec3 TopPiecePosition() const;
 
     pa::TemplateRef m_towerPieceObj;
@@ -153,6 +159,9 @@ private:
     int m_unitsCount = 0;
     int m_team = 0;
     pa::Ref<pa::BoxCollider> m_collider;
+    pa::Ref<pa::BoxCollider> m_pointerVolume;
+    float m_pointerBottom = 0.0f;
+    float m_pointerTop = 0.0f;
     TYPE m_type = TYPE::Generator;
     Operator m_operatorType = Operator::None;
     int m_sending = 0;

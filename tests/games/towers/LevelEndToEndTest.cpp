@@ -1,8 +1,11 @@
 // Moves on the shipped levels, opened the way the program opens them and played through the
-// mouse alone: a won move with its labels, trace lines and reward, a lost move, a capture that
-// leaves no way out, the step back of a release, and the bot through the first three levels.
+// mouse alone: where each tower answers the pointer, a won move with its labels, trace lines and
+// reward, a lost move, a capture that leaves no way out, the step back of a release, and the bot
+// through the first three levels.
 #include "engine/assets/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/input/PointerEvents.h"
+#include "engine/physics/Collider.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/visual/TextLabel.h"
 #include "games/common/Progress.h"
@@ -147,6 +150,51 @@ TEST(TowerLevel, ACaptureThatKeepsAWayOutLetsThePlayGoOn) {
     g.Move("Middle", "Plus", "RedRight", "RedLeft");
     EXPECT_TRUE(g.RunUntil([&] { return Level::Shown(g.hud()->winPanel()); }, 30.0f));
 }
+
+TEST(TowerLevel, AMoveDrawnOverTheNumberBadgesIsOneMove) {
+    // A, over the operator's badge, to B, back over the badge, to red.
+    Level g("Level1");
+    g.PressOn("Left");
+    g.DragToPoint(g.BadgeScreenOf("Plus", 0.6f));
+    g.DragTo("Right");
+    g.DragToPoint(g.BadgeScreenOf("Plus", 0.6f));
+    EXPECT_EQ(g.controller()->drawState(), State::SelectOtherTowers) << "still on the operator";
+    g.DragToPoint(g.BadgeScreenOf("Red", 0.6f));
+    g.Release();
+    EXPECT_EQ(g.controller()->drawState(), State::SelectTarget);
+    EXPECT_EQ(g.controller()->attackersTower().size(), 2u);
+    EXPECT_EQ(g.controller()->targetTower(), g.tower("Red"));
+    EXPECT_TRUE(g.RunUntil([&] { return Level::Shown(g.hud()->winPanel()); }, 30.0f));
+    EXPECT_FALSE(g.world().log().Contains("Loose"));
+}
+
+class EveryShippedTower : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryShippedTower, AnswersWhereverItIsSeen) {
+    const int level = GetParam();
+    Level g("Level" + std::to_string(level), level);
+    for (const Tower* t : g.world().FindAll<Tower>()) {
+        const std::string& name = t->object().name();
+        const pa::SceneObject* top = t->PieceParent()->child(t->PieceCount() - 1);
+        const struct {
+            const char* where;
+            pa::Vec2 at;
+        } spots[] = {{"the badge's top", g.BadgeScreenOf(name, 0.85f)},
+                     {"the badge's centre", g.BadgeScreenOf(name, 0.0f)},
+                     {"the badge's foot", g.BadgeScreenOf(name, -0.85f)},
+                     {"the top piece", g.ScreenOfPoint(top->transform().position())},
+                     {"the plinth", g.ScreenOfPoint(t->transform().position())}};
+        for (const auto& spot : spots) {
+            g.DragToPoint(spot.at);
+            const pa::Collider* hovered = g.world().Service<pa::PointerEvents>().hovered();
+            EXPECT_TRUE(hovered && &hovered->object() == &t->object())
+                << name << ", " << spot.where << ": "
+                << (hovered ? hovered->object().name() : std::string("nothing"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TowerLevel, EveryShippedTower, ::testing::Range(1, 11));
 
 // Off every tower of Level1, to the side of the operator.
 const pa::Vec2 kAside{-160.0f, 0.0f};

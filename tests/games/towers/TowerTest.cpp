@@ -1,5 +1,6 @@
-// Towers built from the shipped templates: the stack with its heights, labels and collision box,
-// counting units, sending them, being captured, the operator's expected units and its labels.
+// Towers built from the shipped templates: the stack with its heights, labels, collision box and
+// pointer volume, counting units, sending them, being captured, the operator's expected units and
+// its labels.
 #include "games/towers/Tower.h"
 
 #include "engine/core/World.h"
@@ -67,6 +68,34 @@ TEST(TowerStack, AGeneratorOfFiveStandsOnFivePiecesWithItsLabelAndBoxAbove) {
     EXPECT_NEAR(g->Collider()->center().y, 0.2f * 5 + 1.2f, 1e-5f);
     EXPECT_NEAR(g->Collider()->size().y, 0.4f * 5 + 0.4f, 1e-5f);
     EXPECT_FLOAT_EQ(g->Collider()->size().x, 2.0f) << "the box keeps its width";
+}
+
+TEST(TowerStack, ThePointerVolumeRisesAndFallsWithTheLabelAroundTheBox) {
+    auto w = MakeWorld();
+    Spawn(w.world(), json::array({Generator("G", 2, 5, 0, 0), Generator("Tall", 2, 40, 9, 0)}));
+    for (const char* name : {"G", "Tall"}) {
+        Tower* g = FindTower(w.world(), name);
+        const pa::BoxCollider* v = g->PointerVolume();
+        ASSERT_TRUE(v && v->isTrigger()) << name;
+        ASSERT_NE(v, g->Collider());
+        EXPECT_FALSE(g->Collider()->isTrigger());
+        auto top = [](const pa::BoxCollider& b) { return b.center().y + 0.5f * b.size().y; };
+        auto bottom = [](const pa::BoxCollider& b) { return b.center().y - 0.5f * b.size().y; };
+        // Above the label panel by what the template gives a bare tower, and never below the box.
+        const float aboveLabel = top(*v) - g->Panel()->transform().localPosition().y;
+        EXPECT_GE(top(*v), top(*g->Collider()) - 1e-4f) << name;
+        EXPECT_LE(bottom(*v), bottom(*g->Collider()) + 1e-4f) << name;
+        EXPECT_GE(v->size().x, g->Collider()->size().x) << name;
+        EXPECT_GE(v->size().z, g->Collider()->size().z) << name;
+        const float before = top(*v);
+        g->AddUnit(false, -1);
+        if (std::string(name) == "G") {
+            EXPECT_NEAR(top(*v), before - Tower::kPieceStep, 1e-4f) << "it follows the label";
+            EXPECT_NEAR(top(*v) - g->Panel()->transform().localPosition().y, aboveLabel, 1e-4f);
+        } else {
+            EXPECT_NEAR(top(*v), before, 1e-4f) << "a tall stack's box keeps its height";
+        }
+    }
 }
 
 struct AddCase {

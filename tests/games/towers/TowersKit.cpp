@@ -135,6 +135,23 @@ pa::Vec2 Level::ScreenOf(const std::string& name) {
     return {s.x, s.y};
 }
 
+pa::Vec2 Level::ScreenOfPoint(const pa::Vec3& p) {
+    const pa::Vec3 s = pa::Camera::Main(world())->WorldToScreenPoint(p);
+    return {s.x, s.y};
+}
+
+pa::Vec2 Level::BadgeScreenOf(const std::string& name, float up) {
+    const Tower* t = tower(name);
+    const pa::SceneObject* back = t ? t->Panel()->FindChild("Back") : nullptr;
+    if (!back) throw std::runtime_error("no badge on tower " + name);
+    // The badge is a flat cylinder 1 across in its own x-z plane, tilted to face the camera.
+    const pa::Vec2 centre = ScreenOfPoint(back->transform().position());
+    const pa::Vec2 a = ScreenOfPoint(back->transform().TransformPoint(pa::Vec3(0, 0, 0.5f)));
+    const pa::Vec2 b = ScreenOfPoint(back->transform().TransformPoint(pa::Vec3(0, 0, -0.5f)));
+    const pa::Vec2 top = a.y > b.y ? a : b;
+    return centre + (top - centre) * up;
+}
+
 void Level::Feed(pa::InputEvent::Kind kind, const pa::Vec2& at) {
     pa::InputEvent e;
     e.kind = kind;
@@ -153,7 +170,11 @@ void Level::PressOn(const std::string& name) {
 }
 
 void Level::DragTo(const std::string& name) {
-    const pa::Vec2 from = m_at, to = ScreenOf(name);
+    DragToPoint(ScreenOf(name));
+}
+
+void Level::DragToPoint(const pa::Vec2& to) {
+    const pa::Vec2 from = m_at;
     for (int k = 1; k <= kFramesPerLeg; ++k)
         Feed(pa::InputEvent::Kind::MouseMove, from + (to - from) * (float(k) / kFramesPerLeg));
 }

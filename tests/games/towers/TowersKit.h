@@ -71,10 +71,17 @@ public:
 
     /// Screen point of a tower's collision box centre.
     pa::Vec2 ScreenOf(const std::string& tower);
+    /// Screen point of a tower's number badge (the back of its label), up (-1 to 1) of its radius
+    /// above or below its centre as the screen shows it.
+    pa::Vec2 BadgeScreenOf(const std::string& tower, float up = 0.0f);
+    /// Screen point of a point in the world.
+    pa::Vec2 ScreenOfPoint(const pa::Vec3& world);
     /// Presses on a tower and holds it one frame, so that the press becomes a drag.
     void PressOn(const std::string& tower);
     /// Moves the held pointer to a tower in a few frames.
     void DragTo(const std::string& tower);
+    /// Moves the pointer to a screen point in a few frames.
+    void DragToPoint(const pa::Vec2& to);
     /// Moves the held pointer by offset pixels in a few frames.
     void DragBy(const pa::Vec2& offset);
     /// Releases the pointer where it is.
