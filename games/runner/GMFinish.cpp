@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/visual/Animator.h"
+#include "engine/visual/ClothRenderer.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
 #include "games/runner/CamController.h"
@@ -26,10 +27,29 @@ constexpr float kRunnerAboveCharacter = 4.0f;
 constexpr float kRunnerBehindCharacter = 1.0f;
 // Where a mirrored object lands among a slot's children (after the slot's own object).
 constexpr int kMirrorChild = 1;
+// The worn part's texture: its u runs once around the body from its right side (u = 0.25 is its
+// front), its v from the top down. The cloth's picture is laid over the front so that its slot
+// columns (u 0.2, 0.5, 0.8) and rows (v 0.2, 0.5, 0.8) meet the character's own slots.
+constexpr int kWornPrintWidth = 512;
+constexpr int kWornPrintHeight = 1024;
+constexpr pa::Vec2 kWornPrintFrom{-0.013f, 0.632f}; // takes the picture's bottom left
+constexpr pa::Vec2 kWornPrintTo{0.514f, 0.416f};    // takes its top right
 
 void SetAnimatorBool(pa::SceneObject* object, const char* name) {
     if (!object) return;
     if (auto* animator = object->GetComponent<pa::Animator>()) animator->SetBool(name, true);
+}
+
+// The cloth's printed picture as the worn part shows it: the cloth's colour all round, the
+// picture on the front. Nothing when the runner carries no drawn cloth.
+std::shared_ptr<const pa::TextureImage> WornPrint(const Player* player) {
+    const pa::SceneObject* cloth = player ? player->Cloth() : nullptr;
+    const auto* surface = cloth ? cloth->GetComponent<pa::ClothRenderer>() : nullptr;
+    if (!surface) return nullptr;
+    auto print =
+        std::make_shared<pa::TextureImage>(kWornPrintWidth, kWornPrintHeight, surface->color());
+    print->Draw(surface->image(), kWornPrintFrom, kWornPrintTo);
+    return print;
 }
 } // namespace
 
@@ -88,7 +108,10 @@ void GM::HandOver() {
     }
     if (pa::SceneObject* character = m_character.get()) {
         const auto parts = character->GetComponentsInChildren<pa::SkinnedMeshRenderer>(true);
-        if (parts.size() > kWornSkinnedPart) parts[kWornSkinnedPart]->SetMaterial(m_playerMat);
+        if (parts.size() > kWornSkinnedPart) {
+            parts[kWornSkinnedPart]->SetMaterial(m_playerMat);
+            parts[kWornSkinnedPart]->SetImage(WornPrint(m_player.get()));
+        }
     }
     if (pa::SceneObject* fx = m_finishFX.get()) fx->SetActive(true);
     SetAnimatorBool(m_character.get(), "Happy");

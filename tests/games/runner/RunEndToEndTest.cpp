@@ -4,6 +4,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/visual/ClothRenderer.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/SkinnedMeshRenderer.h"
 #include "games/common/Progress.h"
 #include "games/runner/FinishLine.h"
 #include "games/runner/GM.h"
@@ -25,14 +26,18 @@ int PlacedOnCloth(const Player& runner) {
     return n;
 }
 
-int PrintedTexels(const pa::ClothRenderer& cloth) {
-    const pa::TextureImage& image = cloth.image();
+// Texels of image that are not the plain cloth colour: the printed ones.
+int PrintedTexels(const pa::TextureImage& image, const pa::Color& cloth) {
     int changed = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
-            changed += glm::distance(image.Texel(x, y), cloth.color()) > 0.05f;
+            changed += glm::distance(image.Texel(x, y), cloth) > 0.05f;
     }
     return changed;
+}
+
+int PrintedTexels(const pa::ClothRenderer& cloth) {
+    return PrintedTexels(cloth.image(), cloth.color());
 }
 
 TEST(RunnerRun, UnsteeredRunPaintsItsLaneFillsInsideTheWindowAndPaysAtTheFinish) {
@@ -99,6 +104,14 @@ TEST(RunnerRun, UnsteeredRunPaintsItsLaneFillsInsideTheWindowAndPaysAtTheFinish)
             EXPECT_FLOAT_EQ(part->drawnMaterial(0)->alpha(), 1.0f);
         }
     }
+    // The character's fourth skinned part wears the runner's material and the cloth's prints.
+    const auto parts = gm.m_character->GetComponentsInChildren<pa::SkinnedMeshRenderer>(true);
+    ASSERT_GT(parts.size(), GM::kWornSkinnedPart);
+    const pa::SkinnedMeshRenderer& worn = *parts[GM::kWornSkinnedPart];
+    EXPECT_EQ(worn.drawnMaterial(0), gm.m_playerMat.get());
+    ASSERT_NE(worn.image(), nullptr) << "the printed picture vanished with the cloth";
+    // Shrunk onto the front of the part, the prints keep a good share of their texels.
+    EXPECT_GT(PrintedTexels(*worn.image(), cloth->color()), PrintedTexels(*cloth) / 2);
     const Progress progress(play.world());
     play.RunUntil([] { return false; }, 2.9f);
     EXPECT_EQ(progress.Level(), 1) << "the reward waits 3 s";
