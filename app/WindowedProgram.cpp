@@ -63,12 +63,13 @@ struct Running {
     std::unique_ptr<Session> session;
     std::unique_ptr<Bot> bot;
     std::string build;
+    std::string title; // the window's title while it runs
 };
 
 namespace {
 
 std::unique_ptr<Running> Start(const Options& base, const std::string& build, bool first,
-                               Platform& platform, Window& window, std::string& error, int& code) {
+                               Platform& platform, std::string& error, int& code) {
     const Options o = OptionsForBuild(base, build, first);
     auto run = std::make_unique<Running>();
     run->build = build;
@@ -83,10 +84,9 @@ std::unique_ptr<Running> Start(const Options& base, const std::string& build, bo
     mixer.SetChannelVolume(Mixer::Channel::Sound, progress.Sound() != 0 ? 1.0f : 0.0f);
     mixer.SetChannelVolume(Mixer::Channel::Music, progress.Music() != 0 ? 1.0f : 0.0f);
     if (base.bot) run->bot = MakeBot(build);
-    std::string title = "Pocket Arcade";
+    run->title = "Pocket Arcade";
     const auto& list = w.Service<SceneManager>().build();
-    if (build != kHubBuild && !list.title.empty()) title += " - " + list.title;
-    window.SetTitle(title);
+    if (build != kHubBuild && !list.title.empty()) run->title += " - " + list.title;
     return run;
 }
 
@@ -129,7 +129,7 @@ int WindowedLoop::Open() {
     const std::string first = m_options.game.empty() ? kHubBuild : m_options.game;
     std::string error;
     int code = 0;
-    m_run = Start(m_options, first, true, m_platform, *m_window, error, code);
+    m_run = Start(m_options, first, true, m_platform, error, code);
     if (!m_run) {
         std::fprintf(stderr, "arcade: %s\n", error.c_str());
         return code;
@@ -141,10 +141,26 @@ int WindowedLoop::Open() {
 
 void WindowedLoop::Listen(Running& run) {
     World& w = run.session->world();
+    ShowTitle(run);
     auto& mixer = w.Service<Mixer>();
     if (!m_audio) m_audio = m_platform.CreateAudioOutput(mixer);
     m_audio->Play(&mixer);
     if (m_audio->isOpen() || m_audio->Open()) StartMusic(w, run.build == kHubBuild);
+}
+
+void WindowedLoop::ShowTitle(const Running& run) {
+    m_window->SetTitle(m_toldUnsaved ? run.title + " - progress cannot be saved" : run.title);
+}
+
+void WindowedLoop::TellIfUnsaved() {
+    if (m_toldUnsaved) return;
+    World& w = world();
+    const std::string failure = w.Service<PreferenceStore>().writes().Failure();
+    if (failure.empty()) return;
+    // Once per run: the game plays on, and the title says so for the rest of the run.
+    m_toldUnsaved = true;
+    w.log().Warn("progress cannot be saved: " + failure);
+    ShowTitle(*m_run);
 }
 
 World& WindowedLoop::world() {
@@ -222,6 +238,7 @@ bool WindowedLoop::Frame() {
             return !quitAsked && !next; // the steps still due belong to the next build
         });
     if (quitAsked) return false;
+    TellIfUnsaved();
     const double renderStart = m_platform.Seconds();
     m_lastStepsMs = Millis(updateStart, renderStart);
     m_lastDrawn = true;
@@ -255,7 +272,7 @@ void WindowedLoop::Switch(const std::string& build) {
     // plays on until the new one is ready, and the audio output passes from one to the other.
     std::string error;
     int code = 0;
-    auto started = Start(m_options, build, false, m_platform, *m_window, error, code);
+    auto started = Start(m_options, build, false, m_platform, error, code);
     if (started) {
         // The selection lives in the old world, which goes away now.
         m_inspector->Forget();

@@ -65,6 +65,10 @@ private:
     /// Plays run's mixer (opening the audio output the first time) and starts its music.
     void Listen(Running& run);
     void Switch(const std::string& build);
+    /// Titles the window for run, with the note that progress is not saved once it was told.
+    void ShowTitle(const Running& run);
+    /// Tells the player, once, when the store refuses to save progress.
+    void TellIfUnsaved();
 
     const Options m_options;
     Platform& m_platform;
@@ -83,6 +87,7 @@ private:
     int m_knownWidth = 0; // the drawable size the running world was last told
     int m_knownHeight = 0;
     bool m_finished = false;
+    bool m_toldUnsaved = false;
     int m_lastSteps = 0;
     double m_lastStepsMs = 0.0;
     bool m_lastDrawn = false;

@@ -12,10 +12,15 @@ namespace pa {
 
 /// The world's preference store. In memory until the program opens a file, so tests never touch
 /// the player's progress. Writes never wait for another program's lock on the file: they are
-/// queued behind it and saved once it is released (see WriteBehind).
+/// queued behind it and saved once it is released (see WriteBehind). The worlds of one process
+/// that open one file share one store (its connections, its queue), so a world opened beside
+/// another sees the other's queued writes and no file is ever opened twice by the process.
 class PreferenceStore : public WorldService {
 public:
     explicit PreferenceStore(World& world);
+    ~PreferenceStore() override;
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     /// Switches to the store file at path, after saving what the previous store still queues;
     /// warnings go to the world's log and to alsoTell. Throws StorageError.
@@ -44,9 +49,16 @@ public:
     int AddInt(std::string_view key, int delta, int defaultValue) {
         return m_store->AddInt(key, delta, defaultValue);
     }
+    /// Warns with line once for topic while this store lives (shared with the other worlds).
+    void WarnOnce(std::string_view topic, const std::string& line) {
+        m_store->WarnOnce(topic, line);
+    }
 
 private:
-    std::unique_ptr<WriteBehind> m_store;
+    /// Makes store this world's, after the previous one saved what it still queues.
+    void Use(std::shared_ptr<WriteBehind> store, WarningCallback tell);
+
+    std::shared_ptr<WriteBehind> m_store;
 };
 
 /// The world's analytics sink: in memory, plus a JSON-lines file once the program names one.

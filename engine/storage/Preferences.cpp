@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
@@ -158,8 +157,9 @@ public:
         return rows.empty() ? 0 : std::atoll(rows.front().c_str());
     }
 
-    // Whether the file holds no database yet; throws NotAStore when it holds something other
-    // than a sound store of this schema. All checks read one snapshot, so a store that another
+    // Whether the file still needs the schema (it holds no database yet, or our first schema
+    // without its version); throws NotAStore when it holds something other than a sound store
+    // of this schema. All checks read one snapshot, so a store that another
     // connection is creating at this moment is never seen half made.
     bool Inspect() const {
         Rows("BEGIN", "reading the header");
@@ -225,12 +225,16 @@ private:
             throw NotOurs{"a store of a newer version (schema " + std::to_string(version) +
                           ", this program reads " + std::to_string(kSchemaVersion) + ")"};
         }
-        if (version != kSchemaVersion) {
+        // Our mark without a version is the first schema (the version is written beside the
+        // mark, and an older build left it unset): it gets its version and any missing table.
+        const bool unversioned = version == 0;
+        if (!unversioned && version != kSchemaVersion) {
             throw NotAStore{"schema version " + std::to_string(version) + ", expected " +
                             std::to_string(kSchemaVersion)};
         }
         const auto columns =
             Rows("SELECT name FROM pragma_table_info('preferences')", "reading the schema");
+        if (unversioned && columns.empty()) return true;
         if (columns != std::vector<std::string>{"key", "value"}) {
             // Whole and ours, yet laid out otherwise: made by another version; never discarded.
             throw NotOurs{"a store whose preferences table has other columns"};
@@ -240,29 +244,33 @@ private:
             throw NotAStore{"integrity check failed: " +
                             (check.empty() ? std::string("no result") : check.front())};
         }
-        return false;
+        return unversioned;
     }
 
     std::filesystem::path m_path;
     DbHandle m_db;
 };
 
-// Why a non-empty regular file cannot be an SQLite database at all, judged by its first bytes.
-// Such a file is moved aside before SQLite opens it: SQLite would otherwise delete a journal
-// lying beside it when the failed connection closes.
-std::optional<std::string> ForeignHeader(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size == 0) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt; // unreadable: opening reports it
+// Why the file behind db, open but not yet read, cannot be an SQLite database at all, judged by
+// its first bytes. Such a file is moved aside before SQLite reads it: SQLite would otherwise
+// play a journal lying beside it back into the file, or delete it. The bytes are read through
+// SQLite's own descriptor: closing any other descriptor of the file would drop every lock this
+// process holds on it, and the next program to open it would take itself for the last user and
+// delete the live write-ahead log.
+std::optional<std::string> ForeignHeader(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr) {
+        return std::nullopt; // nothing to judge: opening reports it
+    }
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size == 0) return std::nullopt;
     constexpr std::string_view kMagic("SQLite format 3\0", 16);
     char head[kMagic.size()] = {};
-    in.read(head, sizeof head);
-    if (std::string_view(head, static_cast<std::size_t>(in.gcount())) == kMagic) {
-        return std::nullopt;
-    }
+    const int rc = file->pMethods->xRead(file, head, static_cast<int>(sizeof head), 0);
+    // A short read fills the rest with zeros, which no header matches.
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return std::nullopt;
+    if (std::string_view(head, sizeof head) == kMagic) return std::nullopt;
     return "no SQLite header";
 }
 
@@ -439,10 +447,12 @@ Preferences Preferences::OpenFile(const std::filesystem::path& path, WarningCall
     // again unreadable means something else is writing there, and that is reported, not fought.
     for (int attempt = 0;; ++attempt) {
         std::string reason;
-        if (auto foreign = ForeignHeader(path)) {
+        DbHandle db = OpenHandle(path);
+        if (auto foreign = ForeignHeader(db.get())) {
             reason = *foreign;
+            db.reset(); // closed unread, so nothing beside the file is touched
         } else {
-            Connection connection(path, OpenHandle(path));
+            Connection connection(path, std::move(db));
             try {
                 const bool empty = connection.Inspect();
                 connection.SwitchToWal();
@@ -524,6 +534,10 @@ std::filesystem::path Preferences::DefaultPath() {
 
 const std::filesystem::path& Preferences::Path() const {
     return m_impl->m_path;
+}
+
+void Preferences::SetOnWarning(WarningCallback onWarning) {
+    m_impl->m_onWarning = std::move(onWarning);
 }
 
 void Preferences::SetWaits(std::chrono::milliseconds read, std::chrono::milliseconds write) {

@@ -48,6 +48,9 @@ public:
     /// The file behind this store; empty for an in-memory store.
     const std::filesystem::path& Path() const;
 
+    /// Sends later warnings to onWarning instead of the callback given at opening.
+    void SetOnWarning(WarningCallback onWarning);
+
     /// Sets how long reads and writes wait for another connection's lock before they throw
     /// StorageBusy (five seconds each after opening); a write wait of zero makes one try.
     void SetWaits(std::chrono::milliseconds read, std::chrono::milliseconds write);

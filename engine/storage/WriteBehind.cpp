@@ -2,6 +2,7 @@
 
 #include "engine/storage/StorageError.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -11,6 +12,8 @@ namespace {
 // How long the writer thread rests between tries at a locked file. Each try itself never waits,
 // so a read of a queued key is held up by one commit at most.
 constexpr std::chrono::milliseconds kRetry{5};
+// How long it rests after the file refused a write (a full disk): such a state lasts a while.
+constexpr std::chrono::milliseconds kFailedRetry{250};
 
 std::string Describe(const std::filesystem::path& path) {
     if (path.empty()) return "preferences (in memory)";
@@ -22,7 +25,10 @@ std::string Describe(const std::filesystem::path& path) {
 } // namespace
 
 WriteBehind::WriteBehind(Preferences store, Opener opener, WarningCallback onWarning)
-    : m_store(std::move(store)), m_opener(std::move(opener)), m_onWarning(std::move(onWarning)) {
+    : m_store(std::move(store)), m_opener(std::move(opener)) {
+    m_listeners.emplace_back(nullptr, std::move(onWarning));
+    // The connection's own warnings (a clamped sum) follow the listener of the moment.
+    m_store.SetOnWarning([this](const std::string& line) { Warn(line); });
     if (m_opener) {
         const auto keep = std::chrono::duration_cast<std::chrono::milliseconds>(kCloseWait);
         m_store.SetWaits(keep, kTryWait);
@@ -108,23 +114,57 @@ StoredValue WriteBehind::Submit(PendingWrite write) {
             return Apply(write, m_store);
         } catch (const StorageBusy&) {
             if (!m_opener) throw;
+        } catch (const StorageError& e) {
+            // The file refused the write: it is kept (reads see it) and retried, and the
+            // program can tell the player that progress is not being saved.
+            std::lock_guard queue(m_queueMutex);
+            m_writerError = e.what();
         }
     }
     const std::string key = write.key;
     const PendingWrite::Kind kind = write.kind;
     const int fallback = write.fallback;
-    {
-        std::lock_guard queue(m_queueMutex);
-        m_queue.push_back(std::move(write));
-        m_told = false;
-        if (!m_writer.joinable()) m_writer = std::thread(&WriteBehind::RunWriter, this);
-    }
-    m_wake.notify_one();
+    Enqueue(std::move(write));
     if (auto value = Queued(key)) return *value;
     // The writer thread committed the write in the meantime: the file holds it now.
     std::lock_guard apply(m_applyMutex);
     if (kind == PendingWrite::Kind::SetString) return m_store.GetString(key, {});
     return m_store.GetInt(key, fallback);
+}
+
+void WriteBehind::Enqueue(PendingWrite write) {
+    {
+        std::lock_guard queue(m_queueMutex);
+        m_queue.push_back(std::move(write));
+        m_told = false;
+        if (m_opener && !m_writer.joinable()) m_writer = std::thread(&WriteBehind::RunWriter, this);
+    }
+    m_wake.notify_one();
+}
+
+std::string WriteBehind::Failure() const {
+    std::lock_guard queue(m_queueMutex);
+    return m_writerError;
+}
+
+void WriteBehind::AddListener(const void* owner, WarningCallback onWarning) {
+    RemoveListener(owner);
+    m_listeners.emplace_back(owner, std::move(onWarning));
+}
+
+void WriteBehind::RemoveListener(const void* owner) {
+    std::erase_if(m_listeners, [owner](const auto& listener) { return listener.first == owner; });
+}
+
+void WriteBehind::WarnOnce(std::string_view topic, const std::string& line) {
+    if (std::find(m_warnedTopics.begin(), m_warnedTopics.end(), topic) != m_warnedTopics.end())
+        return;
+    m_warnedTopics.emplace_back(topic);
+    Warn(line);
+}
+
+void WriteBehind::Warn(const std::string& line) const {
+    SendWarning(m_listeners.empty() ? WarningCallback{} : m_listeners.back().second, line);
 }
 
 std::size_t WriteBehind::Flush(std::chrono::milliseconds wait) {
@@ -157,7 +197,7 @@ void WriteBehind::DeliverWarnings() {
         lines.swap(m_warnings);
     }
     for (const std::string& line : lines)
-        SendWarning(m_onWarning, line);
+        Warn(line);
 }
 
 void WriteBehind::RunWriter() {
@@ -194,12 +234,13 @@ void WriteBehind::RunWriter() {
             error = e.what();
         }
         lock.lock();
-        if (error != m_writerError) {
-            if (!error.empty()) m_warnings.push_back(error + "; the write is kept and retried");
-            m_writerError = error;
-        }
+        // A refusal is the program's to tell (Failure), once; a commit ends it.
+        if (committed || !error.empty()) m_writerError = error;
         if (m_queue.empty()) m_drained.notify_all();
-        if (!committed) m_wake.wait_for(lock, kRetry, [this] { return m_stopping; });
+        if (!committed) {
+            m_wake.wait_for(lock, error.empty() ? kRetry : kFailedRetry,
+                            [this] { return m_stopping; });
+        }
     }
 }
 

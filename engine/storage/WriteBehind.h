@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pa {
@@ -22,7 +23,9 @@ namespace pa {
 /// A write is committed at once when the file's write lock is free within kTryWait; otherwise it
 /// joins a queue that a thread of its own commits in order, each write in one transaction, as
 /// soon as the lock is free, so an increment is added to whatever the file then holds. Reads
-/// through this object see queued writes at once. One thread at a time calls this object.
+/// through this object see queued writes at once. A write the file refuses (a full disk, an I/O
+/// error) never throws either: it stays queued and is retried, and Failure() says why, so a game
+/// plays on while its progress cannot be saved. One thread at a time calls this object.
 class WriteBehind {
 public:
     /// Opens another connection to the same store for the writer thread, with warnings to the
@@ -66,6 +69,20 @@ public:
     /// another connection holds the lock.
     std::string WhyPending() const;
 
+    /// Why writes cannot be saved just now (the file refused the last try: a full disk, an I/O
+    /// error); empty while they can, including while another program merely holds the lock.
+    std::string Failure() const;
+
+    /// Sends this store's warnings to onWarning, on behalf of owner, until owner withdraws; the
+    /// owner that came last is told, and standard error when none is left. Lets the worlds of one
+    /// process share one store while each has a log of its own.
+    void AddListener(const void* owner, WarningCallback onWarning);
+    /// Withdraws owner's listener.
+    void RemoveListener(const void* owner);
+    /// Sends line once in the life of this store for each topic; later lines of the topic are
+    /// dropped.
+    void WarnOnce(std::string_view topic, const std::string& line);
+
     /// The frame's own connection; it does not see queued writes.
     Preferences& prefs() { return m_store; }
     /// The file behind the store; empty in memory.
@@ -75,12 +92,16 @@ private:
     std::optional<StoredValue> Queued(std::string_view key) const;
     StoredValue Submit(PendingWrite write);
     void DeliverWarnings();
+    void Warn(const std::string& line) const;
+    void Enqueue(PendingWrite write);
     void RunWriter();
     void StopWriter();
 
     Preferences m_store;
     Opener m_opener;
-    WarningCallback m_onWarning;
+    // The owners' listeners, latest last; touched by the calling thread only.
+    std::vector<std::pair<const void*, WarningCallback>> m_listeners;
+    std::vector<std::string> m_warnedTopics;
 
     // Held while the writer thread commits a write and removes it from the queue, so a read never
     // sees that write both in the file and in the queue.

@@ -352,11 +352,6 @@ TEST(Preferences, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) {
              ASSERT_GT(whole.size(), 100000u);
              WriteBytes(path, std::string_view(whole).substr(0, whole.size() / 2));
          }},
-        {"a store of an older schema version",
-         [](const std::filesystem::path& path) {
-             Preferences::OpenFile(path).SetInt("Level", 3);
-             RawConnection(path).Exec("PRAGMA user_version = 0");
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

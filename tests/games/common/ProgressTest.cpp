@@ -178,3 +178,42 @@ TEST(Progress, AStoreWrittenBeforeGivesItsLevelToBuildsWithoutOne) {
 }
 
 } // namespace
+
+namespace {
+
+// A damaged or hand-edited store holds values no game writes; each is read as the nearest value
+// in its range, with one warning line however often it is read, and an increment starts there.
+TEST(Progress, StoredValuesOutsideTheirRangeAreReadClampedWithOneWarning) {
+    struct Case {
+        const char* key;
+        int stored;
+        int read;
+        int afterAdd; // after adding one level or 100 coins
+    };
+    const Case cases[] = {
+        {"Level", -2147483647 - 1, 1, 2},
+        {"Level", 0, 1, 2},
+        {"Level", 2147483647, 2147483646, 2147483646},
+        {"Coins", -5, 0, 100},
+        {"Coins", -2147483647 - 1, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        pa::test::TestWorld tw;
+        auto& store = tw->Service<pa::PreferenceStore>();
+        store.SetInt(c.key, c.stored);
+        Progress progress(tw.world(), "");
+        const bool level = std::string(c.key) == "Level";
+        const auto read = [&] { return level ? progress.Level() : progress.Coins(); };
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(read(), c.read);
+        int warnings = 0;
+        for (const auto& line : tw->log().lines())
+            warnings += line.text.find("outside") != std::string::npos;
+        EXPECT_EQ(warnings, 1) << tw.LogText();
+        EXPECT_EQ(level ? progress.AddLevel(1) : progress.AddCoins(100), c.afterAdd);
+        EXPECT_EQ(read(), c.afterAdd);
+    }
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pa::test {
+
+/// A folder of the running test's own under the system's temporary folder, named by the process
+/// and the test ("pa-<pid>-<Suite>.<Test>-<n>"), made empty when the object is made and removed
+/// with everything in it when the object goes. Two runs of the suite on one machine, or two
+/// tests of one run, never share a file.
+class TestFolder {
+public:
+    TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+    ~TestFolder();
+
+    const std::filesystem::path& Path() const { return m_path; }
+    /// The path of name inside the folder.
+    std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
+    /// The same, as text, for command lines and option structs.
+    std::string File(std::string_view name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace pa::test
