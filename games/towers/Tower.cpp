@@ -18,6 +18,7 @@ constexpr int kPlayerTeam = 1;
 constexpr int kEnemyTeam = 2;
 constexpr int kNeutralTeam = 0;
 constexpr int kOneUnit = -1;
+constexpr std::size_t kVeilSlot = 1;
 
 // The tower's collision box: the first box on its object that is not a trigger.
 pa::BoxCollider* SolidBox(const pa::SceneObject& o) {
@@ -95,7 +96,9 @@ void Tower::Describe(pa::TypeBuilder<Tower>& t) {
         .Field("m_towerText", &Tower::m_towerText)
         .Required()
         .Field("m_towerSubText", &Tower::m_towerSubText)
-        .Field("m_towerSubTextImg", &Tower::m_towerSubTextImg);
+        .Field("m_towerSubTextImg", &Tower::m_towerSubTextImg)
+        .Field("m_labelBack", &Tower::m_labelBack)
+        .Field("m_towerEmptyMat", &Tower::m_towerEmptyMat);
     t.Group("Run time").Field("m_target", &Tower::m_target).ReadOnly();
     t.Check(
         [](const Tower& tw) {
@@ -114,14 +117,36 @@ void Tower::Awake() {
         m_pointerBottom = v->center().y - 0.5f * v->size().y;
         m_pointerTop = v->center().y + 0.5f * v->size().y;
     }
+    if (m_labelBack) m_labelBackMat = m_labelBack->sharedMaterial();
+    if (m_towerText) m_textColor = m_towerText->color();
     AddUnit(true, m_unitsCount);
     if (m_type == TYPE::Generator && m_towerText)
         m_towerText->SetText(std::to_string(m_unitsCount));
+    ShowEmpty();
 }
 
 void Tower::SetUnitsCount(int count) {
     m_unitsCount = count;
     if (m_towerText) m_towerText->SetText(std::to_string(count));
+    ShowEmpty();
+}
+
+void Tower::ShowEmpty() {
+    // A generator with nothing to send can neither start nor join a move: its badge greys out
+    // and a grey veil lies over its pieces (a second material slot, so the team colour that
+    // ChangeMesh gives the first slot stays as it is).
+    const bool empty = m_type == TYPE::Generator && m_unitsCount <= 0 && m_towerEmptyMat;
+    m_looksEmpty = empty;
+    if (m_labelBack) m_labelBack->SetMaterial(empty ? m_towerEmptyMat : m_labelBackMat);
+    if (m_towerText) m_towerText->SetColor(empty ? kEmptyTextColor : m_textColor);
+    if (!m_towerPieceObjsParent) return;
+    for (pa::MeshRenderer* mesh :
+         m_towerPieceObjsParent->GetComponentsInChildren<pa::MeshRenderer>(true)) {
+        if (empty)
+            mesh->SetMaterial(kVeilSlot, m_towerEmptyMat);
+        else if (mesh->materialCount() > kVeilSlot)
+            mesh->SetMaterials({mesh->sharedMaterial(0)});
+    }
 }
 
 int Tower::PieceCount() const {
@@ -287,6 +312,7 @@ void Tower::ChangeTowerTeam(int team) {
     GenerateTowerPiece();
     ChangeMesh(kOwnTeam);
     m_unitsCount = 0;
+    ShowEmpty();
 }
 
 pa::Vec3 Tower::TopPiecePosition() const {
@@ -304,6 +330,7 @@ void Tower::Capture(const pa::Vec3& effectAt) {
     GenerateTowerPiece();
     ChangeMesh(kOwnTeam);
     m_unitsCount = 0;
+    ShowEmpty();
 }
 
 void Tower::OnCollisionEnter(const pa::Contact& contact) {

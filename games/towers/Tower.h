@@ -56,6 +56,8 @@ public:
     static constexpr float kLabelSeconds = 0.5f;
     static constexpr float kSubShownY = -35.0f;
     static constexpr float kSubHiddenY = -4.0f;
+    /// Colour of an empty generator's count.
+    static constexpr pa::Color kEmptyTextColor{0.62f, 0.64f, 0.69f, 1.0f};
 
     /// Raised on every pointer report over a tower: the tower and what happened.
     inline static const pa::ClassEvent<Tower*, GameController::TouchState> OnTowerTouched;
@@ -130,6 +132,8 @@ public:
     /// the collision box): a trigger on the tower's object, authored for a bare tower around its
     /// plinth and label, that rises with the label as the stack grows.
     pa::BoxCollider* PointerVolume() const { return m_pointerVolume.get(); }
+    /// Whether the tower shows the greyed look of a generator with nothing to send.
+    bool LooksEmpty() const { return m_looksEmpty; }
     /// Whether a sending sequence is running.
     bool IsSending() const { return m_sending > 0; }
 
@@ -141,6 +145,7 @@ private:
     void ChangeTowerTeam(int team);
     void Capture(const pa::Vec3& effectAt);
     void FitPointerVolume();
+    void ShowEmpty();
     pa::Vec3 TopPiecePosition() const;
 
     pa::TemplateRef m_towerPieceObj;
@@ -151,6 +156,11 @@ private:
     pa::Ref<pa::TextLabel> m_towerText;
     pa::Ref<pa::TextLabel> m_towerSubText;
     pa::Ref<pa::SceneObject> m_towerSubTextImg;
+    pa::Ref<pa::MeshRenderer> m_labelBack;
+    pa::AssetRef<pa::Material> m_towerEmptyMat;
+    pa::AssetRef<pa::Material> m_labelBackMat;
+    pa::Color m_textColor{1.0f};
+    bool m_looksEmpty = false;
     pa::AssetRef<pa::Material> m_towerTeamoneMat;
     pa::AssetRef<pa::Material> m_towerTeamTwoMat;
     pa::AssetRef<pa::Material> m_towerTeamZeroMat;

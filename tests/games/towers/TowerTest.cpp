@@ -315,4 +315,58 @@ TEST(TowerTeams, ChangeMeshColoursEveryPieceByTeam) {
     EXPECT_EQ(colours(), std::vector<std::string>(3, red)) << "-1 is the tower's own team";
 }
 
+// The first material of every piece, and whether any piece wears a second one over it.
+std::vector<std::string> PieceLooks(const Tower& t) {
+    std::vector<std::string> out;
+    for (const auto* m : t.PieceParent()->GetComponentsInChildren<pa::MeshRenderer>())
+        out.push_back(m->sharedMaterial()->path() +
+                      (m->materialCount() > 1 ? " + " + m->sharedMaterial(1)->path() : ""));
+    return out;
+}
+
+TEST(TowerTeams, AnOperatorLooksLikeAnOperatorWhateverItsTeam) {
+    auto w = MakeWorld();
+    json red = Operator("RedTimes", "Times", 0, 0);
+    red["fields"] = {{"Tower", {{"m_team", 2}}}};
+    Spawn(w.world(),
+          json::array({Operator("Plus", "Plus", 4, 0), red, Generator("RedGen", 2, 2, 8, 0)}));
+    const Tower* neutral = FindTower(w.world(), "Plus");
+    const Tower* enemy = FindTower(w.world(), "RedTimes");
+    const Tower* generator = FindTower(w.world(), "RedGen");
+    ASSERT_EQ(enemy->Team(), 2);
+    const std::string look = PieceLooks(*neutral).front();
+    EXPECT_EQ(PieceLooks(*enemy), std::vector<std::string>(enemy->PieceCount(), look));
+    EXPECT_NE(look, PieceLooks(*generator).front()) << "a red operator is no red tower";
+    EXPECT_NE(look, "data/towers/materials/TeamZero.json");
+}
+
+TEST(TowerTeams, AGeneratorWithNothingToSendIsGreyedUntilAUnitArrives) {
+    auto w = MakeWorld();
+    Spawn(w.world(), json::array({Generator("G", 1, 2, 0, 0), Generator("Far", 1, 1, 30, 0)}));
+    Tower* g = FindTower(w.world(), "G");
+    const pa::MeshRenderer* badge = g->Panel()->FindChild("Back")->GetComponent<pa::MeshRenderer>();
+    const std::string blue = "data/towers/materials/TeamOne.json";
+    const std::string grey = "data/towers/materials/EmptyBadge.json";
+    const std::string back = badge->sharedMaterial()->path();
+    const pa::Color ink = g->TowerText()->color();
+    EXPECT_FALSE(g->LooksEmpty());
+
+    g->MoveUnitsTo(FindTower(w.world(), "Far"));
+    w.RunFor(1.2f);
+    ASSERT_EQ(g->UnitsCount(), 0);
+    ASSERT_EQ(g->PieceCount(), 1) << "the base piece of a tower that has sent everything";
+    EXPECT_TRUE(g->LooksEmpty());
+    EXPECT_EQ(badge->sharedMaterial()->path(), grey);
+    EXPECT_NE(g->TowerText()->color(), ink);
+    g->ChangeMesh(-1);
+    EXPECT_EQ(PieceLooks(*g), std::vector<std::string>(g->PieceCount(), blue + " + " + grey))
+        << "the team colour stays under the veil";
+
+    g->AddUnit(true, -1);
+    EXPECT_FALSE(g->LooksEmpty());
+    EXPECT_EQ(badge->sharedMaterial()->path(), back);
+    EXPECT_EQ(g->TowerText()->color(), ink);
+    EXPECT_EQ(PieceLooks(*g), std::vector<std::string>(g->PieceCount(), blue));
+}
+
 } // namespace
