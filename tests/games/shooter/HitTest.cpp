@@ -9,6 +9,7 @@
 #include "games/shooter/Player.h"
 #include "tests/games/shooter/ShooterKit.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -178,6 +179,36 @@ TEST(ShooterHit, ADeadBodyIsThrownUpFallsThroughTheGroundAfterThreeSecondsAndIsR
     for (const pa::Collider* shape : enemy->GetComponentsInChildren<pa::Collider>(true))
         EXPECT_TRUE(shape->isTrigger());
     EXPECT_TRUE(f.tw.RunUntil([&] { return !ref; }, 5.0f)) << "the pit destroyer takes it whole";
+    EXPECT_EQ(finishes, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShooterHit, AnEnemyKilledByABallCrossesTheFinishLineWithoutLosingTheGame) {
+    Fixture f;
+    Spawn(f.tw.world(), nlohmann::json::array({{{"template", "templates/shooter/Lane.json"}}}));
+    int finishes = 0;
+    Enemy::OnEnemyEnterFinish.In(f.tw.world()).Subscribe(pa::CallbackOwner(f.gm->object()), [&] {
+        ++finishes;
+    });
+    // A grunt a step before the line and a ball of exactly its health rolling into it: the ball
+    // is spent, and the dead body walks on over the line.
+    Enemy* enemy = f.MakeEnemy(2, {0.0f, 0.0f, 2.3f});
+    pa::SceneObject* ball =
+        Spawn(f.tw.world(), nlohmann::json::array({BallAt({0.0f, 0.3f, 0.6f}, "2")}))[0];
+    ball->GetComponent<pa::Rigidbody>()->SetKinematic(false);
+    f.gm->M_player_OnBallShoot(ball);
+    ASSERT_TRUE(f.tw.RunUntil([&] { return f.deaths == 1; }, 1.0f)) << "the ball kills it";
+    float nearest = enemy->transform().position().z;
+    f.tw.RunUntil(
+        [&] {
+            nearest = std::min(nearest, enemy->transform().position().z);
+            return nearest < 1.0f;
+        },
+        Enemy::kFallSeconds - 0.5f);
+    EXPECT_LT(nearest, 1.0f) << "the body went over the line while still solid";
     EXPECT_EQ(finishes, 0);
 }
 

@@ -84,6 +84,25 @@ TEST(ShooterPlayer, ReleasingSpaceShootsTheBallOnceAndAnEmptyHandShootsNothing) 
     EXPECT_EQ(h.shot.size(), 1u);
 }
 
+TEST(ShooterPlayer, ASecondBallStartsAtPowerZeroAfterTheFirstWasShot) {
+    Held h;
+    pa::test::InputDriver keys(h.tw);
+    keys.KeyDown(pa::Key::Space);
+    for (int i = 0; i < 42; ++i) // 42 growth steps: 8.4
+        h.tw.Frame();
+    EXPECT_EQ(h.Label(), "8");
+    keys.KeyUp(pa::Key::Space);
+    ASSERT_EQ(h.shot.size(), 1u);
+
+    keys.KeyDown(pa::Key::Space); // takes a new ball
+    h.tw.Frame();                 // its first growth step
+    ASSERT_NE(h.player->currentBall(), h.shot[0]);
+    EXPECT_FLOAT_EQ(h.player->puffValue, Player::kPuffStep);
+    EXPECT_EQ(h.Label(), "0") << "the power starts again from nothing";
+    EXPECT_NEAR(h.player->currentBall()->transform().localScale().x, 1.0f + kPuff, 1e-5f);
+    EXPECT_EQ(Player::PowerLabel(*h.shot[0])->text(), "8") << "the shot ball keeps its own";
+}
+
 TEST(ShooterPlayer, KeysSlideWithinTheLimitsOnlyWhileActive) {
     Held h;
     pa::test::InputDriver keys(h.tw);

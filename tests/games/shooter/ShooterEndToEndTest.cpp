@@ -87,6 +87,23 @@ TEST(ShooterGame, AnIdlePlayerLosesIsPaidTwentyAndTryAgainReloads) {
     EXPECT_EQ(Progress(g.world()).Coins(), 20) << "nothing is paid twice";
 }
 
+TEST(ShooterGame, KillingTheFirstEnemyBeforeTheSecondSpawnsWinsAtOnce) {
+    Lane g(1, false);
+    g.Tap(g.hud()->startButton());
+    Gustorb::GM& gm = *g.gm();
+    ASSERT_TRUE(g.RunUntil([&] { return !gm.enemies().empty(); }, 3.0f));
+    ASSERT_EQ(gm.enemies().size(), 1u);
+    Gustorb::Enemy& first = *gm.enemies()[0];
+    first.Throw(first.Health());
+    EXPECT_TRUE(gm.isGameOver()) << "1 dead of 1 spawned, whatever the cap";
+    EXPECT_LT(1, gm.enemiesCount);
+    ASSERT_EQ(g.analytics().Events().size(), 2u);
+    EXPECT_TRUE(g.analytics().Events()[1].success);
+    g.Frames(5 * 60);
+    EXPECT_EQ(gm.enemies().size(), 1u) << "the spawners stopped";
+    EXPECT_TRUE(Lane::Shown(g.hud()->winPanel()));
+}
+
 TEST(ShooterGame, AFingerHeldDownForAWholeLevelLosesIt) {
     // The ball in the hand grows without end, but only a shot ball hits: the enemies walk
     // through the hand and over the line.
