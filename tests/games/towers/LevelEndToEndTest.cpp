@@ -25,7 +25,7 @@ using towers_test::Level;
 using towers_test::LinesAmong;
 using State = GameController::DrawingState;
 
-const std::vector<std::string> kOutcomeLines = {"3|0|2", "3|0|3", "Loose", "WIN"};
+const std::vector<std::string> kOutcomeLines = {"4|0|2", "3|0|3", "Loose", "WIN"};
 
 // Every distinct text a label shows while the world runs until done.
 std::vector<std::string> WatchLabel(Level& g, const Tower& t, const std::function<bool()>& done,
@@ -41,7 +41,7 @@ std::vector<std::string> WatchLabel(Level& g, const Tower& t, const std::functio
     return seen;
 }
 
-TEST(TowerLevel, ThreePlusFourTakesTheTowerOfFiveAndWinsTheLevel) {
+TEST(TowerLevel, ThreePlusFourTakesTheTowerOfSixAndWinsTheLevel) {
     Level g("Level2", 2);
     Tower* a = g.tower("A");
     Tower* b = g.tower("B");
@@ -50,7 +50,7 @@ TEST(TowerLevel, ThreePlusFourTakesTheTowerOfFiveAndWinsTheLevel) {
     ASSERT_TRUE(a && b && o && t);
     ASSERT_EQ(a->UnitsCount(), 3);
     ASSERT_EQ(b->UnitsCount(), 4);
-    ASSERT_EQ(t->UnitsCount(), 5);
+    ASSERT_EQ(t->UnitsCount(), 6);
 
     g.PressOn("A");
     g.DragTo("Plus");
@@ -68,10 +68,11 @@ TEST(TowerLevel, ThreePlusFourTakesTheTowerOfFiveAndWinsTheLevel) {
 
     const auto seen = WatchLabel(
         g, *t, [&] { return g.world().log().Contains("WIN"); }, 40.0f);
-    EXPECT_EQ(seen, (std::vector<std::string>{"5", "4", "3", "2", "1", "0", "1", "2"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"6", "5", "4", "3", "2", "1", "0", "1"}));
     EXPECT_EQ(t->Team(), 1);
-    EXPECT_EQ(t->UnitsCount(), 2);
-    EXPECT_EQ(LinesAmong(g.world(), kOutcomeLines), (std::vector<std::string>{"3|0|2", "WIN"}));
+    EXPECT_EQ(t->UnitsCount(), 1);
+    EXPECT_EQ(LinesAmong(g.world(), kOutcomeLines), (std::vector<std::string>{"4|0|2", "WIN"}))
+        << "C's 1 stays unused";
     EXPECT_EQ(g.controller()->drawState(), State::SelectFirstTower);
     EXPECT_EQ(g.controller()->lineCount(), 0) << "the board is cleared for the next move";
     EXPECT_EQ(a->Team(), 1);
