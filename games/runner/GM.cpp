@@ -100,6 +100,7 @@ void GM::Start() {
 }
 
 void GM::Update() {
+    if (m_ui) m_ui->ShowMachineWindow(WindowLeft());
     if (!m_isGameStarted) return;
     MoveWithTouch();
     MoveWithKeyboard();
@@ -177,6 +178,8 @@ void GM::OnCrossMachine(Machine* machine) {
     m_isCrossMachine = true;
     CancelInvoke("CrossMachineTime");
     Invoke("CrossMachineTime", static_cast<float>(m_crossMachineTime));
+    m_windowClosesAt = world().time().time + static_cast<float>(m_crossMachineTime);
+    LightObjectGates(true);
     const bool correct =
         std::any_of(m_correctMachines.begin(), m_correctMachines.end(),
                     [machine](const pa::Ref<Machine>& m) { return m.get() == machine; });
@@ -185,6 +188,33 @@ void GM::OnCrossMachine(Machine* machine) {
 
 void GM::CrossMachineTime() {
     m_isCrossMachine = false;
+    LightObjectGates(false);
+}
+
+void GM::LightObjectGates(bool lit) {
+    for (Gate* gate : world().FindAll<Gate>()) {
+        if (gate->Type == Gate::TYPE::StampObj) gate->SetLit(lit);
+    }
+}
+
+float GM::WindowLeft() const {
+    if (!m_isCrossMachine || m_crossMachineTime <= 0) return 0.0f;
+    const float left = m_windowClosesAt - world().time().time;
+    return std::clamp(left / static_cast<float>(m_crossMachineTime), 0.0f, 1.0f);
+}
+
+RunSummary GM::Summary() const {
+    RunSummary run;
+    run.correctCrossings = m_correctCrossCount;
+    run.correctMachines = static_cast<int>(m_correctMachines.size());
+    run.wrongCrossings = m_wrongCrossCount;
+    if (const Player* player = m_player.get()) {
+        for (const pa::Ref<pa::SceneObject>& slot : player->StampLogoPoses()) {
+            ++run.slots;
+            run.filledSlots += slot && slot->childCount() > 0 ? 1 : 0;
+        }
+    }
+    return run;
 }
 
 } // namespace Loomrun

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/visual/Material.h"
+#include "games/runner/RunRating.h"
 
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
     void CrossMachineTime();
     /// Runs the finish sequence.
     void OnPlayerEnterFinish();
+    /// The share of the open machine window still to run, 1 to 0 (0 while it is closed).
+    float WindowLeft() const;
+    /// The run so far: machines crossed in their window and the cloth's filled slots.
+    RunSummary Summary() const;
     /// Always true: no outcome depends on it.
     bool CheckResult() const { return true; }
 
@@ -77,6 +82,8 @@ public:
     bool m_isCrossMachine = false;
 
 private:
+    float m_windowClosesAt = 0.0f; // game time at which the open window closes
+    void LightObjectGates(bool lit);
     void FlyRunnerToCharacter();
     void HandOver();
 };

@@ -115,7 +115,10 @@ void GM::HandOver() {
     }
     if (pa::SceneObject* fx = m_finishFX.get()) fx->SetActive(true);
     SetAnimatorBool(m_character.get(), "Happy");
-    if (m_ui) m_ui->ShowResult(true, kResultDelay);
+    if (m_ui) {
+        m_ui->ShowRunSummary(Summary());
+        m_ui->ShowResult(true, kResultDelay);
+    }
 }
 
 } // namespace Loomrun

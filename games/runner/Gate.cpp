@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/visual/DecalPainter.h"
+#include "engine/visual/MeshRenderer.h"
 #include "games/runner/Player.h"
 
 #include <limits>
@@ -54,7 +55,19 @@ void Gate::Describe(pa::TypeBuilder<Gate>& t) {
         .Check([](const Gate& g) { return g.Type != TYPE::StampObj || bool(g.m_spawnObj); },
                "an object gate needs the object it places")
         .Field("m_isStampObjActive", &Gate::m_isStampObjActive)
-        .Field("m_isStampLogoActive", &Gate::m_isStampLogoActive);
+        .Field("m_isStampLogoActive", &Gate::m_isStampLogoActive)
+        .Group("Look")
+        .Field("m_litEmission", &Gate::m_litEmission);
+}
+
+void Gate::SetLit(bool lit) {
+    if (lit == m_isLit) return;
+    m_isLit = lit;
+    for (pa::MeshRenderer* part : object().GetComponentsInChildren<pa::MeshRenderer>(true)) {
+        const pa::Material* shared = part->sharedMaterial();
+        const pa::Color own = shared ? shared->emission() : pa::Color(0.0f);
+        part->material().SetEmission(lit ? own + m_litEmission : own);
+    }
 }
 
 void Gate::Report(const pa::Contact& contact) {

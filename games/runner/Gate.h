@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassEvent.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
@@ -61,6 +62,12 @@ public:
     void StampAtPos(Player* player);
     /// Places the object on player's slot nearest the press head when it is empty.
     void StampObjAtPos(Player* player);
+    /// Lights the gate's parts (lit) or gives them back their own look: an object gate is lit
+    /// while the machine window lets it act.
+    void SetLit(bool lit);
+    /// Whether the gate is lit.
+    bool isLit() const { return m_isLit; }
+
     /// The index of the smallest value, the first of equal ones; refuses a missing or empty list
     /// with an ArgumentError for "self".
     static int IndexOfMin(const std::vector<float>* self);
@@ -75,9 +82,12 @@ public:
     pa::TemplateRef m_spawnObj;
     bool m_isStampObjActive = true;
     bool m_isStampLogoActive = true;
+    /// Light added to every part of a lit gate.
+    pa::Color m_litEmission{0.25f, 0.12f, 0.3f, 0.0f};
 
 private:
     void Report(const pa::Contact& contact);
+    bool m_isLit = false;
 };
 
 /// The names of the gate kinds for scene files.

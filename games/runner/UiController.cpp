@@ -26,7 +26,38 @@ void UiController::Describe(pa::TypeBuilder<UiController>& t) {
         .Field("m_startParentObj", &UiController::m_startParentObj)
         .Field("m_levelText", &UiController::m_levelText)
         .Field("m_levelParentObj", &UiController::m_levelParentObj)
-        .Field("m_coinText", &UiController::m_coinText);
+        .Field("m_coinText", &UiController::m_coinText)
+        .Group("Run")
+        .Field("m_windowGroup", &UiController::m_windowGroup)
+        .Field("m_windowFill", &UiController::m_windowFill)
+        .Field("m_machinesText", &UiController::m_machinesText)
+        .Field("m_slotsText", &UiController::m_slotsText)
+        .Field("m_starsObj", &UiController::m_starsObj);
+}
+
+void UiController::ShowMachineWindow(float left) {
+    SetShown(m_windowGroup, left > 0.0f);
+    if (m_windowFill) m_windowFill->SetFillAmount(left);
+}
+
+void UiController::ShowRunSummary(const RunSummary& run) {
+    if (m_machinesText) {
+        m_machinesText->SetText("Green machines: " + std::to_string(run.correctCrossings) + " of " +
+                                std::to_string(run.correctMachines) +
+                                "\nRed machines: " + std::to_string(run.wrongCrossings));
+    }
+    if (m_slotsText) {
+        m_slotsText->SetText("Objects placed: " + std::to_string(run.filledSlots) + " of " +
+                             std::to_string(run.slots));
+    }
+    // Each star of the display holds its lit look as its first child.
+    if (pa::SceneObject* stars = m_starsObj.get()) {
+        const int lit = StarsFor(run);
+        for (int i = 0; i < stars->childCount(); ++i) {
+            pa::SceneObject* star = stars->child(i);
+            if (star->childCount() > 0) star->child(0)->SetActive(i < lit);
+        }
+    }
 }
 
 std::string UiController::LevelSceneName(int level) {

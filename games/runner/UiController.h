@@ -4,7 +4,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "games/runner/RunRating.h"
 
 #include <string>
 
@@ -30,6 +32,10 @@ public:
     void HideAll();
     /// After invokeTime seconds shows the win (status true) or lose panel and pays its reward.
     void ShowResult(bool status, int invokeTime);
+    /// Shows the bar of the open machine window filled by the share left (hidden at 0).
+    void ShowMachineWindow(float left);
+    /// Writes the run's machines and filled slots on the win panel and lights its stars.
+    void ShowRunSummary(const RunSummary& run);
     /// The scene name "Level" followed by level.
     static std::string LevelSceneName(int level);
 
@@ -42,6 +48,11 @@ public:
     pa::Ref<pa::Text> m_levelText;
     pa::Ref<pa::SceneObject> m_levelParentObj;
     pa::Ref<pa::Text> m_coinText;
+    pa::Ref<pa::SceneObject> m_windowGroup;
+    pa::Ref<pa::Image> m_windowFill;
+    pa::Ref<pa::Text> m_machinesText;
+    pa::Ref<pa::Text> m_slotsText;
+    pa::Ref<pa::SceneObject> m_starsObj;
 
 private:
     void OnStartClick();

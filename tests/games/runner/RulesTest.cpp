@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Cloth.h"
 #include "engine/physics/ClothFollower.h"
+#include "engine/ui/Image.h"
+#include "engine/visual/MeshRenderer.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
 #include "games/common/Progress.h"
 #include "games/runner/GM.h"
@@ -15,6 +17,8 @@
 #include "games/runner/Machine.h"
 #include "games/runner/Player.h"
 #include "games/runner/Registration.h"
+#include "games/runner/RunRating.h"
+#include "games/runner/UiController.h"
 #include "tests/support/InputDriver.h"
 #include "tests/support/TestWorld.h"
 
@@ -159,6 +163,70 @@ TEST_F(Window, ASecondMachineInsideTheWindowNeitherCountsNorExtendsIt) {
     EXPECT_FALSE(gm.m_isCrossMachine) << "closes 2 s after the first crossing";
     Machine::OnCrossMachine.Raise(w.world(), &other);
     EXPECT_EQ(gm.m_wrongCrossCount, 1) << "a crossing after the window opens it again";
+}
+
+TEST_F(Window, WhileItIsOpenTheObjectPressesAreLitAndItsBarEmpties) {
+    pa::Material purple;
+    purple.SetColor({0.6f, 0.4f, 0.9f, 1.0f});
+    auto gateOf = [&](const char* name, Gate::TYPE type) -> Gate& {
+        pa::SceneObject& o = w->CreateObject(name);
+        Gate& gate = o.AddComponent<Gate>();
+        gate.Type = type;
+        pa::SceneObject& head = w->CreateObject("Head");
+        head.transform().SetParent(&o, false);
+        head.AddComponent<pa::MeshRenderer>().SetMaterial(&purple);
+        return gate;
+    };
+    Gate& objects = gateOf("Objects", Gate::TYPE::StampObj);
+    Gate& logos = gateOf("Logos", Gate::TYPE::StampLogo);
+    const auto* objectHead = objects.object().child(0)->GetComponent<pa::MeshRenderer>();
+    UiController& ui = w->CreateObject("HUD").AddComponent<UiController>();
+    pa::SceneObject& bar = w->CreateObject("Window Bar");
+    ui.m_windowGroup = &bar;
+    ui.m_windowFill = &bar.AddComponent<pa::Image>();
+    gm.m_ui = &ui;
+    gm.m_crossMachineTime = 2;
+    w.Frame();
+    EXPECT_FALSE(bar.activeSelf()) << "no window, no bar";
+
+    Machine::OnCrossMachine.Raise(w.world(), &other); // a red machine opens it too
+    w.Frame();
+    EXPECT_TRUE(objects.isLit());
+    EXPECT_FALSE(logos.isLit()) << "logo presses do not act inside the window";
+    EXPECT_GT(objectHead->drawnMaterial(0)->emission().r, 0.1f);
+    EXPECT_EQ(purple.emission(), pa::Color(0.0f)) << "the shared look stays";
+    EXPECT_TRUE(bar.activeSelf());
+    EXPECT_NEAR(ui.m_windowFill->fillAmount(), 1.0f, 0.02f);
+    w.RunFor(1.0f);
+    EXPECT_NEAR(ui.m_windowFill->fillAmount(), 0.5f, 0.02f) << "half the window is left";
+    EXPECT_NEAR(gm.WindowLeft(), ui.m_windowFill->fillAmount(), 0.01f);
+
+    w.RunFor(1.05f);
+    ASSERT_FALSE(gm.m_isCrossMachine);
+    EXPECT_FALSE(objects.isLit());
+    EXPECT_EQ(objectHead->drawnMaterial(0)->emission(), purple.emission());
+    EXPECT_FALSE(bar.activeSelf()) << "the bar goes with the window";
+}
+
+TEST(RunRating, EveryFaultCostsAStarDownToOne) {
+    struct Case {
+        RunSummary run;
+        int stars;
+    };
+    // correct crossings, correct machines, wrong crossings, filled slots, slots.
+    const Case cases[] = {
+        {{1, 1, 0, 3, 9}, 3}, {{2, 2, 0, 1, 9}, 3},
+        {{0, 0, 0, 2, 9}, 3},                       // a level without green machines
+        {{1, 2, 0, 4, 9}, 2},                       // one green machine missed
+        {{1, 1, 1, 4, 9}, 2},                       // a red machine crossed
+        {{1, 1, 0, 0, 9}, 2},                       // nothing placed
+        {{0, 2, 0, 4, 9}, 1}, {{0, 1, 2, 0, 9}, 1}, // many faults still leave one star
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StarsFor(c.run), c.stars)
+            << c.run.correctCrossings << " of " << c.run.correctMachines << " green, "
+            << c.run.wrongCrossings << " red, " << c.run.filledSlots << " filled";
+    }
 }
 
 TEST(RunnerCloth, StaysOnItsPolesAndFiniteOverALongSteeredRun) {

@@ -119,6 +119,13 @@ TEST(RunnerRun, UnsteeredRunPaintsItsLaneFillsInsideTheWindowAndPaysAtTheFinish)
     EXPECT_EQ(progress.Level(), 2);
     EXPECT_EQ(progress.Coins(), 100);
     ASSERT_TRUE(gm.m_ui->m_winPanel->activeSelf());
+    // The result tells what the run did: its machines, its filled slots and its stars.
+    EXPECT_EQ(gm.m_ui->m_machinesText->text(), "Green machines: 1 of 1\nRed machines: 0");
+    EXPECT_EQ(gm.m_ui->m_slotsText->text(), "Objects placed: " + std::to_string(placed) + " of 9");
+    int lit = 0;
+    for (int i = 0; i < gm.m_ui->m_starsObj->childCount(); ++i)
+        lit += gm.m_ui->m_starsObj->child(i)->child(0)->activeSelf();
+    EXPECT_EQ(lit, 3);
 
     play.TapButton(*gm.m_ui->m_winBtn);
     EXPECT_EQ(progress.SceneName(), "Level2");
