@@ -133,6 +133,49 @@ TEST(RunnerRun, UnsteeredRunPaintsItsLaneFillsInsideTheWindowAndPaysAtTheFinish)
     EXPECT_EQ(play.world().Service<pa::SceneManager>().activeName(), "Level2");
 }
 
+TEST(RunnerRun, NoClothSlotEverHoldsTwoObjectsOnAnyLevel) {
+    RunnerPlay play;
+    RunnerBot bot;
+    auto& scenes = play.world().Service<pa::SceneManager>();
+    const Progress progress(play.world());
+    int placed = 0;
+    ASSERT_TRUE(play.RunUntil(
+        [&] {
+            bot.BeforeFrame(play.world());
+            const GM* gm = play.world().FindFirst<GM>();
+            const Player* runner = gm ? gm->m_player.get() : nullptr;
+            if (runner && runner->object().activeSelf()) {
+                for (const auto& slot : runner->StampLogoPoses()) {
+                    EXPECT_LE(slot->childCount(), 1)
+                        << scenes.activeName() << " slot " << slot->name() << " stacks";
+                }
+                placed = std::max(placed, PlacedOnCloth(*runner));
+            }
+            return progress.Level() == 6 || ::testing::Test::HasFailure();
+        },
+        5 * 25.0f));
+    EXPECT_GT(placed, 0) << "the object presses placed something";
+}
+
+TEST(RunnerRun, NextAtTheLastLevelOpensTheLastSceneByName) {
+    RunnerPlay play;
+    auto& scenes = play.world().Service<pa::SceneManager>();
+    Progress progress(play.world());
+    const int count = scenes.sceneCount();
+    ASSERT_EQ(count, 5);
+    // A random draw would hit the last scene now and then: ask several times.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        progress.SetLevel(count);
+        UiController& ui = *play.gm().m_ui;
+        ui.m_winPanel->SetActive(true);
+        play.Frame();
+        play.TapButton(*ui.m_winBtn);
+        EXPECT_EQ(progress.SceneName(), "Level5") << "attempt " << attempt;
+        play.RunUntil([&] { return !scenes.loadPending(); }, 1.0f);
+        EXPECT_EQ(scenes.activeName(), "Level5") << "attempt " << attempt;
+    }
+}
+
 TEST(RunnerRun, SavedSceneNameRedirectsAFreshLevelScene) {
     RunnerPlay play("", "Level3");
     EXPECT_EQ(play.world().Service<pa::SceneManager>().activeName(), "Level3");
