@@ -7,6 +7,7 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/visual/VisualTypes.h"
 #include "games/towers/GameController.h"
+#include "games/towers/MoveGuide.h"
 #include "games/towers/TargetArrow.h"
 #include "games/towers/Tower.h"
 #include "games/towers/UiController.h"
@@ -27,4 +28,5 @@ void RegisterTowersTypes() {
     r.AddComponent<TargetArrow>("TargetArrow");
     r.AddComponent<GameController>("GameController");
     r.AddComponent<UiController>("UiController");
+    r.AddComponent<MoveGuide>("MoveGuide");
 }

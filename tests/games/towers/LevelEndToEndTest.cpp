@@ -10,6 +10,7 @@
 #include "engine/visual/TextLabel.h"
 #include "games/common/Progress.h"
 #include "games/towers/GameController.h"
+#include "games/towers/MoveGuide.h"
 #include "games/towers/Tower.h"
 #include "games/towers/UiController.h"
 #include "games/towers/Unit.h"
@@ -167,6 +168,45 @@ TEST(TowerLevel, AMoveDrawnOverTheNumberBadgesIsOneMove) {
     EXPECT_EQ(g.controller()->targetTower(), g.tower("Red"));
     EXPECT_TRUE(g.RunUntil([&] { return Level::Shown(g.hud()->winPanel()); }, 30.0f));
     EXPECT_FALSE(g.world().log().Contains("Loose"));
+}
+
+TEST(TowerLevel, TheFirstLevelShowsTheWholeMoveWithAHandUntilOneIsMade) {
+    Level g("Level1");
+    const MoveGuide* guide = g.world().FindFirst<MoveGuide>();
+    ASSERT_NE(guide, nullptr);
+    const pa::SceneObject* hand = g.world().FindObject("Move Guide")->child(0);
+    // Over one round the hand (drawn a little beside the point it shows) passes over Left, Plus,
+    // Right, Plus again and Red, in this order.
+    std::vector<std::string> visited;
+    g.RunUntil(
+        [&] {
+            for (const char* name : {"Left", "Plus", "Right", "Red"}) {
+                const pa::Vec3 p = hand->transform().position();
+                const pa::Vec3 t = g.tower(name)->transform().position();
+                if (glm::distance(pa::Vec2(p.x, p.z), pa::Vec2(t.x, t.z)) < 1.5f &&
+                    (visited.empty() || visited.back() != name))
+                    visited.emplace_back(name);
+            }
+            return visited.size() >= 5;
+        },
+        10.0f);
+    EXPECT_EQ(visited, (std::vector<std::string>{"Left", "Plus", "Right", "Plus", "Red"}));
+    EXPECT_TRUE(Level::Shown(hand));
+
+    // It steps aside while the finger is down and comes back when a try ends without a move.
+    g.PressOn("Left");
+    g.DragTo("Plus");
+    EXPECT_FALSE(Level::Shown(hand));
+    g.Release();
+    g.RunFor(0.2f);
+    EXPECT_TRUE(Level::Shown(hand));
+    EXPECT_LT(guide->roundTime(), 0.3f) << "the round starts again";
+
+    // A made move ends it for good.
+    g.Move("Left", "Plus", "Right", "Red");
+    g.RunFor(1.0f);
+    EXPECT_TRUE(guide->finished());
+    EXPECT_FALSE(Level::Shown(hand));
 }
 
 class EveryShippedTower : public ::testing::TestWithParam<int> {};
