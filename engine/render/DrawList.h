@@ -48,6 +48,8 @@ struct LabelDraw {
     float size = 0.5f;
     Color color{1.0f};
     bool faceCamera = true;
+    float outlineWidth = 0.0f; ///< world units around the letters; 0 draws none
+    Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 /// One particle: a soft round spot facing the camera.

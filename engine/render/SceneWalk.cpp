@@ -143,8 +143,14 @@ void SceneWalk::Visit(const SceneObject& object, const Mat4& parentDraw, const A
         } else if (auto* label = dynamic_cast<const TextLabel*>(c)) {
             if (label->text().empty()) continue;
             float scale = glm::length(Vec3(draw[1]));
-            m_list.labels.push_back({&label->text(), Vec3(draw[3]), object.transform().rotation(),
-                                     label->size() * scale, label->color(), label->faceCamera()});
+            LabelDraw& d = m_list.labels.emplace_back();
+            d = {&label->text(),        Vec3(draw[3]),  object.transform().rotation(),
+                 label->size() * scale, label->color(), label->faceCamera()};
+            if (label->outline()) {
+                d.outlineWidth = label->outlineWidth() * d.size;
+                d.outlineColor = label->outlineColor();
+                d.outlineColor.a *= d.color.a; // a faded label fades its rim too
+            }
         } else if (auto* fx = dynamic_cast<const ParticleEffect*>(c)) {
             for (const Particle& p : fx->particles()) {
                 if (p.color.a <= 0.0f || p.size <= 0.0f) continue;

@@ -8,7 +8,11 @@ void TextLabel::Describe(TypeBuilder<TextLabel>& t) {
     t.Field("text", &TextLabel::text, &TextLabel::SetText)
         .Field("color", &TextLabel::color, &TextLabel::SetColor)
         .Field("size", &TextLabel::size, &TextLabel::SetSize)
-        .Field("faceCamera", &TextLabel::faceCamera, &TextLabel::SetFaceCamera);
+        .Field("faceCamera", &TextLabel::faceCamera, &TextLabel::SetFaceCamera)
+        .Field("outline", &TextLabel::outline, &TextLabel::SetOutline)
+        .Field("outlineColor", &TextLabel::outlineColor, &TextLabel::SetOutlineColor)
+        .Field("outlineWidth", &TextLabel::outlineWidth, &TextLabel::SetOutlineWidth)
+        .Range(0.0f, 0.5f);
 }
 
 } // namespace pa

@@ -30,12 +30,27 @@ public:
     bool faceCamera() const { return m_faceCamera; }
     /// Switches turning to the camera.
     void SetFaceCamera(bool face) { m_faceCamera = face; }
+    /// Whether a rim of outlineColor is drawn around the letters, so they read on any ground.
+    bool outline() const { return m_outline; }
+    /// Switches the outline.
+    void SetOutline(bool on) { m_outline = on; }
+    /// Colour of the outline.
+    const Color& outlineColor() const { return m_outlineColor; }
+    /// Sets the outline colour.
+    void SetOutlineColor(const Color& color) { m_outlineColor = color; }
+    /// Thickness of the outline as a share of the line height, so it grows with the label.
+    float outlineWidth() const { return m_outlineWidth; }
+    /// Sets the outline thickness (share of the line height).
+    void SetOutlineWidth(float width) { m_outlineWidth = width; }
 
 private:
     std::string m_text;
     Color m_color{1.0f, 1.0f, 1.0f, 1.0f};
     float m_size = 0.5f;
     bool m_faceCamera = true;
+    bool m_outline = false;
+    Color m_outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float m_outlineWidth = 0.08f;
 };
 
 } // namespace pa

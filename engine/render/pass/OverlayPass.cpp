@@ -27,14 +27,24 @@ void OverlayPass::Gather(const DrawList& list, const FrameContext& frame, const 
         const Vec3 right = (label.faceCamera ? frame.right : label.rotation * kRight) * label.size;
         const Vec3 up = (label.faceCamera ? frame.up : label.rotation * kUp) * label.size;
         quads.Begin(fontTexture, true);
-        for (const GlyphQuad& q : m_glyphs) {
-            const Vec3 a = label.position + right * q.min.x + up * q.min.y;
-            const Vec3 b = label.position + right * q.max.x + up * q.min.y;
-            const Vec3 c = label.position + right * q.max.x + up * q.max.y;
-            const Vec3 d = label.position + right * q.min.x + up * q.max.y;
-            // Atlas rows run from the top: a glyph's bottom edge is its larger v.
-            quads.Quad(a, b, c, d, {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, label.color);
+        auto letters = [&](const Vec3& at, const Color& color) {
+            for (const GlyphQuad& q : m_glyphs) {
+                const Vec3 a = at + right * q.min.x + up * q.min.y;
+                const Vec3 b = at + right * q.max.x + up * q.min.y;
+                const Vec3 c = at + right * q.max.x + up * q.max.y;
+                const Vec3 d = at + right * q.min.x + up * q.max.y;
+                // Atlas rows run from the top: a glyph's bottom edge is its larger v.
+                quads.Quad(a, b, c, d, {q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y}, color);
+            }
+        };
+        if (label.outlineWidth > 0.0f) {
+            // The rim: the letters in the outline colour, shifted eight ways in the label's plane.
+            const Vec3 x = glm::normalize(right) * label.outlineWidth;
+            const Vec3 y = glm::normalize(up) * label.outlineWidth;
+            for (const Vec3& shift : {-x, x, -y, y, -x - y, x + y, -x + y, x - y})
+                letters(label.position + shift, label.outlineColor);
         }
+        letters(label.position, label.color);
         quads.End();
     }
     m_endRun = quads.runCount();

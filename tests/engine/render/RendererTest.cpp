@@ -103,6 +103,13 @@ TEST_F(RendererTest, ScreenshotShowsKnownObjectsWhereTheyStand) {
     auto& label = sign.AddComponent<TextLabel>();
     label.SetText("88");
     label.SetSize(1.5f);
+    SceneObject& rimmed = w->CreateObject("rimmed");
+    rimmed.transform().SetPosition({0, 3.2f, 3});
+    auto& rim = rimmed.AddComponent<TextLabel>();
+    rim.SetText("8");
+    rim.SetSize(1.5f);
+    rim.SetOutline(true);
+    rim.SetOutlineWidth(0.1f);
 
     std::string path = ::testing::TempDir() + "pa-render/screenshot.png";
     ASSERT_TRUE(RenderToPng(w.world(), kWidth, kHeight, path, *m_platform)) << w.LogText();
@@ -164,6 +171,19 @@ TEST_F(RendererTest, ScreenshotShowsKnownObjectsWhereTheyStand) {
         }
     }
     EXPECT_GT(white, 30) << "no label text around its anchor";
+
+    // An outlined label: white letters inside a black rim.
+    int rimWhite = 0, rimDark = 0;
+    at = pixel({0, 3.2f, 3});
+    for (int dx = -20; dx <= 20; ++dx) {
+        for (int dy = -20; dy <= 20; ++dy) {
+            Rgb c = At(shot, at + Vec3(static_cast<float>(dx), static_cast<float>(dy), 0));
+            rimWhite += c.r > 230 && c.g > 230 && c.b > 230;
+            rimDark += c.r < 25 && c.g < 25 && c.b < 25;
+        }
+    }
+    EXPECT_GT(rimWhite, 20) << "the letters";
+    EXPECT_GT(rimDark, 20) << "no rim around the outlined label";
 }
 
 TEST_F(RendererTest, TheInterfaceIsDrawnOverTheSceneWithFillsShapesAndText) {

@@ -53,6 +53,7 @@ TEST_F(SceneWalkFixture, CountsWhatIsActiveAndEnabled) {
     EXPECT_EQ(list.lines.size(), 2u);
     ASSERT_EQ(list.labels.size(), 1u);
     EXPECT_EQ(*list.labels[0].text, "12");
+    EXPECT_EQ(list.labels[0].outlineWidth, 0.0f) << "no rim unless asked for";
     EXPECT_TRUE(list.outlines.empty());
     EXPECT_TRUE(list.shadows.empty());
 }
@@ -73,6 +74,24 @@ TEST_F(SceneWalkFixture, AnOutlineCoversTheMeshesOfItsObjectAndChildrenWhileOn) 
 
     outline.SetEnabled(false);
     EXPECT_TRUE(walk.Collect(w.world(), 540, 960).outlines.empty());
+}
+
+TEST_F(SceneWalkFixture, AnOutlinedLabelsRimGrowsWithItsSizeAndFadesWithIt) {
+    SceneObject& o = w->CreateObject("power");
+    o.transform().SetLocalScale(Vec3(3.0f));
+    auto& label = o.AddComponent<TextLabel>();
+    label.SetText("60");
+    label.SetSize(0.5f);
+    label.SetColor({1, 1, 1, 0.5f});
+    label.SetOutline(true);
+    label.SetOutlineColor({0.1f, 0.1f, 0.2f, 1});
+    label.SetOutlineWidth(0.1f);
+
+    const DrawList& list = walk.Collect(w.world(), 540, 960);
+    ASSERT_EQ(list.labels.size(), 1u);
+    EXPECT_NEAR(list.labels[0].size, 1.5f, 1e-5f);
+    EXPECT_NEAR(list.labels[0].outlineWidth, 0.15f, 1e-5f);
+    EXPECT_EQ(list.labels[0].outlineColor, Color(0.1f, 0.1f, 0.2f, 0.5f));
 }
 
 TEST_F(SceneWalkFixture, WorldAndLocalLinePointsEndUpInTheWorld) {
