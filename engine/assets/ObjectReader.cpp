@@ -292,7 +292,17 @@ void ObjectReader::ReadFields() {
     ctx.file = m_file;
     ReferencingResolver resolver(m_assets, ctx);
     ctx.assets = &resolver;
-    ctx.findObject = [this](const std::string& id) { return FindById(id); };
+    ctx.findObject = [this, &ctx](const std::string& id) {
+        SceneObject* o = FindById(id);
+        // A name that several objects share names none of them: say so rather than "no object".
+        const std::string head = id.substr(0, id.find('/'));
+        if (auto it = m_names.find(head);
+            !o && !m_ids.contains(head) && it != m_names.end() && it->second.size() > 1) {
+            ctx.Fail("\"" + head + "\" names " + std::to_string(it->second.size()) +
+                     " objects in this file: refer to one by its \"id\"");
+        }
+        return o;
+    };
     for (const PendingFields& p : m_pending) {
         std::vector<std::unique_ptr<ReadContext::Scope>> scopes;
         EnterAll(ctx, p.where, scopes);

@@ -195,6 +195,12 @@ TEST_F(BrokenFiles, EveryErrorNamesTheFileThePlaceAndTheProblem) {
          "scenes/Bad.json: /objects/0/components/0/fields/label: expected a string, got number"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"target": "B"}}]}]})",
          "/objects/0/components/0/fields/target: no object \"B\" in this file"},
+        // Names are used only when unique in the file; a shared one is refused, not guessed.
+        {R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"target": "B"}}]}, {"name": "B"}, {"name": "B"}]})",
+         "scenes/Bad.json: /objects/0/components/0/fields/target: \"B\" names 2 objects in this "
+         "file: refer to one by its \"id\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"target": "B/C"}}]}, {"name": "B", "children": [{"name": "C"}]}, {"name": "B"}]})",
+         "/objects/0/components/0/fields/target: \"B\" names 2 objects in this file"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Fixture.Probe", "fields": {"kind": "data/None.json"}}]}]})",
          "scenes/Bad.json: /objects/0/components/0/fields/kind: cannot load the data asset "
          "\"data/None.json\": data/None.json: cannot open the file"},
