@@ -8,10 +8,7 @@ void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
     if (m_object->unborn() || !m_object->activeInHierarchy()) return;
-    if (enabled)
-        world().EnableHooks(*this);
-    else
-        world().DisableHooks(*this);
+    world().Transition(*this, enabled ? Stage::Enabled : Stage::Disabled);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,16 @@ struct TypeInfo;
 /// while the component is enabled and its object is active in the hierarchy.
 class Component : public Object {
 public:
+    /// Where a component is in its life; the world moves it on, running the hooks in between.
+    enum class Stage : std::uint8_t {
+        Created,  ///< no hook has run
+        Awake,    ///< Awake ran; not enabled, never started
+        Enabled,  ///< OnEnable ran; Start is due
+        Started,  ///< Start ran and the component is enabled: it gets the frame hooks
+        Disabled, ///< OnDisable ran after Start; Start never runs again
+        Destroyed ///< OnDestroy ran
+    };
+
     Component() = default;
     ~Component() override = default;
 
@@ -67,6 +78,8 @@ public:
     void SetEnabled(bool enabled);
     /// True when enabled and the object is active in the hierarchy.
     bool isActiveAndEnabled() const;
+    /// Where the component is in its life.
+    Stage stage() const { return m_stage; }
 
     /// The object the component is attached to.
     SceneObject& object() const { return *m_object; }
@@ -105,11 +118,7 @@ private:
     SceneObject* m_object = nullptr;
     const TypeInfo* m_type = nullptr;
     bool m_enabled = true;
-    bool m_awoken = false;
-    bool m_enabledCalled = false; // OnEnable ran and OnDisable has not yet
-    bool m_started = false;
-    bool m_startQueued = false;
-    bool m_destroyed = false;     // OnDestroy ran
+    Stage m_stage = Stage::Created;
     std::size_t m_worldIndex = 0; // position in the world's component list
     std::size_t m_indexSlot = 0;  // position in its class's list of the world's ComponentIndex
 };

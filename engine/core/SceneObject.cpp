@@ -8,7 +8,7 @@
 
 namespace pa {
 
-SceneObject::SceneObject(World& world, Scene& scene, std::string name)
+SceneObject::SceneObject(Key, World& world, Scene& scene, std::string name)
     : m_world(&world), m_scene(&scene), m_name(std::move(name)), m_transform(*this) {}
 
 SceneObject::~SceneObject() = default;
@@ -69,7 +69,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, const TypeI
     c.m_type = type;
     m_components.push_back(std::move(component));
     m_world->Register(c);
-    if (!m_unborn) m_world->AttachHooks(c);
+    if (m_stage != Stage::Unborn) m_world->Transition(c, Component::Stage::Enabled);
     return c;
 }
 

@@ -2,8 +2,10 @@
 
 #include "engine/core/Handles.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SlotMap.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,19 @@ struct TypeInfo;
 /// and its components. Created and destroyed through the World.
 class SceneObject : public Object {
 public:
+    /// Where an object is in its life.
+    enum class Stage : std::uint8_t {
+        Unborn, ///< made by a loader: its components get no hooks until World::Awaken
+        Live,   ///< its components follow their flags and its activity
+        Dying   ///< being destroyed: no component of it starts again
+    };
+
+    /// Only the world makes objects: the key that opens the constructor.
+    class Key {
+        friend class World;
+        Key() = default;
+    };
+    SceneObject(Key, World& world, Scene& scene, std::string name);
     ~SceneObject() override;
 
     /// The object's name.
@@ -83,8 +98,12 @@ public:
     /// All components in the order they were added.
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
+    /// Where the object is in its life.
+    Stage stage() const { return m_stage; }
     /// True until World::Awaken ran for an object created by a loader.
-    bool unborn() const { return m_unborn; }
+    bool unborn() const { return m_stage == Stage::Unborn; }
+    /// True once its destruction began (it is freed at the latest at the end of the frame).
+    bool dying() const { return m_stage == Stage::Dying; }
 
     /// A reference that reads as none once the object is destroyed.
     Ref<SceneObject> ref() { return Ref<SceneObject>(this); }
@@ -94,7 +113,6 @@ private:
     friend class Transform;
     friend class Scene;
     friend class MoveLog;
-    SceneObject(World& world, Scene& scene, std::string name);
 
     template <class T, class F> bool VisitDepthFirst(bool includeInactive, F&& f) const;
     Component& Attach(std::unique_ptr<Component> component, const TypeInfo* type);
@@ -106,9 +124,9 @@ private:
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
-    bool m_unborn = false; // created by a loader; no hooks until World::Awaken
-    bool m_dying = false;
-    bool m_moveNoted = false; // waiting in the world's MoveLog
+    Stage m_stage = Stage::Live;
+    SlotMap<std::unique_ptr<SceneObject>>::Id m_storage; // its place in the world's storage
+    bool m_moveNoted = false;                            // waiting in the world's MoveLog
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

@@ -143,7 +143,7 @@ template <class F> void World::ForEachLive(F&& f) {
     const std::size_t n = m_components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = m_components[i];
-        if (c && c->m_started && c->m_enabledCalled && RunsNow(*c)) f(*c);
+        if (c && c->m_stage == Component::Stage::Started && RunsNow(*c)) f(*c);
     }
 }
 
@@ -152,12 +152,7 @@ void World::RunStarts() {
         std::vector<Ref<Component>> batch;
         batch.swap(m_startQueue);
         for (const Ref<Component>& r : batch) {
-            Component* c = r.get();
-            if (!c) continue;
-            c->m_startQueued = false;
-            if (c->m_started || !c->m_enabledCalled) continue;
-            c->m_started = true;
-            PA_GUARDED(*c, "Start", c->Start());
+            if (Component* c = r.get()) Transition(*c, Component::Stage::Started);
         }
     }
 }
@@ -248,15 +243,17 @@ SceneObject* World::FindObject(std::string_view name) const {
 SceneObject& World::NewObject(std::string name, SceneObject* parent, Scene* scene, bool unborn) {
     if (parent) scene = parent->m_scene;
     if (!scene) scene = m_active;
-    auto* o = new SceneObject(*this, *scene, std::move(name));
+    auto owned = std::make_unique<SceneObject>(SceneObject::Key{}, *this, *scene, std::move(name));
+    SceneObject* o = owned.get();
+    o->m_storage = m_objects.Insert(std::move(owned));
     o->m_handles = &m_handles;
     o->m_handle = m_handles.Acquire(o);
-    o->m_unborn = unborn;
+    o->m_stage = unborn ? SceneObject::Stage::Unborn : SceneObject::Stage::Live;
     o->m_parent = parent;
     // A child made under an object being destroyed goes with it and never starts: it gets no
     // hooks, so nothing it would register outlives it.
-    if (parent && parent->m_dying) {
-        o->m_dying = true;
+    if (parent && parent->dying()) {
+        o->m_stage = SceneObject::Stage::Dying;
         o->m_destroyPending = true;
     }
     o->m_activeInHierarchy =
@@ -281,39 +278,55 @@ void World::Register(Component& c) {
     m_index.Add(c);
 }
 
-void World::AttachHooks(Component& c) {
-    SceneObject& o = c.object();
-    if (o.m_dying || !o.activeInHierarchy()) return;
+bool World::Transition(Component& c, Component::Stage to) {
+    using Stage = Component::Stage;
     const Ref<Component> alive(&c);
-    if (!c.m_awoken) {
-        c.m_awoken = true;
+    const SceneObject& o = *c.m_object;
+    switch (to) {
+    case Stage::Created:
+        return true;
+    case Stage::Awake:
+        // Once, when the object is first active after the component was created.
+        if (c.m_stage != Stage::Created || o.m_stage != SceneObject::Stage::Live ||
+            !o.activeInHierarchy())
+            return true;
+        c.m_stage = Stage::Awake;
         PA_GUARDED(c, "Awake", c.Awake());
+        return bool(alive);
+    case Stage::Enabled:
+        // As far towards enabled as the flags allow: awake, then enabled if it is switched on.
+        if (!Transition(c, Stage::Awake)) return false;
+        if (c.m_stage != Stage::Awake && c.m_stage != Stage::Disabled) return true;
+        if (!c.m_enabled || o.m_stage != SceneObject::Stage::Live || !o.activeInHierarchy())
+            return true;
+        c.m_stage = c.m_stage == Stage::Disabled ? Stage::Started : Stage::Enabled;
+        PA_GUARDED(c, "OnEnable", c.OnEnable());
+        if (!alive) return false;
+        if (c.m_stage == Stage::Enabled) m_startQueue.emplace_back(&c);
+        return true;
+    case Stage::Started:
+        if (c.m_stage != Stage::Enabled) return true;
+        c.m_stage = Stage::Started;
+        PA_GUARDED(c, "Start", c.Start());
+        return bool(alive);
+    case Stage::Disabled:
+        // Out of the enabled stages; one that never started may still start later.
+        if (c.m_stage == Stage::Enabled)
+            c.m_stage = Stage::Awake;
+        else if (c.m_stage == Stage::Started)
+            c.m_stage = Stage::Disabled;
+        else
+            return true;
+        PA_GUARDED(c, "OnDisable", c.OnDisable());
+        return bool(alive);
+    case Stage::Destroyed:
+        if (!Transition(c, Stage::Disabled)) return false;
+        if (c.m_stage == Stage::Created || c.m_stage == Stage::Destroyed) return true;
+        c.m_stage = Stage::Destroyed;
+        PA_GUARDED(c, "OnDestroy", c.OnDestroy());
+        return bool(alive);
     }
-    if (alive && c.m_enabled && o.activeInHierarchy()) EnableHooks(c);
-}
-
-void World::EnableHooks(Component& c) {
-    if (c.m_enabledCalled || c.m_object->m_dying) return;
-    if (!c.m_awoken) {
-        c.m_awoken = true;
-        PA_GUARDED(c, "Awake", c.Awake());
-        if (!c.m_enabled || !c.m_object->activeInHierarchy()) return;
-    }
-    c.m_enabledCalled = true;
-    PA_GUARDED(c, "OnEnable", c.OnEnable());
-    QueueStart(c);
-}
-
-void World::DisableHooks(Component& c) {
-    if (!c.m_enabledCalled) return;
-    c.m_enabledCalled = false;
-    PA_GUARDED(c, "OnDisable", c.OnDisable());
-}
-
-void World::QueueStart(Component& c) {
-    if (c.m_started || c.m_startQueued) return;
-    c.m_startQueued = true;
-    m_startQueue.emplace_back(&c);
+    return true;
 }
 
 void World::RefreshActive(SceneObject& o, bool parentActive) {
@@ -321,7 +334,7 @@ void World::RefreshActive(SceneObject& o, bool parentActive) {
     if (active == o.m_activeInHierarchy) return;
     o.m_activeInHierarchy = active;
     const Ref<SceneObject> self(&o);
-    if (!o.m_unborn && !o.m_dying) {
+    if (o.m_stage == SceneObject::Stage::Live) {
         std::vector<Ref<Component>> comps;
         for (auto& c : o.m_components)
             comps.emplace_back(c.get());
@@ -329,15 +342,10 @@ void World::RefreshActive(SceneObject& o, bool parentActive) {
             Component* c = r.get();
             if (!c || o.m_activeInHierarchy != active) continue;
             if (active) {
-                if (c->m_enabled)
-                    EnableHooks(*c);
-                else if (!c->m_awoken) {
-                    c->m_awoken = true;
-                    PA_GUARDED(*c, "Awake", c->Awake());
-                }
+                Transition(*c, Component::Stage::Enabled);
             } else {
                 m_scheduler.StopAll(*c);
-                DisableHooks(*c);
+                Transition(*c, Component::Stage::Disabled);
             }
         }
     }
@@ -358,7 +366,8 @@ void World::Awaken(SceneObject& root) {
     };
     collect(root);
     for (const Ref<SceneObject>& r : order) {
-        if (SceneObject* o = r.get()) o->m_unborn = false;
+        SceneObject* o = r.get();
+        if (o && o->m_stage == SceneObject::Stage::Unborn) o->m_stage = SceneObject::Stage::Live;
     }
     for (const Ref<SceneObject>& r : order) {
         SceneObject* o = r.get();
@@ -367,7 +376,7 @@ void World::Awaken(SceneObject& root) {
         for (auto& c : o->m_components)
             comps.emplace_back(c.get());
         for (const Ref<Component>& rc : comps) {
-            if (Component* c = rc.get()) AttachHooks(*c);
+            if (Component* c = rc.get()) Transition(*c, Component::Stage::Enabled);
         }
     }
 }
@@ -375,7 +384,7 @@ void World::Awaken(SceneObject& root) {
 void World::ReparentObject(SceneObject& o, SceneObject* parent) {
     // An object being destroyed stays in its tree (moved out, it would never be freed), and no
     // object joins such a tree (it would be freed with it while still enabled).
-    if (o.m_dying || (parent && parent->m_dying)) return;
+    if (o.dying() || (parent && parent->dying())) return;
     DetachFromParent(o);
     o.m_parent = parent;
     Scene* scene = parent ? parent->m_scene : o.m_scene;
@@ -430,14 +439,8 @@ void World::DestroyImmediate(SceneObject& object) {
 }
 
 void World::DestroyImmediate(Component& component) {
-    if (component.m_object->m_dying) return;
-    const Ref<Component> alive(&component);
-    DisableHooks(component);
-    if (alive && component.m_awoken && !component.m_destroyed) {
-        component.m_destroyed = true;
-        PA_GUARDED(component, "OnDestroy", component.OnDestroy());
-    }
-    if (!alive) return;
+    if (component.m_object->dying()) return;
+    if (!Transition(component, Component::Stage::Destroyed)) return;
     SceneObject& o = component.object();
     KillComponent(component);
     auto& list = o.m_components;
@@ -462,7 +465,7 @@ void World::FlushDestroyQueue() {
 }
 
 void World::DestroyTree(SceneObject& root) {
-    if (root.m_dying) return;
+    if (root.dying()) return;
     const Ref<SceneObject> alive(&root);
     MarkPending(root);
     WindDown(root);
@@ -484,19 +487,16 @@ void World::WindDown(SceneObject& root) {
     };
     collect(root);
     std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
-        o.m_dying = true;
+        o.m_stage = SceneObject::Stage::Dying;
         for (SceneObject* ch : o.m_children)
             mark(*ch);
     };
     mark(root);
     for (const Ref<Component>& r : comps) {
-        if (Component* c = r.get()) DisableHooks(*c);
+        if (Component* c = r.get()) Transition(*c, Component::Stage::Disabled);
     }
     for (const Ref<Component>& r : comps) {
-        Component* c = r.get();
-        if (!c || !c->m_awoken || c->m_destroyed) continue;
-        c->m_destroyed = true;
-        PA_GUARDED(*c, "OnDestroy", c->OnDestroy());
+        if (Component* c = r.get()) Transition(*c, Component::Stage::Destroyed);
     }
 }
 
@@ -521,7 +521,7 @@ void World::FreeObject(SceneObject& o) {
         KillComponent(*c);
     ForServices([&](WorldService& s) { s.OnObjectDestroyed(o); });
     m_handles.Release(o.m_handle);
-    delete &o;
+    m_objects.Erase(o.m_storage); // frees o
 }
 
 // ----------------------------------------------------------------------------------------------

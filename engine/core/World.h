@@ -163,11 +163,10 @@ private:
 
     SceneObject& NewObject(std::string name, SceneObject* parent, Scene* scene, bool unborn);
     void Register(Component& c);
-    void AttachHooks(Component& c);
+    /// The one way a component's stage changes: runs the hooks that lead from where c is towards
+    /// `to`, as far as its flags and its object allow. False when a hook destroyed c.
+    bool Transition(Component& c, Component::Stage to);
     void RefreshActive(SceneObject& o, bool parentActive);
-    void EnableHooks(Component& c);
-    void DisableHooks(Component& c);
-    void QueueStart(Component& c);
     void RunStarts();
     void FreeObject(SceneObject& o);
     void KillComponent(Component& c);
@@ -189,6 +188,7 @@ private:
     Log m_log;
     Scheduler m_scheduler;
 
+    SlotMap<std::unique_ptr<SceneObject>> m_objects; // owns every object of every scene
     std::vector<std::unique_ptr<Scene>> m_scenes;
     Scene* m_active = nullptr;
     Scene* m_persistent = nullptr;

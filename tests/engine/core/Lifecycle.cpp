@@ -52,6 +52,16 @@ public:
     }
 };
 
+// Runs an action from its OnDestroy.
+class OnDestroyAction : public Component {
+public:
+    std::function<void(OnDestroyAction&)> action;
+    void OnDestroy() override {
+        // A copy: the action may free this component.
+        if (auto run = action) run(*this);
+    }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { g_trace = &trace; }
@@ -115,6 +125,97 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpd
                                                "late.Update", "late.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, TheStageFollowsEveryChangeAndStartRunsOnce) {
+    using Stage = Component::Stage;
+    auto& o = w->CreateObject("o");
+    o.SetActive(false);
+    auto& r = o.AddComponent<Recorder>();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Stage stage;
+        std::vector<std::string> hooks;
+    };
+    const Case cases[] = {
+        {"made on an inactive object", [] {}, Stage::Created, {}},
+        {"switched off, then the object is activated",
+         [&] {
+             r.SetEnabled(false);
+             o.SetActive(true);
+         },
+         Stage::Awake,
+         {"r.Awake"}},
+        {"switched on", [&] { r.SetEnabled(true); }, Stage::Enabled, {"r.OnEnable"}},
+        {"switched off before its Start",
+         [&] { r.SetEnabled(false); },
+         Stage::Awake,
+         {"r.OnDisable"}},
+        {"a frame while off", [&] { w.Frame(); }, Stage::Awake, {}},
+        {"on again, then a frame",
+         [&] {
+             r.SetEnabled(true);
+             w.Frame();
+         },
+         Stage::Started,
+         {"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}},
+        {"its object deactivated", [&] { o.SetActive(false); }, Stage::Disabled, {"r.OnDisable"}},
+        {"reactivated, then a frame: no second Start",
+         [&] {
+             o.SetActive(true);
+             w.Frame();
+         },
+         Stage::Started,
+         {"r.OnEnable", "r.Update", "r.LateUpdate"}},
+    };
+    for (const Case& c : cases) {
+        trace.clear();
+        c.act();
+        EXPECT_EQ(r.stage(), c.stage) << c.what;
+        EXPECT_EQ(trace, c.hooks) << c.what;
+    }
+}
+
+TEST_F(LifecycleTest, AnObjectIsUnbornUntilAwakenedAndDyingWhileItGoes) {
+    using Stage = SceneObject::Stage;
+    auto& root = w->CreateUnborn("root", nullptr);
+    auto& r = root.AddComponent<Recorder>();
+    EXPECT_EQ(root.stage(), Stage::Unborn);
+    EXPECT_EQ(r.stage(), Component::Stage::Created);
+    EXPECT_TRUE(trace.empty());
+    w->Awaken(root);
+    EXPECT_EQ(root.stage(), Stage::Live);
+    EXPECT_EQ(r.stage(), Component::Stage::Enabled);
+
+    Stage during = Stage::Live;
+    Component::Stage added = Component::Stage::Destroyed;
+    root.AddComponent<OnDestroyAction>().action = [&](OnDestroyAction& self) {
+        during = self.object().stage();
+        // A component added to a dying object never wakes.
+        added = self.object().AddComponent<Recorder>().stage();
+    };
+    trace.clear();
+    w->DestroyImmediate(root);
+    EXPECT_EQ(during, Stage::Dying);
+    EXPECT_EQ(added, Component::Stage::Created);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+}
+
+// Removes itself, at once, from its own OnEnable.
+class SelfRemover : public Component {
+public:
+    void OnEnable() override { world().DestroyImmediate(*this); }
+};
+
+TEST_F(LifecycleTest, AComponentMayRemoveItselfFromItsOwnOnEnable) {
+    auto& o = w->CreateObject("o");
+    o.SetActive(false);
+    Ref<SelfRemover> gone(o.AddComponent<SelfRemover>());
+    o.SetActive(true);
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(o.components().empty());
+    w.Frames(2); // nothing of it is left to start
+}
+
 TEST_F(LifecycleTest, RefsReadNoneAfterDeferredOrImmediateDestruction) {
     auto& a = w->CreateObject("a");
     auto& b = w->CreateObject("b");
@@ -161,16 +262,6 @@ TEST_F(LifecycleTest, TimedDestroyWaitsItsDelay) {
     w.RunFor(0.1f);
     EXPECT_FALSE(r);
 }
-
-// Runs an action from its OnDestroy.
-class OnDestroyAction : public Component {
-public:
-    std::function<void(OnDestroyAction&)> action;
-    void OnDestroy() override {
-        // A copy: the action may free this component.
-        if (auto run = action) run(*this);
-    }
-};
 
 TEST_F(LifecycleTest, HooksOfADyingTreeMayDestroyCreateAndMoveObjects) {
     // The child's OnDestroy destroys its parent at once: every OnDestroy still runs once.
