@@ -4,6 +4,7 @@
 #include "app/Registration.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/WorldDump.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecorder.h"
@@ -155,7 +156,7 @@ void Session::OpenBuild(const std::string& id, const std::string& scene) {
     auto& assets = m_world->Service<AssetDatabase>();
     const auto available = BuildList::Available(assets);
     if (std::find(available.begin(), available.end(), id) == available.end())
-        throw std::invalid_argument("no game \"" + id + "\" (assets/builds/" + id + ".json)");
+        throw std::invalid_argument("no game " + Excerpt(id) + " (a file assets/builds/ID.json)");
     auto& scenes = m_world->Service<SceneManager>();
     scenes.SetBuild(BuildList::Load(assets, id));
     int index = 0;
@@ -168,7 +169,7 @@ void Session::OpenBuild(const std::string& id, const std::string& scene) {
         index = scenes.build().IndexOf(scene);
     }
     if (index < 0 || index >= scenes.sceneCount())
-        throw std::invalid_argument("game \"" + id + "\" has no scene \"" + scene + "\"");
+        throw std::invalid_argument("game " + Excerpt(id) + " has no scene " + Excerpt(scene));
     if (!scene.empty()) scenes.SetChosen(index);
     scenes.LoadNow(index);
 }

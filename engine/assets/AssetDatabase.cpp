@@ -7,6 +7,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Excerpt.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -100,15 +101,10 @@ json AssetDatabase::ReadJson(const std::string& path) const {
         if (const std::optional<std::string> text = m_overlay(Normalised(path)))
             return ParseJsonDocument(*text, path);
     }
-    std::error_code error;
-    if (std::filesystem::is_directory(full, error))
-        throw LoadError(path + ": is a folder, not a file (" + full.string() + ")");
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw LoadError(path + ": cannot open the file (" + full.string() + ")");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) throw LoadError(path + ": cannot read the file (" + full.string() + ")");
-    return ParseJsonDocument(buf.str(), path);
+    std::string text;
+    if (const FileRead read = ReadFileBytes(full, text); read != FileRead::Ok)
+        throw LoadError(path + ": " + FileReadProblem(read) + " (" + full.string() + ")");
+    return ParseJsonDocument(text, path);
 }
 
 Template& AssetDatabase::LoadTemplate(const std::string& path) {

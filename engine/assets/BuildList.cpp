@@ -92,7 +92,8 @@ BuildList BuildList::Load(AssetDatabase& assets, const std::string& id) {
                          ")");
         }
         if (e.name.empty()) e.name = std::filesystem::path(e.path).stem().string();
-        if (out.IndexOf(e.name) >= 0) ctx.Fail("the scene name \"" + e.name + "\" is used twice");
+        if (out.IndexOf(e.name) >= 0)
+            ctx.Fail("the scene name " + Excerpt(e.name) + " is used twice");
         out.scenes.push_back(std::move(e));
     }
     return out;

@@ -135,12 +135,12 @@ SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject*
                     p.substr(start, end == std::string::npos ? std::string::npos : end - start));
                 start = end == std::string::npos ? p.size() : end + 1;
             }
-            if (!target) Fail(w, "the template has no child \"" + p + "\"");
+            if (!target) Fail(w, "the template has no child " + Excerpt(p));
             for (auto it = ov.begin(); it != ov.end(); ++it) {
                 if (it.key() != "path" && it.key() != "fields" && it.key() != "active" &&
                     it.key() != "position" && it.key() != "rotation" && it.key() != "scale" &&
                     it.key() != "name" && it.key() != "children")
-                    Fail(w, "unknown key \"" + it.key() + "\" in an override");
+                    Fail(w, "unknown key " + Excerpt(it.key()) + " in an override");
             }
             ApplyPlacement(*target, ov, w);
             if (ov.contains("name")) {
@@ -262,7 +262,7 @@ void ObjectReader::Remember(SceneObject& o, const json& desc,
         w.push_back("id");
         if (!desc["id"].is_string()) Fail(w, "\"id\" must be a string");
         const std::string id = desc["id"].get<std::string>();
-        if (!m_ids.emplace(id, &o).second) Fail(w, "the id \"" + id + "\" is used twice");
+        if (!m_ids.emplace(id, &o).second) Fail(w, "the id " + Excerpt(id) + " is used twice");
     }
     m_names[o.name()].push_back(&o);
 }

@@ -1,6 +1,7 @@
 #include "engine/assets/SceneManager.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/World.h"
 
 namespace pa {
@@ -21,7 +22,7 @@ bool SceneManager::LoadScene(int buildIndex) {
 bool SceneManager::LoadScene(const std::string& name) {
     const int index = m_build.IndexOf(name);
     if (index < 0) {
-        world().log().Error("LoadScene: no scene called \"" + name + "\" in the build list");
+        world().log().Error("LoadScene: no scene called " + Excerpt(name) + " in the build list");
         return false;
     }
     m_pending = index;

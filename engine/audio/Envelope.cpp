@@ -7,8 +7,15 @@
 namespace pa {
 
 void Envelope::Describe(TypeBuilder<Envelope>& t) {
-    t.Field("attack", &Envelope::attack).Field("decay", &Envelope::decay);
-    t.Field("sustain", &Envelope::sustain).Range(0.0f, 1.0f).Field("release", &Envelope::release);
+    // Each stage is bounded like a clip's length: the clip is rendered from them at load.
+    t.Field("attack", &Envelope::attack)
+        .Range(0.0f, kMaxSeconds)
+        .Field("decay", &Envelope::decay)
+        .Range(0.0f, kMaxSeconds);
+    t.Field("sustain", &Envelope::sustain)
+        .Range(0.0f, 1.0f)
+        .Field("release", &Envelope::release)
+        .Range(0.0f, kMaxSeconds);
 }
 
 namespace {

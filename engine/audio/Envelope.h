@@ -6,6 +6,8 @@ namespace pa {
 
 /// Attack, decay, sustain, release loudness curve of one synthesised note; times in seconds.
 struct Envelope {
+    /// The longest a stage may last, in seconds (a sound clip's longest length).
+    static constexpr float kMaxSeconds = 60.0f;
     float attack = 0.002f;
     float decay = 0.1f;
     float sustain = 0.0f;

@@ -14,6 +14,8 @@ namespace {
 
 constexpr float kMaxPitch = 8.0f;
 constexpr float kMaxDuration = 60.0f;
+// A music loop is rendered whole at load: five minutes of it at most (85 MB of samples).
+constexpr double kMaxLoopSeconds = 300.0;
 
 } // namespace
 
@@ -61,6 +63,9 @@ std::string SoundClip::Problem(std::string& field) const {
     if (isMusic) {
         field = "music";
         if (!(music.tempo > 0.0f)) return "needs a tempo above 0";
+        if (const double loop = MusicGenerator::LoopSeconds(music); loop > kMaxLoopSeconds)
+            return "its loop lasts " + std::to_string(static_cast<long long>(loop)) +
+                   " s (its chords at its tempo); 300 s at most";
         if (music.scale.empty()) return "needs a scale";
         for (int degree : music.chords)
             if (degree < 0) return "a chord's scale degree is negative";
@@ -86,6 +91,11 @@ std::string SoundClip::Problem(std::string& field) const {
     if (!(patch.Length() > 0.0f)) {
         field = "patch";
         return "its layers never sound (no layer lasts beyond its start)";
+    }
+    if (duration == 0.0f && !(patch.Length() <= kMaxDuration)) {
+        field = "patch";
+        return "its layers last " + std::to_string(patch.Length()) +
+               " seconds; a clip lasts 60 at most";
     }
     return {};
 }

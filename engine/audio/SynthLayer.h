@@ -10,6 +10,9 @@ namespace pa {
 /// One voice of a synthesised sound: an oscillator with a pitch sweep, an optional filter with
 /// its own sweep, and a loudness envelope, placed at a time inside the sound.
 struct SynthLayer {
+    /// The latest a layer may start, and the longest it may hold, in seconds (a sound clip's
+    /// longest length).
+    static constexpr float kMaxSeconds = 60.0f;
     enum class Wave { Sine, Square, Triangle, Saw, Noise };
     enum class Filter { None, LowPass, HighPass, BandPass };
 

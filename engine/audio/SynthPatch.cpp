@@ -7,8 +7,13 @@
 namespace pa {
 
 void SynthLayer::Describe(TypeBuilder<SynthLayer>& t) {
-    t.Field("wave", &SynthLayer::wave).Field("start", &SynthLayer::start);
-    t.Field("hold", &SynthLayer::hold).Field("envelope", &SynthLayer::envelope);
+    // A layer's times size the clip rendered from it at load: each is bounded by a clip's length.
+    t.Field("wave", &SynthLayer::wave)
+        .Field("start", &SynthLayer::start)
+        .Range(0.0f, SynthLayer::kMaxSeconds);
+    t.Field("hold", &SynthLayer::hold)
+        .Range(0.0f, SynthLayer::kMaxSeconds)
+        .Field("envelope", &SynthLayer::envelope);
     t.Field("gain", &SynthLayer::gain).Field("frequency", &SynthLayer::frequency);
     t.Field("frequencyEnd", &SynthLayer::frequencyEnd).Field("sweepShape", &SynthLayer::sweepShape);
     t.Field("duty", &SynthLayer::duty).Range(0.0f, 1.0f);

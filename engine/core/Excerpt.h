@@ -9,8 +9,10 @@ namespace pa {
 /// The longest stretch of an outside value an error message quotes.
 inline constexpr std::size_t kExcerptBytes = 64;
 
-/// text in double quotes for an error message; a longer text is cut to its first kExcerptBytes
-/// bytes and its length is named, so one huge value cannot flood a report.
-std::string Excerpt(std::string_view text);
+/// text in quotes for a message that quotes input (a file's value, a command line's word, a
+/// script's token): a longer text is cut to its first kExcerptBytes bytes and its length is named,
+/// so one huge value cannot flood a report, and control characters are written as escapes
+/// ("\n", "\x00"), so a value cannot start a line of its own. Every message quoting input uses it.
+std::string Excerpt(std::string_view text, char quote = '"');
 
 } // namespace pa

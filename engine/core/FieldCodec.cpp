@@ -1,6 +1,7 @@
 #include "engine/core/FieldCodec.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/SceneObject.h"
 
 #include <cmath>
@@ -49,7 +50,7 @@ int ReadEnum(const json& v, ReadContext& ctx, const std::vector<EnumName>& names
         for (const EnumName& n : names) {
             if (v.get<std::string>() == n.name) return n.value;
         }
-        got = "\"" + v.get<std::string>() + "\"";
+        got = Excerpt(v.get<std::string>());
     } else {
         const int value = ReadInt(v, ctx);
         for (const EnumName& n : names) {
@@ -157,7 +158,7 @@ template <int N> glm::vec<N, float> ReadVec(const json& v, ReadContext& ctx) {
             for (int i = 0; i < N; ++i) {
                 if (it.key() == keys[i]) k = i;
             }
-            if (k < 0) ctx.Fail("unknown component \"" + it.key() + "\"");
+            if (k < 0) ctx.Fail("unknown component " + Excerpt(it.key()));
             ReadContext::Scope s(ctx, it.key());
             out[k] = ReadNumber(it.value(), ctx);
         }
@@ -175,7 +176,7 @@ Vec4 ReadColor(const json& v, ReadContext& ctx) {
         const std::string s = v.get<std::string>();
         const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                         s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-        if (!ok) ctx.Fail("expected a colour like \"#ff8800\", got \"" + s + "\"");
+        if (!ok) ctx.Fail("expected a colour like \"#ff8800\", got " + Excerpt(s));
         auto byte = [&](std::size_t at) {
             return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
         };
@@ -221,7 +222,7 @@ SceneObject* ReadObjectRef(const json& v, ReadContext& ctx) {
         ctx.Fail("expected an object id (a string or {\"ref\": id}) or null");
     }
     SceneObject* o = ctx.findObject ? ctx.findObject(id) : nullptr;
-    if (!o) ctx.Fail("no object \"" + id + "\" in this file");
+    if (!o) ctx.Fail("no object " + Excerpt(id) + " in this file");
     return o;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Excerpt.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 
@@ -90,7 +91,7 @@ void TypeInfo::ReadFields(void* object, const json& values, ReadContext& ctx) co
         ctx.Fail("expected an object of fields, got " + std::string(values.type_name()));
     for (auto it = values.begin(); it != values.end(); ++it) {
         const FieldInfo* f = FindField(it.key());
-        if (!f) ctx.Fail("unknown field \"" + it.key() + "\" of " + name);
+        if (!f) ctx.Fail("unknown field " + Excerpt(it.key()) + " of " + name);
         f->Read(object, it.value(), ctx);
     }
 }

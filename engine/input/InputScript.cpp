@@ -1,5 +1,7 @@
 #include "engine/input/InputScript.h"
 
+#include "engine/core/Excerpt.h"
+#include "engine/core/FileBytes.h"
 #include "engine/core/NumberText.h"
 
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace pa {
@@ -76,20 +79,25 @@ public:
         std::int64_t v = 0;
         auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
         if (ec != std::errc() || end != w.data() + w.size())
-            Fail("expected " + std::string(what) + " (a whole number), got '" + std::string(w) +
-                 "'");
+            Fail("expected " + std::string(what) + " (a whole number), got " + Excerpt(w, '\''));
         return v;
     }
     double Real(const char* what) {
         const std::string_view w = Word(what);
         double v = 0.0;
         if (!ParseReal(w, v) || !std::isfinite(v))
-            Fail("expected " + std::string(what) + " (a number), got '" + std::string(w) + "'");
+            Fail("expected " + std::string(what) + " (a number), got " + Excerpt(w, '\''));
         return v;
     }
-    float Coordinate(const char* what) { return static_cast<float>(Real(what)); }
+    // A position the screen's numbers can hold (beyond them it would become an infinity).
+    float Coordinate(const char* what) {
+        const double v = Real(what);
+        if (std::abs(v) > std::numeric_limits<float>::max())
+            Fail(std::string(what) + " is out of range: " + Number(v));
+        return static_cast<float>(v);
+    }
     void End() {
-        if (!Done()) Fail("unexpected '" + std::string(m_tokens[m_next]) + "' after the event");
+        if (!Done()) Fail("unexpected " + Excerpt(m_tokens[m_next], '\'') + " after the event");
     }
 
 private:
@@ -109,14 +117,15 @@ InputEvent ReadEvent(LineReader& r) {
         else if (action == "up")
             e.kind = InputEvent::Kind::KeyUp;
         else
-            r.Fail("expected 'key down' or 'key up', got 'key " + std::string(action) + "'");
+            r.Fail("expected 'key down' or 'key up', got " +
+                   Excerpt("key " + std::string(action), '\''));
         const std::string name(r.Word("a key name"));
         e.key = KeyFromName(name);
         if (e.key == Key::Unknown) {
             std::string known;
             for (int k = 1; k < static_cast<int>(Key::Count); ++k)
                 known += std::string(k > 1 ? ", " : "") + KeyName(static_cast<Key>(k));
-            r.Fail("unknown key '" + name + "' (keys: " + known + ")");
+            r.Fail("unknown key " + Excerpt(name, '\'') + " (keys: " + known + ")");
         }
     } else if (what == "pointer") {
         const std::string_view action = r.Word("move, down or up");
@@ -127,8 +136,8 @@ InputEvent ReadEvent(LineReader& r) {
         else if (action == "up")
             e.kind = InputEvent::Kind::MouseUp;
         else
-            r.Fail("expected 'pointer move', 'pointer down' or 'pointer up', got 'pointer " +
-                   std::string(action) + "'");
+            r.Fail("expected 'pointer move', 'pointer down' or 'pointer up', got " +
+                   Excerpt("pointer " + std::string(action), '\''));
         e.x = r.Coordinate("x");
         e.y = r.Coordinate("y");
         if (e.kind != InputEvent::Kind::MouseMove && !r.Done()) {
@@ -147,9 +156,8 @@ InputEvent ReadEvent(LineReader& r) {
         else if (action == "cancel")
             e.kind = InputEvent::Kind::TouchCancel;
         else
-            r.Fail(
-                "expected 'touch down', 'touch move', 'touch up' or 'touch cancel', got 'touch " +
-                std::string(action) + "'");
+            r.Fail("expected 'touch down', 'touch move', 'touch up' or 'touch cancel', got " +
+                   Excerpt("touch " + std::string(action), '\''));
         const std::int64_t id = r.Integer("a finger id");
         if (id < 0 || id > 1'000'000) r.Fail("finger id out of range: " + std::to_string(id));
         e.touchId = static_cast<int>(id);
@@ -166,7 +174,7 @@ InputEvent ReadEvent(LineReader& r) {
     } else if (what == "quit") {
         e.kind = InputEvent::Kind::Quit;
     } else {
-        r.Fail("unknown event '" + std::string(what) +
+        r.Fail("unknown event " + Excerpt(what, '\'') +
                "' (expected key, pointer, touch, resize or quit)");
     }
     r.End();
@@ -176,16 +184,20 @@ InputEvent ReadEvent(LineReader& r) {
 } // namespace
 
 InputScript InputScript::Load(const std::string& path) {
-    // A folder opens like a file and reads as nothing, which would pass for an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    std::string text;
+    switch (ReadFileBytes(path, text)) {
+    case FileRead::Ok:
+        break;
+    case FileRead::IsFolder:
         throw InputScriptError(path + ": cannot open: it is a folder, not a script");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputScriptError(path + ": cannot open: " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw InputScriptError(path + ": cannot read: " + std::strerror(errno));
-    return Parse(text.str(), path);
+    case FileRead::CannotOpen:
+        throw InputScriptError(path + ": cannot open: " + std::strerror(errno));
+    case FileRead::TooLarge:
+        throw InputScriptError(path + ": " + FileReadProblem(FileRead::TooLarge));
+    case FileRead::CannotRead:
+        throw InputScriptError(path + ": cannot read: " + std::strerror(errno));
+    }
+    return Parse(text, path);
 }
 
 InputScript InputScript::Parse(std::string_view text, const std::string& name) {
@@ -230,7 +242,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
                        Number(lastSeconds) + ": times must not go backwards");
             lastSeconds = entry.when.seconds;
         } else {
-            r.Fail("a line starts with 'frame N' or 'at SECONDS', not '" + std::string(unit) + "'");
+            r.Fail("a line starts with 'frame N' or 'at SECONDS', not " + Excerpt(unit, '\''));
         }
         entry.event = ReadEvent(r);
         script.m_entries.push_back(entry);

@@ -1,5 +1,7 @@
 #include "engine/render/Bitmap.h"
 
+#include "engine/core/FileBytes.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <system_error>
@@ -12,8 +14,23 @@ bool Bitmap::Load(const std::filesystem::path& path, Bitmap& out, std::string& e
         error = "image file '" + path.string() + "' does not exist";
         return false;
     }
+    std::string bytes;
+    if (const FileRead read = ReadFileBytes(path, bytes); read != FileRead::Ok) {
+        error = "image file '" + path.string() + "' " + FileReadProblem(read);
+        return false;
+    }
     int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+    const auto* raw = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    // A small file may say it holds a picture of gigabytes: its size is read before its pixels.
+    if (stbi_info_from_memory(raw, size, &width, &height, &channels) &&
+        (width > kMaxSide || height > kMaxSide)) {
+        error = "image file '" + path.string() + "' is " + std::to_string(width) + "x" +
+                std::to_string(height) + " pixels; a picture is at most " +
+                std::to_string(kMaxSide) + " on a side";
+        return false;
+    }
+    stbi_uc* data = stbi_load_from_memory(raw, size, &width, &height, &channels, 4);
     if (!data) {
         error = "image file '" + path.string() + "' cannot be read: " + stbi_failure_reason();
         return false;

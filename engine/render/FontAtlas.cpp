@@ -1,7 +1,8 @@
 #include "engine/render/FontAtlas.h"
 
+#include "engine/core/FileBytes.h"
+
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <stb_truetype.h>
 
@@ -43,13 +44,14 @@ std::uint32_t NextCodepoint(std::string_view text, std::size_t& i) {
 } // namespace
 
 std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "font file '" + path.string() + "' cannot be opened";
+    std::string bytes;
+    if (const FileRead read = ReadFileBytes(path, bytes); read != FileRead::Ok) {
+        error = "font file '" + path.string() + "' " +
+                (read == FileRead::CannotOpen ? std::string("cannot be opened")
+                                              : FileReadProblem(read));
         return nullptr;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
+    std::vector<unsigned char> data(bytes.begin(), bytes.end());
     stbtt_fontinfo info;
     if (data.empty() || stbtt_GetFontOffsetForIndex(data.data(), 0) < 0 ||
         !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {

@@ -1,5 +1,6 @@
 #include "engine/ui/Sprite.h"
 
+#include "engine/core/Excerpt.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/TypeBuilder.h"
 
@@ -14,7 +15,8 @@ void Sprite::OnLoaded() {
         const bool underAssets = m_image.rfind("assets/", 0) == 0;
         const bool png = m_image.size() > 4 && m_image.compare(m_image.size() - 4, 4, ".png") == 0;
         if (!underAssets || !png || m_image.find("..") != std::string::npos)
-            throw LoadError(where + ": image \"" + m_image + "\" is not a .png file under assets/");
+            throw LoadError(where + ": image " + Excerpt(m_image) +
+                            " is not a .png file under assets/");
     }
     if (m_cornerRadius < 0.0f) throw LoadError(where + ": cornerRadius is negative");
 }

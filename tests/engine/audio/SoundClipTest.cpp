@@ -226,6 +226,8 @@ TEST(SoundClipTest, AssetFilesAreSynthesisedOnLoadAndBadOnesNameFileAndField) {
     EXPECT_GT(track.length(), 3.0);
     nlohmann::json offBeat = hub;
     offBeat["lead"] = "x-x";
+    nlohmann::json tooSlow = hub;
+    tooSlow["tempo"] = 0.001;
 
     struct Case {
         nlohmann::json fields;
@@ -242,6 +244,16 @@ TEST(SoundClipTest, AssetFilesAreSynthesisedOnLoadAndBadOnesNameFileAndField) {
         {{{"patch", {{"layers", {{{"wave", "Hum"}}}}}}},
          "assets/sounds/bad.json: /fields/patch/layers/0/wave: "},
         {{{"patch", patch}, {"loudness", 1}}, "assets/sounds/bad.json: /fields: unknown field"},
+        // Lengths that would be rendered at load into gigabytes are refused first.
+        {{{"patch", {{"layers", {{{"hold", 499999}}}}}}},
+         "assets/sounds/bad.json: /fields/patch/layers/0/hold: "},
+        {{{"patch", {{"layers", {{{"start", 1e9}}}}}}},
+         "assets/sounds/bad.json: /fields/patch/layers/0/start: "},
+        {{{"patch", {{"layers", {{{"envelope", {{"release", 3600}}}}}}}}},
+         "assets/sounds/bad.json: /fields/patch/layers/0/envelope/release: "},
+        {{{"patch", {{"layers", {{{"start", 40}, {"hold", 40}}}}}}},
+         "assets/sounds/bad.json: /fields/patch: its layers last 80"},
+        {{{"music", tooSlow}}, "assets/sounds/bad.json: /fields/music: its loop lasts 959999 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields.dump());

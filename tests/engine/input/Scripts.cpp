@@ -103,6 +103,12 @@ TEST(InputScriptTest, FaultsNameTheFileAndTheLine) {
          "bad.txt:2: frame 3 comes after frame 5: times must not go backwards"},
         {"at 2 quit\nframe 1 quit\nat 1.5 quit",
          "bad.txt:3: time 1.5 comes after time 2: times must not go backwards"},
+        // Beyond what a screen position can hold, a coordinate would become an infinity.
+        {"frame 1 pointer move 1e39 5", "bad.txt:1: x is out of range: 1e+39"},
+        {"frame 1 touch down 1 5 -1e39", "bad.txt:1: y is out of range: -1e+39"},
+        // Quoted input is cut and its control characters escaped: one line, whatever it holds.
+        {"frame 1 key down Bo\x1bgus", "bad.txt:1: unknown key 'Bo\\x1bgus' (keys: "},
+        {"frame 1 jump\x07", "bad.txt:1: unknown event 'jump\\x07'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -111,6 +117,18 @@ TEST(InputScriptTest, FaultsNameTheFileAndTheLine) {
             ADD_FAILURE() << "no error";
         } catch (const InputScriptError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+    // A megabyte-long token is quoted by its start and its length.
+    for (const std::string& text :
+         {"frame 1 " + std::string(1 << 20, 'j'), "frame 1 key down " + std::string(1 << 20, 'K'),
+          "frame 1 pointer move " + std::string(1 << 20, '9') + "x 1"}) {
+        try {
+            InputScript::Parse(text, "bad.txt");
+            ADD_FAILURE() << "no error";
+        } catch (const InputScriptError& e) {
+            EXPECT_LT(std::string(e.what()).size(), 400u) << std::string(e.what()).substr(0, 200);
+            EXPECT_NE(std::string(e.what()).find("...' (104857"), std::string::npos) << e.what();
         }
     }
 }
@@ -127,6 +145,14 @@ TEST(InputScriptTest, LoadsFilesAndWritesWhatItReadsBack) {
             }
         },
         InputScriptError);
+    // A file that never ends (or is merely huge) is refused once past the size every file may have.
+    try {
+        InputScript::Load("/dev/zero");
+        ADD_FAILURE() << "no error";
+    } catch (const InputScriptError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "/dev/zero: is larger than 16 MiB, the most a file may hold");
+    }
     // A folder is not an empty script.
     const std::string folder = std::filesystem::temp_directory_path().string();
     try {

@@ -38,6 +38,20 @@ TEST(Bitmap, BadFilesGiveAnErrorNamingTheFile) {
     std::string error;
     EXPECT_FALSE(empty.WritePng(::testing::TempDir() + "empty.png", error));
     EXPECT_NE(error.find("empty.png"), std::string::npos);
+
+    // A 33-byte file that says it holds 10000 x 10000 pixels (400 MB) is refused by its header.
+    const std::string huge = ::testing::TempDir() + "huge-picture.png";
+    const unsigned char header[] = {0x89, 'P',  'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0,    0, 0,
+                                    13,   'I',  'H', 'D', 'R',  0,    0,    0x27, 0x10, 0, 0,
+                                    0x27, 0x10, 8,   6,   0,    0,    0,    0,    0,    0, 0};
+    std::ofstream(huge, std::ios::binary)
+        .write(reinterpret_cast<const char*>(header), sizeof header);
+    Bitmap big;
+    EXPECT_FALSE(Bitmap::Load(huge, big, error));
+    EXPECT_NE(error.find("is 10000x10000 pixels; a picture is at most 4096 on a side"),
+              std::string::npos)
+        << error;
+    EXPECT_TRUE(big.rgba.empty());
 }
 
 } // namespace
