@@ -120,6 +120,11 @@ void Board::OnDisable() {
     UI::OnTryAgainBtnClicked.Unsubscribe(this, &Board::OnTryAgainBtnClicked);
 }
 
+void Board::SetHealth(int health) {
+    m_health = health;
+    if (m_healthText) m_healthText->SetText(std::to_string(m_health));
+}
+
 void Board::Start() {
     SetupCamera();
     GenerateDots();

@@ -134,6 +134,8 @@ public:
     bool isGameEnd() const { return m_isGameEnd; }
     /// The board's hit points.
     int health() const { return m_health; }
+    /// Sets the hit points before the match and shows them (a level's own tuning of the board).
+    void SetHealth(int health);
     /// Cells in a column.
     int rows() const { return m_row; }
     /// Number of columns.

@@ -22,7 +22,10 @@ void Tutorial::Describe(pa::TypeBuilder<Tutorial>& t) {
         .Field("m_board", &Tutorial::m_board)
         .Required()
         .Field("m_handPrefab", &Tutorial::m_handPrefab)
-        .Required();
+        .Required()
+        .Field("m_computerBoard", &Tutorial::m_computerBoard)
+        .Field("m_computerHealth", &Tutorial::m_computerHealth)
+        .Range(0.0f, 1000.0f);
 }
 
 void Tutorial::OnEnable() {
@@ -36,7 +39,9 @@ void Tutorial::OnDisable() {
 }
 
 void Tutorial::Start() {
-    if (Progress(world()).Level() != kFirstLevel || !m_board || !m_handPrefab) return;
+    if (Progress(world()).Level() != kFirstLevel) return;
+    if (m_computerBoard && m_computerHealth > 0) m_computerBoard->SetHealth(m_computerHealth);
+    if (!m_board || !m_handPrefab) return;
     m_showing = true;
     m_lesson = StartRoutine(ShowTheMove());
 }

@@ -13,7 +13,8 @@ class DotHolder;
 
 /// The first lesson: on the first level, once the match is under way, a hand draws a chain on
 /// the player's grid again and again until the player draws one; until then the computer holds
-/// its first turn.
+/// its first turn. The first level's computer board may also start weaker (m_computerHealth), so
+/// that a first match is won within a minute.
 class Tutorial : public pa::Component {
 public:
     /// The level that teaches the move.
@@ -51,6 +52,9 @@ private:
 
     pa::Ref<Board> m_board;
     pa::TemplateRef m_handPrefab;
+    // The computer's board and its hit points on the first level (0 keeps the board's own).
+    pa::Ref<Board> m_computerBoard;
+    int m_computerHealth = 0;
 
     bool m_showing = false;
     pa::Ref<pa::SceneObject> m_hand;

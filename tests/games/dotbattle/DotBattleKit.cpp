@@ -159,9 +159,10 @@ std::string Describe(const Mathc3::Board& board,
 }
 
 Match::Match(int level, const std::string& build, const std::string& scene, bool withBot,
-             pa::Vec2 screen) {
+             pa::Vec2 screen, std::uint64_t seed) {
     pa::app::Options options;
     options.headless = true;
+    options.seed = seed;
     std::string error;
     int code = 0;
     m_session = pa::app::Session::Open(options, error, code);

@@ -96,11 +96,11 @@ std::string Describe(const Mathc3::Board& board,
                      const std::vector<pa::Ref<Mathc3::DotHolder>>& chain);
 
 /// A shipped dot-battle build opened the way the program opens it (an in-memory store with the
-/// given level), optionally played by the game's bot.
+/// given level, the random source seeded with seed), optionally played by the game's bot.
 class Match : public pa::test::PlayedSession {
 public:
     Match(int level, const std::string& build = "dotbattle", const std::string& scene = "",
-          bool withBot = true, pa::Vec2 screen = {540, 960});
+          bool withBot = true, pa::Vec2 screen = {540, 960}, std::uint64_t seed = 1);
     ~Match();
 
     pa::PreferenceStore& prefs();
