@@ -3,7 +3,10 @@
 #include "tests/support/HudLayout.h"
 
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "games/runner/GM.h"
+#include "games/runner/Player.h"
+#include "games/runner/UiController.h"
 #include "games/runner/bot/RunnerBot.h"
 #include "tests/games/runner/RunnerPlay.h"
 
@@ -13,13 +16,23 @@
 namespace Loomrun::test {
 namespace {
 
+// The cloth reaches this far behind the runner's own place; what lies further back is passed.
+constexpr float kClothReach = 4.0f;
+
 void ExpectSoundOnEveryScreen(pa::World& world, const std::string& when) {
+    pa::test::HudLayoutOptions options;
+    options.interactive = [&world](const pa::Collider& c) {
+        const GM* gm = world.FindFirst<GM>();
+        const Player* runner = gm ? gm->m_player.get() : nullptr;
+        if (!runner || Player::Of(&c.object()) == runner) return true;
+        return c.transform().position().z > runner->transform().position().z - kClothReach;
+    };
     for (const pa::test::ScreenShape& screen : pa::test::HudScreens())
-        EXPECT_THAT(pa::test::HudLayoutProblems(world, screen.size), ::testing::IsEmpty())
+        EXPECT_THAT(pa::test::HudLayoutProblems(world, screen.size, options), ::testing::IsEmpty())
             << screen.name << " " << when;
 }
 
-TEST(RunnerHudLayout, FitsEveryScreenBeforeTheStartAndOnTheRun) {
+TEST(RunnerHudLayout, FitsEveryScreenBeforeTheStartOnTheRunAndInAWindow) {
     RunnerPlay play;
     ExpectSoundOnEveryScreen(play.world(), "before the start");
     play.world().Service<pa::Input>().SetScreenSize(540, 960);
@@ -32,6 +45,15 @@ TEST(RunnerHudLayout, FitsEveryScreenBeforeTheStartAndOnTheRun) {
         },
         5.0f);
     ExpectSoundOnEveryScreen(play.world(), "on the run");
+    ASSERT_TRUE(play.RunUntil(
+        [&] {
+            bot.BeforeFrame(play.world());
+            return play.gm().m_isCrossMachine;
+        },
+        10.0f));
+    play.Frame();
+    ASSERT_TRUE(play.gm().m_ui->m_windowGroup->activeSelf());
+    ExpectSoundOnEveryScreen(play.world(), "in a machine window");
 }
 
 } // namespace

@@ -40,8 +40,10 @@ int PrintedTexels(const pa::ClothRenderer& cloth) {
     return PrintedTexels(cloth.image(), cloth.color());
 }
 
+// Level3 opens with a green machine and a press in the middle lane, a second green machine to the
+// right: an unsteered run takes the first window and misses the second.
 TEST(RunnerRun, UnsteeredRunPaintsItsLaneFillsInsideTheWindowAndPaysAtTheFinish) {
-    RunnerPlay play;
+    RunnerPlay play("Level3", "Level3");
     GM& gm = play.gm();
     Player& runner = *gm.m_player;
     const auto* cloth = runner.Cloth()->GetComponent<pa::ClothRenderer>();
@@ -120,12 +122,12 @@ TEST(RunnerRun, UnsteeredRunPaintsItsLaneFillsInsideTheWindowAndPaysAtTheFinish)
     EXPECT_EQ(progress.Coins(), 100);
     ASSERT_TRUE(gm.m_ui->m_winPanel->activeSelf());
     // The result tells what the run did: its machines, its filled slots and its stars.
-    EXPECT_EQ(gm.m_ui->m_machinesText->text(), "Green machines: 1 of 1\nRed machines: 0");
+    EXPECT_EQ(gm.m_ui->m_machinesText->text(), "Green machines: 1 of 2\nRed machines: 0");
     EXPECT_EQ(gm.m_ui->m_slotsText->text(), "Objects placed: " + std::to_string(placed) + " of 9");
     int lit = 0;
     for (int i = 0; i < gm.m_ui->m_starsObj->childCount(); ++i)
         lit += gm.m_ui->m_starsObj->child(i)->child(0)->activeSelf();
-    EXPECT_EQ(lit, 3);
+    EXPECT_EQ(lit, 2) << "the missed green machine costs a star";
 
     play.TapButton(*gm.m_ui->m_winBtn);
     EXPECT_EQ(progress.SceneName(), "Level2");
@@ -173,6 +175,32 @@ TEST(RunnerRun, NextAtTheLastLevelOpensTheLastSceneByName) {
         EXPECT_EQ(progress.SceneName(), "Level5") << "attempt " << attempt;
         play.RunUntil([&] { return !scenes.loadPending(); }, 1.0f);
         EXPECT_EQ(scenes.activeName(), "Level5") << "attempt " << attempt;
+    }
+}
+
+// Stars lit on the win panel once a run of scene ends, played by the bot or not steered at all.
+int StarsOfARun(const std::string& scene, bool byBot) {
+    RunnerPlay play(scene, scene);
+    RunnerBot bot;
+    UiController& ui = *play.gm().m_ui;
+    if (!byBot) play.TapButton(*ui.m_startBtn);
+    const bool shown = play.RunUntil(
+        [&] {
+            if (byBot) bot.BeforeFrame(play.world());
+            return ui.m_winPanel->activeSelf();
+        },
+        40.0f);
+    EXPECT_TRUE(shown) << scene;
+    int lit = 0;
+    for (int i = 0; i < ui.m_starsObj->childCount(); ++i)
+        lit += ui.m_starsObj->child(i)->child(0)->activeSelf();
+    return lit;
+}
+
+TEST(RunnerLevels, EachAsksForSteeringAndTheBotEarnsEveryStar) {
+    for (const char* scene : {"Level1", "Level2", "Level3", "Level4", "Level5"}) {
+        EXPECT_LT(StarsOfARun(scene, false), 3) << scene << " gives every star to a straight run";
+        EXPECT_EQ(StarsOfARun(scene, true), 3) << scene << " cannot be played to three stars";
     }
 }
 
