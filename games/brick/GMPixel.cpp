@@ -246,10 +246,19 @@ void GMPixel::StartWall() {
     Invoke("HighLightFirstBrick", kHighlightDelay);
 }
 
+void GMPixel::PayResult() {
+    if (m_passedLevel > 0 || StarsFor(m_wrongPixelsCount) < kPassStars) return;
+    Progress progress(world());
+    m_passedLevel = progress.Level();
+    progress.AddLevel(1);
+}
+
 void GMPixel::NextLevel() {
     auto& scenes = world().Service<pa::SceneManager>();
-    Progress progress(world());
-    const int level = progress.Level();
+    // The level was stored when the house was passed; a next button pressed without that pass
+    // stores it now.
+    const bool stored = m_passedLevel > 0;
+    const int level = stored ? m_passedLevel : Progress(world()).Level();
     const int following = scenes.activeBuildIndex() + 1;
     // Past the build's last scene there is no following one: a random scene, as past level ten,
     // rather than a dead button that adds a level at every press.
@@ -257,7 +266,9 @@ void GMPixel::NextLevel() {
         scenes.LoadScene(world().random().Range(0, scenes.sceneCount()));
     else
         scenes.LoadScene(following);
-    progress.AddLevel(1);
+    if (stored) return;
+    m_passedLevel = level;
+    Progress(world()).AddLevel(1);
 }
 
 void GMPixel::ReloadLevel() {
@@ -622,6 +633,7 @@ void GMPixel::GameOver() {
         ArchiveWall(world(), m_brickHolder->object(), *side, {x, 0.0f, 0.0f});
     }
     ++m_houseIndex;
+    if (m_houseIndex >= m_wallToBuildCount) PayResult();
 
     pa::Tween::Rotate(Camera()->transform(), kCameraEuler, kCameraSeconds)
         .OnComplete(*this, [this] {
@@ -654,7 +666,7 @@ void GMPixel::ShowResult() {
         if (const int n = display->childCount(); n > 0)
             display->child(world().random().Range(0, n))->SetActive(true);
     }
-    const pa::Ref<pa::Button>& offered = stars >= 2 ? m_nextBtn : m_reloadBtn;
+    const pa::Ref<pa::Button>& offered = stars >= kPassStars ? m_nextBtn : m_reloadBtn;
     if (offered) {
         pa::SceneObject& button = offered->object();
         button.SetActive(true);

@@ -80,6 +80,8 @@ public:
 
     /// Stars earned with w wrong pixels: 3, 2 or 1.
     static int StarsFor(int wrongPixels);
+    /// The stars that pass a house: it offers the next level, and its level is stored.
+    static constexpr int kPassStars = 2;
 
     /// The picture, row 0 first.
     const std::vector<LevelRow>& levelRows() const { return m_levelRows; }
@@ -133,6 +135,9 @@ private:
     void Finish();
     /// Starts the next row, or finishes the wall after the last one; false when it finished.
     bool NextRowOrFinish();
+    /// Stores a passed house's level as soon as its last wall is done, before the camera turns
+    /// to the result: a player who leaves then has passed it.
+    void PayResult();
     void ShowResult();
     void NextLevel();
     void ReloadLevel();
@@ -180,6 +185,8 @@ private:
 
     pa::AssetRef<BrickData> m_currentBrickData;
     int m_houseIndex = 0;
+    // The level played, once its pass was stored (0 before): the next button follows from it.
+    int m_passedLevel = 0;
     int m_currentColumnIndex = 0;
     pa::Ref<pa::SceneObject> m_currentBrick;
     pa::Ref<Brick> m_currentLevelBrick;

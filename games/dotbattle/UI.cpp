@@ -101,15 +101,9 @@ void UI::OnPlay() {
 void UI::ShowResult(bool status) {
     SetShown(m_levelText, true);
     SetShown(m_coinText, true);
-    Progress progress(world());
-    if (status) {
-        SetShown(m_winPanel, true);
-        progress.AddCoins(kWinCoins);
-        progress.AddLevel(1);
-    } else {
-        SetShown(m_losePanel, true);
-        progress.AddCoins(kLoseCoins);
-    }
+    SetShown(status ? m_winPanel : m_losePanel, true);
+    const int coins = Progress(world()).PayResult(status, kWinCoins, kLoseCoins);
+    if (m_coinText) m_coinText->SetText(std::to_string(coins));
 }
 
 void UI::ShowReleaseGiantText(bool status) {

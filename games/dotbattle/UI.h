@@ -31,7 +31,8 @@ public:
     /// fills the level, coin and reward labels.
     void Start() override;
 
-    /// Shows the result of the match (true: won) and saves its reward.
+    /// Shows the result of the match (true: won), saves its reward and shows the coin balance
+    /// after it.
     void ShowResult(bool status);
     /// Shows or hides the big-fighter hint.
     void ShowReleaseGiantText(bool status);

@@ -54,6 +54,8 @@ std::shared_ptr<const pa::TextureImage> WornPrint(const Player* player) {
 } // namespace
 
 void GM::OnPlayerEnterFinish() {
+    // The run is won here; what follows only shows it, and a player may leave before the end.
+    if (m_ui) m_ui->PayResult(true);
     CamController* cam = m_cam.get();
     Player* player = m_player.get();
     if (cam) cam->IsActive = false;

@@ -96,14 +96,16 @@ void UiController::OpenLevelScene(const std::string& name) {
     Progress(world()).SetSceneName(name);
 }
 
-void UiController::OnNextClick() {
-    const Progress progress(world());
+std::string UiController::NextSceneName() {
+    const int level = Progress(world()).Level();
     const int count = world().Service<pa::SceneManager>().sceneCount();
-    if (progress.Level() - 1 < count) {
-        OpenLevelScene(LevelSceneName(progress.Level()));
-    } else {
-        OpenLevelScene(LevelSceneName(world().random().Range(1, count + 1)));
-    }
+    if (level - 1 < count) return LevelSceneName(level);
+    return LevelSceneName(world().random().Range(1, count + 1));
+}
+
+void UiController::OnNextClick() {
+    // The scene chosen when the win was paid, which the store already names.
+    OpenLevelScene(m_nextScene.empty() ? NextSceneName() : m_nextScene);
 }
 
 void UiController::OnRetryClick() {
@@ -114,21 +116,25 @@ void UiController::OnRetryClick() {
     OpenLevelScene(LevelSceneName(count > 0 ? std::min(level, count) : level));
 }
 
+void UiController::PayResult(bool status) {
+    if (m_paid) return;
+    m_paid = true;
+    Progress progress(world());
+    const int coins = progress.PayResult(status, kWinCoins, kLoseCoins);
+    if (m_coinText) m_coinText->SetText(std::to_string(coins));
+    if (!status) return;
+    m_nextScene = NextSceneName();
+    progress.SetSceneName(m_nextScene);
+}
+
 void UiController::ShowResult(bool status, int invokeTime) {
+    PayResult(status);
     StartRoutine(Result(status, invokeTime));
 }
 
 pa::Routine UiController::Result(bool status, int invokeTime) {
     co_await pa::Seconds(static_cast<float>(invokeTime));
-    Progress progress(world());
-    if (status) {
-        SetShown(m_winPanel, true);
-        progress.AddLevel(1);
-        progress.AddCoins(kWinCoins);
-    } else {
-        SetShown(m_losePanel, true);
-        progress.AddCoins(kLoseCoins);
-    }
+    SetShown(status ? m_winPanel : m_losePanel, true);
 }
 
 } // namespace Loomrun

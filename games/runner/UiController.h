@@ -30,7 +30,12 @@ public:
     void Start() override;
     /// Hides every HUD element.
     void HideAll();
-    /// After invokeTime seconds shows the win (status true) or lose panel and pays its reward.
+    /// Pays the result (status true: won) once, when it is decided: the coins, on a win the
+    /// level with the name of the scene that level opens, so that a player who leaves before
+    /// Next comes back to that scene; the coin label shows the balance after.
+    void PayResult(bool status);
+    /// After invokeTime seconds shows the win (status true) or lose panel (paying the result
+    /// first if nothing did).
     void ShowResult(bool status, int invokeTime);
     /// Shows the bar of the open machine window filled by the share left (hidden at 0).
     void ShowMachineWindow(float left);
@@ -59,7 +64,12 @@ private:
     void OnNextClick();
     void OnRetryClick();
     void OpenLevelScene(const std::string& name);
+    /// The scene the next button opens at the saved level.
+    std::string NextSceneName();
     pa::Routine Result(bool status, int invokeTime);
+
+    bool m_paid = false;
+    std::string m_nextScene; // chosen when a win was paid
 };
 
 } // namespace Loomrun

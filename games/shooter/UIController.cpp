@@ -50,21 +50,15 @@ void UIController::OnStart() {
 }
 
 void UIController::ShowResult(bool status, int invokeTime) {
+    // A player who leaves during the delay keeps what the result earned.
+    const int coins = Progress(world()).PayResult(status, kWinCoins, kLoseCoins);
+    if (m_coinText) m_coinText->SetText(std::to_string(coins));
     StartRoutine(ShowResulty(status, invokeTime));
 }
 
 pa::Routine UIController::ShowResulty(bool status, int invokeTime) {
     co_await pa::Seconds(static_cast<float>(invokeTime));
-    Progress progress(world());
-    int reward = kLoseCoins;
-    if (status) {
-        SetShown(m_winPanel, true);
-        progress.AddLevel(1);
-        reward = kWinCoins;
-    } else {
-        SetShown(m_losePanel, true);
-    }
-    progress.AddCoins(reward);
+    SetShown(status ? m_winPanel : m_losePanel, true);
 }
 
 void UIController::HideAll() {

@@ -25,7 +25,8 @@ public:
     /// Fills the level and coin labels and attaches the buttons.
     void Start() override;
 
-    /// Shows the result (true: won) invokeTime seconds from now and pays its reward then.
+    /// Pays the result's reward now (true: won), when the result is decided, and shows its
+    /// panel invokeTime seconds from now, the coin label showing the balance after the reward.
     void ShowResult(bool status, int invokeTime);
     /// Hides every element of the HUD.
     void HideAll();

@@ -450,6 +450,8 @@ void GameController::ResetMovement() {
 void GameController::EndLevel(bool won) {
     if (m_levelEnded) return;
     m_levelEnded = true;
+    // The reward is the decision's; the panel follows after its delay.
+    if (UiController* ui = m_uiController.get()) ui->PayResult(won);
     StartRoutine(ShowResult(won));
 }
 

@@ -43,17 +43,17 @@ void UiController::Start() {
                                              [this] { pa::games::ReloadActiveScene(world()); });
 }
 
+void UiController::PayResult(bool won) {
+    if (m_paid) return;
+    m_paid = true;
+    Progress(world()).PayResult(won, kWinCoins, kLoseCoins);
+}
+
 void UiController::ShowResult(bool won) {
     if (m_shown) return;
     m_shown = true;
-    Progress progress(world());
-    if (won) {
-        progress.AddCoins(kWinCoins);
-        progress.AddLevel(1);
-    } else {
-        progress.AddCoins(kLoseCoins);
-    }
-    if (m_coinText) m_coinText->SetText(std::to_string(progress.Coins()));
+    PayResult(won); // a result shown without a decision before it is paid now
+    if (m_coinText) m_coinText->SetText(std::to_string(Progress(world()).Coins()));
     SetShown(won ? m_winPanel : m_losePanel, true);
 }
 

@@ -21,7 +21,9 @@ public:
     /// Fills the labels and attaches the buttons.
     void Start() override;
 
-    /// Shows the result of the level (true: won) and saves its reward, once.
+    /// Saves the reward of the level's result (true: won), once, when it is decided.
+    void PayResult(bool won);
+    /// Shows the result of the level (true: won) with the coin balance after its reward, once.
     void ShowResult(bool won);
     /// The build index that plays level (its own scene up to kLastOrderedLevel, then a random one).
     static int BuildIndexFor(int level, int sceneCount, int randomIndex);
@@ -46,5 +48,6 @@ private:
     pa::Ref<pa::Text> m_loseCoinText;
     pa::Ref<pa::Button> m_nextBtn;
     pa::Ref<pa::Button> m_tryAgainBtn;
+    bool m_paid = false;
     bool m_shown = false;
 };

@@ -74,12 +74,12 @@ TEST(PixelWall, ACleanFirstLevelRatesThreeStarsAndNextOpensTheSecond) {
     ASSERT_NE(gm->nextButton(), nullptr);
     EXPECT_TRUE(Active(&gm->nextButton()->object()));
     EXPECT_FALSE(Active(&gm->reloadButton()->object()));
-    EXPECT_EQ(play.StoredLevel(), 1);
+    EXPECT_EQ(play.StoredLevel(), 2) << "a passed house is stored at its result";
 
     play.Frames(60); // the button's pulse
     play.Tap(BrickPlay::ScreenOf(*gm->nextButton()));
     play.Frames(2);
-    EXPECT_EQ(play.StoredLevel(), 2);
+    EXPECT_EQ(play.StoredLevel(), 2) << "and Next stores nothing more";
     EXPECT_EQ(play.world().Service<pa::SceneManager>().activeBuildIndex(), 1);
     ASSERT_NE(play.pixel(), nullptr);
     play.Frames(2);

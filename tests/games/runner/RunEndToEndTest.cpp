@@ -98,7 +98,7 @@ TEST(RunnerRun, UnsteeredRunPaintsItsLaneFillsInsideTheWindowAndPaysAtTheFinish)
         EXPECT_EQ(clothSlot.children()[0]->name(), characterSlot.children()[1]->name());
     }
 
-    // The hand-over: the runner goes, the mirrors show, 3 s later the reward is stored.
+    // The hand-over: the runner goes and the mirrors show.
     ASSERT_TRUE(play.RunUntil([&] { return !runner.object().activeSelf(); }, 5.0f));
     for (const auto& slot : gm.m_characterStampPoses) {
         if (slot->childCount() > 1) {
@@ -114,11 +114,16 @@ TEST(RunnerRun, UnsteeredRunPaintsItsLaneFillsInsideTheWindowAndPaysAtTheFinish)
     ASSERT_NE(worn.image(), nullptr) << "the printed picture vanished with the cloth";
     // Shrunk onto the front of the part, the prints keep a good share of their texels.
     EXPECT_GT(PrintedTexels(*worn.image(), cloth->color()), PrintedTexels(*cloth) / 2);
+    // The reward was paid at the finish line, with the scene of the next level; the panel
+    // shows 3 s after the hand-over.
     const Progress progress(play.world());
-    play.RunUntil([] { return false; }, 2.9f);
-    EXPECT_EQ(progress.Level(), 1) << "the reward waits 3 s";
-    play.RunUntil([] { return false; }, 0.2f);
     EXPECT_EQ(progress.Level(), 2);
+    EXPECT_EQ(progress.Coins(), 100);
+    EXPECT_EQ(progress.SceneName(), "Level2");
+    play.RunUntil([] { return false; }, 2.9f);
+    EXPECT_FALSE(gm.m_ui->m_winPanel->activeSelf()) << "the panel waits 3 s";
+    play.RunUntil([] { return false; }, 0.2f);
+    EXPECT_EQ(progress.Level(), 2) << "paid once";
     EXPECT_EQ(progress.Coins(), 100);
     ASSERT_TRUE(gm.m_ui->m_winPanel->activeSelf());
     // The result tells what the run did: its machines, its filled slots and its stars.

@@ -22,7 +22,7 @@ int Finished(pa::Analytics& analytics) {
     return n;
 }
 
-TEST(ShooterGame, TheBotWinsLevelOneAndIsPaidOneSecondLater) {
+TEST(ShooterGame, TheBotWinsLevelOneIsPaidAtOnceAndShownOneSecondLater) {
     Lane g(1);
     Progress(g.world()).SetCoins(250);
     ASSERT_EQ(g.analytics().Events().size(), 1u);
@@ -37,15 +37,17 @@ TEST(ShooterGame, TheBotWinsLevelOneAndIsPaidOneSecondLater) {
     EXPECT_EQ(g.analytics().Events()[1].kind, Kind::GameFinished);
     EXPECT_TRUE(g.analytics().Events()[1].success);
     EXPECT_FLOAT_EQ(g.analytics().Events()[1].score, 100.0f);
-    EXPECT_EQ(Progress(g.world()).Coins(), 250) << "nothing is paid before the panel shows";
+    EXPECT_EQ(Progress(g.world()).Coins(), 350) << "the win is paid when it is decided";
+    EXPECT_EQ(Progress(g.world()).Level(), 2);
+    EXPECT_EQ(g.hud()->coinText()->text(), "350") << "the coin label shows the balance after it";
+    EXPECT_FALSE(Lane::Shown(g.hud()->winPanel()));
 
     g.Frames(61);
     EXPECT_TRUE(Lane::Shown(g.hud()->winPanel()));
     EXPECT_FALSE(Lane::Shown(g.hud()->losePanel()));
-    EXPECT_EQ(Progress(g.world()).Coins(), 350);
+    EXPECT_EQ(Progress(g.world()).Coins(), 350) << "paid once";
     EXPECT_EQ(Progress(g.world()).Level(), 2);
-    EXPECT_EQ(g.hud()->coinText()->text(), "0") << "labels show the values of the level's start";
-    EXPECT_EQ(g.hud()->levelText()->text(), "1");
+    EXPECT_EQ(g.hud()->levelText()->text(), "1") << "the level label shows the level played";
     EXPECT_EQ(Finished(g.analytics()), 1);
 }
 
