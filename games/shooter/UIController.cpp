@@ -28,13 +28,18 @@ void UIController::Describe(pa::TypeBuilder<UIController>& t) {
         .Field("m_startParentObj", &UIController::m_startParentObj)
         .Field("m_levelText", &UIController::m_levelText)
         .Field("m_levelParentObj", &UIController::m_levelParentObj)
-        .Field("m_coinText", &UIController::m_coinText);
+        .Field("m_coinText", &UIController::m_coinText)
+        .Field("m_playLevelText", &UIController::m_playLevelText)
+        .Field("m_playLevelParentObj", &UIController::m_playLevelParentObj);
     t.Method("HideAll", &UIController::HideAll);
 }
 
 void UIController::Start() {
     const Progress progress(world());
-    if (m_levelText) m_levelText->SetText(std::to_string(pa::games::PlayedLevel(world())));
+    const std::string level = std::to_string(pa::games::PlayedLevel(world()));
+    if (m_levelText) m_levelText->SetText(level);
+    // The start group's big number goes with it; in play the level stays in sight up here.
+    if (m_playLevelText) m_playLevelText->SetText("LEVEL " + level);
     if (m_coinText) m_coinText->SetText(std::to_string(progress.Coins()));
     for (const pa::Ref<pa::Button>& button : {m_winBtn, m_loseBtn}) {
         if (button)
@@ -46,6 +51,7 @@ void UIController::Start() {
 void UIController::OnStart() {
     SetShown(m_levelParentObj, false);
     SetShown(m_startParentObj, false);
+    SetShown(m_playLevelParentObj, true);
     OnGameStartBtnClick.Raise();
 }
 
@@ -71,6 +77,8 @@ void UIController::HideAll() {
     SetShown(m_levelText, false);
     SetShown(m_levelParentObj, false);
     SetShown(m_coinText, false);
+    SetShown(m_playLevelText, false);
+    SetShown(m_playLevelParentObj, false);
 }
 
 } // namespace Gustorb

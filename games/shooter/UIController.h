@@ -45,6 +45,8 @@ public:
     pa::Text* levelText() const { return m_levelText.get(); }
     /// The coin label.
     pa::Text* coinText() const { return m_coinText.get(); }
+    /// The small level label shown while playing (in its group), once the start group is gone.
+    pa::Text* playLevelText() const { return m_playLevelText.get(); }
 
 private:
     pa::Routine ShowResulty(bool status, int invokeTime);
@@ -59,6 +61,8 @@ private:
     pa::Ref<pa::Text> m_levelText;
     pa::Ref<pa::SceneObject> m_levelParentObj;
     pa::Ref<pa::Text> m_coinText;
+    pa::Ref<pa::Text> m_playLevelText;
+    pa::Ref<pa::SceneObject> m_playLevelParentObj;
 };
 
 } // namespace Gustorb

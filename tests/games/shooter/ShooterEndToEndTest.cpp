@@ -89,6 +89,23 @@ TEST(ShooterGame, AnIdlePlayerLosesIsPaidTwentyAndTryAgainReloads) {
     EXPECT_EQ(Progress(g.world()).Coins(), 20) << "nothing is paid twice";
 }
 
+TEST(ShooterGame, TheLevelStaysInSightWhilePlayingAndPlayOnReloadsTheSameScene) {
+    Lane g(1);
+    const auto playing = [&] { return Lane::Shown(&g.hud()->playLevelText()->object()); };
+    EXPECT_FALSE(playing()) << "the start group shows the level while waiting";
+    ASSERT_TRUE(g.RunUntil([&] { return g.gm()->player()->isActive(); }, 2.0f));
+    EXPECT_TRUE(playing());
+    EXPECT_EQ(g.hud()->playLevelText()->text(), "LEVEL 1");
+    EXPECT_FALSE(Lane::Shown(&g.hud()->levelText()->object()));
+
+    ASSERT_TRUE(g.RunUntil([&] { return Lane::Shown(g.hud()->winPanel()); }, 120.0f));
+    const pa::Ref<Gustorb::GM> old(g.gm());
+    ASSERT_TRUE(g.RunUntil([&] { return !old && g.gm() && g.gm()->player()->isActive(); }, 5.0f))
+        << "the bot presses PLAY ON, then START";
+    EXPECT_EQ(g.scenes().activeName(), "Level1") << "PLAY ON plays the same scene again";
+    EXPECT_EQ(g.hud()->playLevelText()->text(), "LEVEL 2") << "the stored level, advanced";
+}
+
 TEST(ShooterGame, KillingTheFirstEnemyBeforeTheSecondSpawnsWinsAtOnce) {
     Lane g(1, false);
     g.Tap(g.hud()->startButton());
