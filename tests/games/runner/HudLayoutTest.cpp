@@ -1,4 +1,5 @@
-// The runner's HUD on every screen shape, before the start and on the run: no element overlaps
+// The runner's HUD on every screen shape, before the start, on the run, in a machine window and on
+// the result: no element overlaps
 // another, leaves the screen or covers the runner, its cloth's gates or the machines ahead.
 #include "tests/support/HudLayout.h"
 
@@ -32,7 +33,7 @@ void ExpectSoundOnEveryScreen(pa::World& world, const std::string& when) {
             << screen.name << " " << when;
 }
 
-TEST(RunnerHudLayout, FitsEveryScreenBeforeTheStartOnTheRunAndInAWindow) {
+TEST(RunnerHudLayout, FitsEveryScreenBeforeTheStartOnTheRunInAWindowAndOnTheResult) {
     RunnerPlay play;
     ExpectSoundOnEveryScreen(play.world(), "before the start");
     play.world().Service<pa::Input>().SetScreenSize(540, 960);
@@ -54,6 +55,13 @@ TEST(RunnerHudLayout, FitsEveryScreenBeforeTheStartOnTheRunAndInAWindow) {
     play.Frame();
     ASSERT_TRUE(play.gm().m_ui->m_windowGroup->activeSelf());
     ExpectSoundOnEveryScreen(play.world(), "in a machine window");
+    ASSERT_TRUE(play.RunUntil(
+        [&] {
+            bot.BeforeFrame(play.world());
+            return play.gm().m_ui->m_winPanel->activeSelf();
+        },
+        30.0f));
+    ExpectSoundOnEveryScreen(play.world(), "on the result");
 }
 
 } // namespace
