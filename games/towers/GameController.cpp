@@ -6,8 +6,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/visual/LineRenderer.h"
 #include "engine/visual/TextLabel.h"
+#include "games/towers/BoardFrame.h"
 #include "games/towers/BoardSolver.h"
 #include "games/towers/Tower.h"
 #include "games/towers/UiController.h"
@@ -21,10 +24,9 @@
 #include <string>
 
 namespace {
-// On a screen on its side the view widens by this factor (of the tangent of its half angle), so
-// that the board lies between the HUD's top corners and the hint along the bottom.
-constexpr float kLandscapeAspect = 1.0f;
-constexpr float kLandscapeWidening = 1.3f;
+// A HUD graphic covering this share of the screen or more is a panel over the board (a result or
+// the pause panel), not an element the board must keep clear of.
+constexpr float kPanelShare = 0.5f;
 const pa::Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 const pa::Vec3 kHandLift{0.0f, 1.0f, 0.0f};
 
@@ -97,25 +99,55 @@ void GameController::OnDisable() {
 }
 
 void GameController::Start() {
-    if (pa::Camera* cam = pa::Camera::Main(world())) {
-        m_lineOffset = cam->transform().position().y - kLineDepthBelowCamera;
-        m_uprightFieldOfView = cam->fieldOfView();
-        cam->SetFieldOfView(FieldOfViewFor(cam->aspect(), m_uprightFieldOfView));
+    pa::Camera* cam = pa::Camera::Main(world());
+    if (!cam) return;
+    m_lineOffset = cam->transform().position().y - kLineDepthBelowCamera;
+    m_cameraAngles = cam->transform().eulerAngles();
+    // The board as it stands at the start: the corners of every tower's pointer volume, which
+    // holds its stack and its label.
+    for (const Tower* t : world().FindAll<Tower>()) {
+        const pa::BoxCollider* box = t->PointerVolume() ? t->PointerVolume() : t->Collider();
+        if (!box) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            const pa::Vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                (corner & 4) ? 0.5f : -0.5f);
+            m_boardOutline.push_back(
+                t->transform().TransformPoint(box->center() + sign * box->size()));
+        }
     }
+    FrameBoard();
 }
 
-float GameController::FieldOfViewFor(float aspect, float upright) {
-    if (aspect < kLandscapeAspect) return upright;
-    const float half = std::atan(std::tan(glm::radians(upright) * 0.5f) * kLandscapeWidening);
-    return glm::degrees(half * 2.0f);
+bool GameController::boardFramed() const {
+    const pa::Camera* cam = pa::Camera::Main(world());
+    return cam && m_framedFor.x > 0.0f && cam->screenSize() == m_framedFor;
+}
+
+void GameController::FrameBoard() {
+    pa::Camera* cam = pa::Camera::Main(world());
+    if (!cam || m_boardOutline.empty()) return;
+    const pa::Vec2 screen = cam->screenSize();
+    m_framedFor = screen;
+    std::vector<pa::UiRect> clear;
+    if (const UiController* hud = m_uiController.get()) {
+        for (const pa::Graphic* g : hud->object().GetComponentsInChildren<pa::Graphic>()) {
+            const pa::RectTransform* rect = g->GetComponent<pa::RectTransform>();
+            if (!rect) continue;
+            const pa::UiRect r = rect->ScreenRect();
+            if (r.size().x * r.size().y < kPanelShare * screen.x * screen.y) clear.push_back(r);
+        }
+    }
+    const BoardFrame::View view =
+        BoardFrame::Fit(cam->transform().position(), m_cameraAngles, m_boardOutline, screen, clear);
+    cam->transform().SetEulerAngles(m_cameraAngles + pa::Vec3(view.pitch, 0.0f, 0.0f));
+    cam->SetFieldOfView(view.fieldOfView);
 }
 
 void GameController::Update() {
     auto& input = world().Service<pa::Input>();
     pa::Camera* cam = pa::Camera::Main(world());
-    // The screen may turn during the level.
-    if (cam && m_uprightFieldOfView > 0.0f)
-        cam->SetFieldOfView(FieldOfViewFor(cam->aspect(), m_uprightFieldOfView));
+    // The screen may turn or change during the level.
+    if (cam && cam->screenSize() != m_framedFor) FrameBoard();
     if (m_currentLine && cam) {
         const pa::Vec2 mouse = input.mousePosition();
         const pa::Vec3 p = cam->ScreenToWorldPoint(pa::Vec3(mouse.x, mouse.y, m_lineOffset));

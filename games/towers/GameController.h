@@ -47,16 +47,12 @@ public:
     void OnEnable() override;
     /// Unsubscribes from the towers' pointer reports.
     void OnDisable() override;
-    /// Takes the line depth and the upright field of view from the main camera.
+    /// Takes the line depth and the camera's authored angles from the main camera, and frames
+    /// the board.
     void Start() override;
-    /// Frames the board for the screen's shape; moves the loose line end with the pointer; a
-    /// release steps back from a loose line.
+    /// Frames the board again when the screen changed; moves the loose line end with the
+    /// pointer; a release steps back from a loose line.
     void Update() override;
-
-    /// The camera's vertical field of view, in degrees, on a screen of aspect ratio width /
-    /// height, for the field of view it has upright: the same upright, wider on its side, where
-    /// the height limits the view and the HUD needs a band below the board.
-    static float FieldOfViewFor(float aspect, float upright);
 
     /// Handles one pointer report of a tower.
     void OnTowerTouched(Tower* tower, TouchState state);
@@ -81,6 +77,9 @@ public:
     int lineCount() const;
     /// The operator result of the move, -1 when none.
     int opValue() const { return m_opValue; }
+    /// Whether the camera frames the board for the screen as it is now (from the controller's
+    /// start on, until the screen changes and the next frame frames it again).
+    bool boardFramed() const;
     /// Whether the level has been decided.
     bool levelEnded() const { return m_levelEnded; }
 
@@ -109,6 +108,7 @@ private:
     static bool SameTower(const Tower* a, const Tower* b);
     bool MoveSettled() const;
     void EndLevel(bool won);
+    void FrameBoard();
 
     int m_playerTeam = 1;
     bool m_isTouchActive = false;
@@ -121,7 +121,9 @@ private:
 
     DrawingState m_drawState = DrawingState::SelectFirstTower;
     float m_lineOffset = 0.0f;
-    float m_uprightFieldOfView = 0.0f;
+    pa::Vec3 m_cameraAngles{0.0f};
+    std::vector<pa::Vec3> m_boardOutline;
+    pa::Vec2 m_framedFor{0.0f};
     pa::Ref<Tower> m_targetTower;
     std::vector<pa::Ref<Tower>> m_attackersTower;
     pa::Ref<Tower> m_currentOperatorTower;

@@ -104,7 +104,9 @@ void TowersBot::BeforeFrame(pa::World& world) {
         }
     }
     const GameController* controller = world.FindFirst<GameController>();
-    if (!controller || controller->levelEnded() || now < m_nextLook) return;
+    // Screen points are only good once the board is framed for the screen.
+    if (!controller || controller->levelEnded() || !controller->boardFramed() || now < m_nextLook)
+        return;
     m_nextLook = now + kLookEvery;
     if (controller->drawState() != GameController::DrawingState::SelectFirstTower) return;
     const std::vector<Tower*> towers = world.FindAll<Tower>();

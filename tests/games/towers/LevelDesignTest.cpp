@@ -1,14 +1,20 @@
 // The shipped boards as level design must leave them: each can be won, no walk between a
 // generator and an operator crosses a third tower (it would count the units passing), and the
-// fastest winning order of moves, played through the mouse, waits no more than kMaxWaiting.
-// The per-level figures of the search are printed for the level designer.
+// fastest winning order of moves, played through the mouse, waits no more than kMaxWaiting, and
+// the board fills the shorter side of every screen shape. The per-level figures of the search
+// are printed for the level designer.
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/UiRect.h"
 #include "games/towers/BoardSolver.h"
 #include "games/towers/GameController.h"
 #include "games/towers/Tower.h"
 #include "games/towers/UiController.h"
 #include "tests/games/towers/TowersKit.h"
+#include "tests/support/HudLayout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -103,6 +109,46 @@ TEST_P(ShippedBoard, IsWonInTimeByItsFastestOrderOfMoves) {
     EXPECT_FALSE(Level::Shown(g.hud()->losePanel()));
     EXPECT_NEAR(waited, plan.seconds, kModelSlack);
     EXPECT_LE(waited, kMaxWaiting);
+}
+
+// The screen rectangle the towers' pointer volumes (stacks and labels) cover.
+pa::UiRect BoardOnScreen(Level& g) {
+    pa::UiRect r{pa::Vec2(1e9f), pa::Vec2(-1e9f)};
+    for (const Tower* t : g.world().FindAll<Tower>()) {
+        const pa::BoxCollider* box = t->PointerVolume();
+        for (int corner = 0; corner < 8; ++corner) {
+            const pa::Vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                (corner & 4) ? 0.5f : -0.5f);
+            const pa::Vec2 s =
+                g.ScreenOfPoint(t->transform().TransformPoint(box->center() + sign * box->size()));
+            r.min = glm::min(r.min, s);
+            r.max = glm::max(r.max, s);
+        }
+    }
+    return r;
+}
+
+TEST_P(ShippedBoard, FillsTheShorterSideOfEveryScreen) {
+    // The HUD's bands (the level and coin badges above, the hint below) take up to a third of a
+    // screen's height; the board takes what they leave, and on a screen on its side or a wide
+    // upright one that height is the shorter side.
+    constexpr float kShareOfShortSide = 0.62f;
+    const int level = GetParam();
+    Level g("Level" + std::to_string(level), level);
+    for (const pa::test::ScreenShape& screen : pa::test::HudScreens()) {
+        g.world().Service<pa::Input>().SetScreenSize(static_cast<int>(screen.size.x),
+                                                     static_cast<int>(screen.size.y));
+        g.Frame();
+        const pa::UiRect board = BoardOnScreen(g);
+        const bool upright = screen.size.y > screen.size.x;
+        const float span = upright ? board.size().x : board.size().y;
+        EXPECT_GE(span, kShareOfShortSide * std::min(screen.size.x, screen.size.y))
+            << screen.name << ": the board spans " << span << " px";
+        EXPECT_GE(board.min.x, 0.0f) << screen.name;
+        EXPECT_GE(board.min.y, 0.0f) << screen.name;
+        EXPECT_LE(board.max.x, screen.size.x) << screen.name;
+        EXPECT_LE(board.max.y, screen.size.y) << screen.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TowerLevels, ShippedBoard, ::testing::Range(1, 11));

@@ -1,9 +1,11 @@
-// The tables that decide a move: the operator arithmetic, the result of a move with too few
-// choices, the level's rules on tower names, and the search for the moves that still win.
+// The tables that decide a move and the view: the operator arithmetic, the board's framing, the
+// result of a move with too few choices, the level's rules on tower names, and the search for the
+// moves that still win.
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Serialization.h"
 #include "engine/input/Camera.h"
 #include "engine/visual/TextLabel.h"
+#include "games/towers/BoardFrame.h"
 #include "games/towers/BoardSolver.h"
 #include "games/towers/GameController.h"
 #include "games/towers/Tower.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -51,18 +54,49 @@ INSTANTIATE_TEST_SUITE_P(
                       OpCase{Op::Plus, INT_MAX, 1, INT_MAX},
                       OpCase{Op::Divided, INT_MIN, -1, INT_MAX}));
 
-TEST(TowerRules, TheFieldOfViewWidensOnlyOnItsSide) {
-    struct Case {
-        float width, height, upright, fov;
-    };
-    // On its side the tangent of the half angle grows by 1.3: tan(30) x 1.3 = tan(36.89).
-    for (const Case& c : {Case{1080, 1920, 60, 60}, Case{1536, 2048, 60, 60},
-                          Case{999, 1000, 50, 50}, Case{1000, 1000, 60, 73.7805f},
-                          Case{1920, 1080, 60, 73.7805f}, Case{2520, 1080, 40, 50.6434f}}) {
-        EXPECT_NEAR(GameController::FieldOfViewFor(c.width / c.height, c.upright), c.fov, 1e-3f)
-            << c.width << " x " << c.height;
-    }
+struct FrameCase {
+    const char* name;
+    pa::Vec2 screen;
+    std::vector<pa::UiRect> clear;
+    float bottom, top; // where the board's outline should end up, in pixels
+};
+
+class BoardFraming : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(BoardFraming, FillsTheFreeHeightOfAScreenOnItsSide) {
+    const FrameCase& c = GetParam();
+    // A board 8 wide and 12 deep seen from above at 60 degrees.
+    const pa::Vec3 eye(0, 20, -8), angles(60, 0, 0);
+    std::vector<pa::Vec3> board;
+    for (float x : {-4.0f, 4.0f})
+        for (float z : {-2.0f, 10.0f})
+            for (float y : {0.0f, 2.0f})
+                board.emplace_back(x, y, z);
+    const BoardFrame::View view = BoardFrame::Fit(eye, angles, board, c.screen, c.clear);
+    const pa::UiRect r = BoardFrame::Outline(eye, angles, view, board, c.screen);
+    EXPECT_NEAR(r.min.y, c.bottom, 2.0f);
+    EXPECT_NEAR(r.max.y, c.top, 2.0f);
+    EXPECT_GT(r.min.x, 0.0f);
+    EXPECT_LT(r.max.x, c.screen.x);
+    EXPECT_LE(std::abs(view.pitch), BoardFrame::kMaxTilt);
 }
+
+constexpr float kMargin = 540 * BoardFrame::kMargin;
+const pa::UiRect kHint{{10, 10}, {950, 130}};
+const pa::UiRect kLeftCorner{{10, 460}, {280, 530}};
+const pa::UiRect kWideTop{{10, 460}, {950, 530}};
+
+INSTANTIATE_TEST_SUITE_P(
+    TowerRules, BoardFraming,
+    ::testing::Values(
+        FrameCase{"NoHud", {960, 540}, {}, kMargin, 540 - kMargin},
+        FrameCase{"AboveTheHint", {960, 540}, {kHint}, 130 + kMargin, 540 - kMargin},
+        // The board passes between the corners of the top band...
+        FrameCase{
+            "BetweenTheCorners", {960, 540}, {kHint, kLeftCorner}, 130 + kMargin, 540 - kMargin},
+        // ...but stays below a band across the top.
+        FrameCase{"BelowATopBand", {960, 540}, {kHint, kWideTop}, 130 + kMargin, 460 - kMargin}),
+    [](const ::testing::TestParamInfo<FrameCase>& i) { return std::string(i.param.name); });
 
 TEST(TowerRules, OperatorSymbols) {
     EXPECT_EQ(Tower::OperatorSymbol(Op::Plus), "+");
