@@ -9,6 +9,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "games/common/Progress.h"
 #include "tests/engine/storage/TempDir.h"
+#include "tests/support/TestFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -104,9 +105,8 @@ struct OpensNextScene : Component {
 
 TEST(Session, ARunWhoseSceneFailsToLoadDoesNotExitZero) {
     TypeRegistry::Global().AddComponent<OpensNextScene>("Test.OpensNextScene");
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pa-run-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const test::TestFolder folder;
+    const auto& dir = folder.Path();
     std::filesystem::create_directories(dir / "builds");
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "builds/pair.json") << R"({"scenes": ["scenes/A.json", "scenes/B.json"]})";
@@ -141,13 +141,11 @@ TEST(Session, ARunWhoseSceneFailsToLoadDoesNotExitZero) {
 
     std::ofstream(dir / "scenes/B.json", std::ios::trunc) << R"({"objects": []})";
     EXPECT_EQ(RunHeadless(o), 0);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Session, ValidateReportsEveryBrokenSceneByFilePathAndField) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pa-validate-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const test::TestFolder folder;
+    const auto& dir = folder.Path();
     std::filesystem::create_directories(dir / "scenes");
     struct Case {
         const char* file;
@@ -179,7 +177,6 @@ TEST(Session, ValidateReportsEveryBrokenSceneByFilePathAndField) {
     for (const Case& c : cases)
         EXPECT_NE(said.find(c.message), std::string::npos) << said;
     EXPECT_NE(said.find("3 errors"), std::string::npos) << said;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Session, ADumpThatCannotBeWrittenFailsTheRun) {
@@ -196,9 +193,8 @@ TEST(Session, ADumpThatCannotBeWrittenFailsTheRun) {
 }
 
 TEST(Session, AStoreThatCannotBeUsedIsLeftAloneAndTheRunPlaysInMemory) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("pa-prefs-dir-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    const test::TestFolder folder;
+    const auto& dir = folder.Path();
     std::filesystem::create_directories(dir / "folder.db");
     {
         auto newer = Preferences::OpenFile(dir / "newer.db");
@@ -228,7 +224,6 @@ TEST(Session, AStoreThatCannotBeUsedIsLeftAloneAndTheRunPlaysInMemory) {
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"folder.db", "newer.db"})) << "nothing moved aside";
-    std::filesystem::remove_all(dir);
 }
 
 // A windowed build's diagnostics ("Spawned Orb" of the sandbox) reach its log file, never the
@@ -296,9 +291,8 @@ TEST(Session, AWindowedRunLogsBesideTheStoreItUses) {
 }
 
 TEST(Session, ProgressPersistsAcrossTwoWorldsOnOneStoreFile) {
-    const auto file =
-        std::filesystem::temp_directory_path() / ("pa-prefs-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(file);
+    const test::TestFolder folder;
+    const auto file = folder / "prefs.db";
     {
         World w;
         w.log().ToNothing();
@@ -326,10 +320,6 @@ TEST(Session, ProgressPersistsAcrossTwoWorldsOnOneStoreFile) {
         EXPECT_EQ(store.GetInt(Progress::kLevelKey, Progress::kLevelDefault), 1);
         EXPECT_EQ(w.log().lines().size(), 1u);
         EXPECT_NE(w.log().lines()[0].text.find(file.filename().string()), std::string::npos);
-    }
-    for (const auto& e : std::filesystem::directory_iterator(file.parent_path())) {
-        if (e.path().filename().string().rfind(file.filename().string(), 0) == 0)
-            std::filesystem::remove(e.path());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Bitmap.h"
+#include "tests/support/TestFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,8 +28,8 @@ protected:
 };
 
 TEST_F(EditorWindow, OpensTheSceneAndPicturesItsPanels) {
-    const auto png = std::filesystem::temp_directory_path() / "pa-editor-window.png";
-    std::filesystem::remove(png);
+    const test::TestFolder folder;
+    const auto png = folder / "editor-window.png";
     std::string error;
     auto options =
         ParseCommandLine({"edit", "--game", "prototypes", "--scene", "Ground", "--select", "Ground",
@@ -48,20 +49,20 @@ TEST_F(EditorWindow, OpensTheSceneAndPicturesItsPanels) {
             colours.insert(picture.Pixel(x, y));
     }
     EXPECT_GT(colours.size(), 20u);
-    std::filesystem::remove(png);
 }
 
 TEST_F(EditorWindow, ASceneThatCannotBeOpenedOpensNoWindow) {
+    const test::TestFolder folder;
+    const std::string never = folder.File("never.png");
     std::string error;
     auto options = ParseCommandLine({"edit", "--game", "prototypes", "--scene", "Nowhere"}, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(RunEditor(*options, *m_platform), 1);
     options = ParseCommandLine(
-        {"edit", "--game", "prototypes", "--select", "Nobody", "--screenshot", "/tmp/pa-never.png"},
-        error);
+        {"edit", "--game", "prototypes", "--select", "Nobody", "--screenshot", never}, error);
     ASSERT_TRUE(options);
     EXPECT_EQ(RunEditor(*options, *m_platform), 2);
-    EXPECT_FALSE(std::filesystem::exists("/tmp/pa-never.png"));
+    EXPECT_FALSE(std::filesystem::exists(never));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/visual/Light.h"
 #include "engine/visual/MeshRenderer.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestWorld.h"
 #include "tests/window/WindowFixture.h"
 
@@ -74,7 +75,8 @@ TEST_F(FrameLoop, RunsFramesThroughThePlatformAndTheScreenshotShowsTheLastOne) {
 
     // The window's context is current, so the screenshot draws in it and leaves it current.
     ASSERT_TRUE(m_platform->HasCurrentContext());
-    const std::string path = ::testing::TempDir() + "pa-frame-loop.png";
+    test::TestFolder scratch;
+    const std::string path = scratch.File("frame-loop.png");
     ASSERT_TRUE(RenderToPng(w.world(), kShotWidth, kShotHeight, path, *m_platform)) << w.LogText();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(0, 1, 0, 1);

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/editor/EditorProgram.h"
 #include "engine/assets/AssetDatabase.h"
+#include "tests/support/TestFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -40,8 +41,8 @@ TEST(EditCommandLine, OptionsAndOneLineErrors) {
 }
 
 TEST(EditCommandLine, HeadlessCommandsRunInOrderAndSaveOnlyWhenAllSucceed) {
-    const fs::path root = fs::temp_directory_path() / "pa-edit-cli";
-    fs::remove_all(root);
+    const pa::test::TestFolder folder;
+    const fs::path root = folder / "assets";
     fs::copy(pa::AssetDatabase::DefaultRoot(), root, fs::copy_options::recursive);
     const fs::path scene = root / "scenes/prototypes/Ground.json";
     auto read = [&] {
@@ -74,7 +75,6 @@ TEST(EditCommandLine, HeadlessCommandsRunInOrderAndSaveOnlyWhenAllSucceed) {
     EXPECT_EQ(doc["objects"][2]["children"][0]["fields"]["MeshRenderer"]["materials"][0],
               "data/prototypes/Dark.json")
         << "the corner takes the first material, which the shipped floor left exchanged";
-    fs::remove_all(root);
 }
 
 } // namespace

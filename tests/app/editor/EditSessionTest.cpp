@@ -17,6 +17,7 @@
 #include "engine/visual/MeshRenderer.h"
 #include "games/prototypes/GenerateGround.h"
 #include "games/prototypes/StackShift.h"
+#include "tests/support/TestFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -39,13 +40,9 @@ std::string Read(const fs::path& file) {
 class AssetsCopy : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("pa-edit-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
+        root = m_folder / "assets";
         fs::copy(pa::AssetDatabase::DefaultRoot(), root, fs::copy_options::recursive);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     std::unique_ptr<EditSession> Open(const std::string& game, const std::string& scene) {
         std::string error;
@@ -77,6 +74,7 @@ protected:
         return s.SetField(g.object(), IndexOf(g.object(), g), field, v);
     }
 
+    pa::test::TestFolder m_folder; // the test's own, removed with the fixture
     fs::path root;
 };
 

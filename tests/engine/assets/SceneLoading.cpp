@@ -3,6 +3,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestWorld.h"
 
 #include <filesystem>
@@ -159,12 +160,10 @@ TEST_F(SceneFiles, ARequestedLoadTakesEffectAtTheStartOfTheNextFrame) {
 class BrokenFiles : public SceneFiles {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("pa-assets-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
+        dir = m_folder / "assets";
         std::filesystem::copy(Root(), dir, std::filesystem::copy_options::recursive);
         w->Service<AssetDatabase>().SetRoot(dir);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     void Write(const std::string& rel, const std::string& text) {
         std::ofstream(dir / rel) << text;
     }
@@ -176,6 +175,7 @@ protected:
         }
         return "no error";
     }
+    test::TestFolder m_folder; // the test's own, removed with the fixture
     std::filesystem::path dir;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/audio/SoundClip.h"
 #include "engine/core/World.h"
 #include "tests/support/ShippedSound.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestWorld.h"
 
 #include <filesystem>
@@ -159,26 +160,19 @@ TEST_F(AudioSourceTest, IsRegisteredForSceneFilesWithPlayAndStopByName) {
     EXPECT_FALSE(s.isPlaying());
 }
 
-// A scratch assets folder with the given files, removed afterwards.
+// A scratch assets folder of the test's own with the given files, removed afterwards.
 class AssetFolder {
 public:
-    explicit AssetFolder(std::initializer_list<std::pair<std::string, std::string>> files)
-        : m_root(std::filesystem::temp_directory_path() /
-                 ("pa-audio-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    explicit AssetFolder(std::initializer_list<std::pair<std::string, std::string>> files) {
         for (const auto& [path, text] : files) {
-            std::filesystem::create_directories((m_root / path).parent_path());
-            std::ofstream(m_root / path) << text;
+            std::filesystem::create_directories((root() / path).parent_path());
+            std::ofstream(root() / path) << text;
         }
     }
-    ~AssetFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-    const std::filesystem::path& root() const { return m_root; }
+    const std::filesystem::path& root() const { return m_folder.Path(); }
 
 private:
-    std::filesystem::path m_root;
+    test::TestFolder m_folder;
 };
 
 TEST(AudioSourceFilesTest, ASceneFileSourcePlaysItsClipFileAndBadClipFilesAreNamed) {

@@ -1,6 +1,7 @@
 // A log file that several logs write at once: the program opens the next build's world,
 // appending, while the last one still runs, and a second program may start on the same file.
 #include "engine/core/Log.h"
+#include "tests/support/TestFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,8 +20,8 @@ std::string Read(const std::filesystem::path& path) {
 }
 
 TEST(LogFile, NoLogEverClearsTheLinesOfAnotherWritingTheSameFile) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("pa-log-" + std::to_string(::getpid()) + ".txt");
+    const test::TestFolder folder;
+    const auto path = folder / "arcade.log";
     const std::string mark = "[" + std::to_string(::getpid()) + "] ";
     std::ofstream(path) << "an old run\n";
     {
@@ -46,7 +47,6 @@ TEST(LogFile, NoLogEverClearsTheLinesOfAnotherWritingTheSameFile) {
         next.Info("next");
     }
     EXPECT_EQ(Read(path), mark + "next\n");
-    std::filesystem::remove(path);
 }
 
 } // namespace

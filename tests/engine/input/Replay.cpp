@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestWorld.h"
 
 #include <cstdio>
@@ -101,9 +102,8 @@ TEST(ReplayTest, TheSameScriptGivesTheSameWorldAndSoDoesItsRecording) {
         frame 122 pointer up 270 237
     )",
                                                   "replay.txt");
-    const std::string recording =
-        (std::filesystem::temp_directory_path() / ("pa_replay_" + std::to_string(::getpid())))
-            .string();
+    test::TestFolder scratch;
+    const std::string recording = scratch.File("replay.txt");
     const std::string first = Play(script, 240, recording);
     const std::string second = Play(script, 240);
     EXPECT_EQ(first, second);

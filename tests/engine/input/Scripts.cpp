@@ -4,6 +4,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestWorld.h"
 
 #include <cstdio>
@@ -27,12 +28,6 @@ InputEvent Event(Kind kind, float x = 0, float y = 0, int id = 0, Key key = Key:
     e.key = key;
     e.button = button;
     return e;
-}
-
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() /
-            ("pa_" + std::to_string(::getpid()) + "_" + name))
-        .string();
 }
 
 TEST(InputScriptTest, ReadsEveryKindOfLine) {
@@ -134,6 +129,7 @@ TEST(InputScriptTest, FaultsNameTheFileAndTheLine) {
 }
 
 TEST(InputScriptTest, LoadsFilesAndWritesWhatItReadsBack) {
+    test::TestFolder scratch;
     EXPECT_THROW(
         {
             try {
@@ -154,7 +150,7 @@ TEST(InputScriptTest, LoadsFilesAndWritesWhatItReadsBack) {
                   "/dev/zero: is larger than 16 MiB, the most a file may hold");
     }
     // A folder is not an empty script.
-    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::string folder = scratch.Path().string();
     try {
         InputScript::Load(folder);
         ADD_FAILURE() << "no error";
@@ -166,7 +162,7 @@ TEST(InputScriptTest, LoadsFilesAndWritesWhatItReadsBack) {
     s.AddAtFrame(2, Event(Kind::MouseDown, 0.1f, 959.75f, 0, Key::Unknown, 2));
     s.AddAtTime(0.1, Event(Kind::TouchMove, 1.0f / 3.0f, 2, 12));
     s.AddAtTime(0.2, Event(Kind::Resize, 1080, 1920));
-    const std::string path = TempPath("roundtrip.txt");
+    const std::string path = scratch.File("roundtrip.txt");
     s.Save(path);
     const InputScript back = InputScript::Load(path);
     std::remove(path.c_str());
@@ -181,7 +177,7 @@ TEST(InputScriptTest, LoadsFilesAndWritesWhatItReadsBack) {
     if (std::filesystem::exists("/dev/full")) {
         EXPECT_THROW(s.Save("/dev/full"), InputScriptError) << "a full disk is not a saved script";
     }
-    const std::string bad = TempPath("bad.txt");
+    const std::string bad = scratch.File("bad.txt");
     { std::ofstream(bad) << "frame 1 quit\nframe 2 key down Nope\n"; }
     try {
         InputScript::Load(bad);
@@ -228,7 +224,8 @@ TEST(InputScriptTest, TheRecorderWritesTheFedEventsWithTheirFrames) {
     test::TestWorld w;
     Input& in = w->Service<Input>();
     auto& recorder = w->Service<InputRecorder>();
-    const std::string path = TempPath("recorded.txt");
+    test::TestFolder scratch;
+    const std::string path = scratch.File("recorded.txt");
     recorder.Open(path);
     w.Frame();
     in.Feed(Event(Kind::KeyDown, 0, 0, 0, Key::W));

@@ -1,5 +1,7 @@
 #include "engine/render/Bitmap.h"
 
+#include "tests/support/TestFolder.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -12,7 +14,8 @@ TEST(Bitmap, PngRoundTripKeepsEveryPixel) {
     image.height = 2;
     image.rgba = {255, 0,  0,  255, 0, 255, 0, 255, 0,   0,   255, 255,
                   10,  20, 30, 40,  0, 0,   0, 0,   255, 255, 255, 128};
-    std::string path = ::testing::TempDir() + "pa-image/roundtrip.png";
+    test::TestFolder scratch;
+    std::string path = scratch.File("pa-image/roundtrip.png");
     std::string error;
     ASSERT_TRUE(image.WritePng(path, error)) << error;
     Bitmap back;
@@ -25,8 +28,9 @@ TEST(Bitmap, PngRoundTripKeepsEveryPixel) {
 }
 
 TEST(Bitmap, BadFilesGiveAnErrorNamingTheFile) {
-    std::string missing = ::testing::TempDir() + "missing-picture.png";
-    std::string broken = ::testing::TempDir() + "broken-picture.png";
+    test::TestFolder scratch;
+    std::string missing = scratch.File("missing-picture.png");
+    std::string broken = scratch.File("broken-picture.png");
     std::ofstream(broken) << "not a picture";
     for (const std::string& path : {missing, broken}) {
         Bitmap image;
@@ -36,11 +40,11 @@ TEST(Bitmap, BadFilesGiveAnErrorNamingTheFile) {
     }
     Bitmap empty;
     std::string error;
-    EXPECT_FALSE(empty.WritePng(::testing::TempDir() + "empty.png", error));
+    EXPECT_FALSE(empty.WritePng(scratch.File("empty.png"), error));
     EXPECT_NE(error.find("empty.png"), std::string::npos);
 
     // A 33-byte file that says it holds 10000 x 10000 pixels (400 MB) is refused by its header.
-    const std::string huge = ::testing::TempDir() + "huge-picture.png";
+    const std::string huge = scratch.File("huge-picture.png");
     const unsigned char header[] = {0x89, 'P',  'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0,    0, 0,
                                     13,   'I',  'H', 'D', 'R',  0,    0,    0x27, 0x10, 0, 0,
                                     0x27, 0x10, 8,   6,   0,    0,    0,    0,    0,    0, 0};

@@ -1,5 +1,7 @@
 #include "engine/render/FontAtlas.h"
 
+#include "tests/support/TestFolder.h"
+
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -97,8 +99,9 @@ TEST_F(FontAtlasTest, WrapBreaksBetweenWordsToFitAWidth) {
 }
 
 TEST(FontAtlasLoad, BadFilesGiveAnErrorNamingTheFile) {
-    std::string missing = ::testing::TempDir() + "no-such-font.ttf";
-    std::string notFont = ::testing::TempDir() + "not-a-font.ttf";
+    test::TestFolder scratch;
+    std::string missing = scratch.File("no-such-font.ttf");
+    std::string notFont = scratch.File("not-a-font.ttf");
     std::ofstream(notFont) << "this is not a font";
     for (const std::string& path : {missing, notFont}) {
         std::string error;

@@ -20,6 +20,7 @@
 #include "engine/visual/RenderSettings.h"
 #include "engine/visual/TextLabel.h"
 #include "engine/visual/TextureImage.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,8 @@ TEST_F(RendererTest, ScreenshotShowsKnownObjectsWhereTheyStand) {
     rim.SetOutline(true);
     rim.SetOutlineWidth(0.1f);
 
-    std::string path = ::testing::TempDir() + "pa-render/screenshot.png";
+    test::TestFolder scratch;
+    std::string path = scratch.File("screenshot.png");
     ASSERT_TRUE(RenderToPng(w.world(), kWidth, kHeight, path, *m_platform)) << w.LogText();
     Bitmap shot;
     std::string error;
@@ -210,7 +212,8 @@ TEST_F(RendererTest, TheInterfaceIsDrawnOverTheSceneWithFillsShapesAndText) {
     text.SetText("UI");
     text.SetFontSize(200);
 
-    std::string path = ::testing::TempDir() + "pa-render/interface.png";
+    test::TestFolder scratch;
+    std::string path = scratch.File("interface.png");
     ASSERT_TRUE(RenderToPng(w.world(), kWidth, kHeight, path, *m_platform)) << w.LogText();
     Bitmap shot;
     std::string error;
@@ -282,7 +285,8 @@ TEST_F(RendererTest, FogFadesFarSurfacesIntoTheFogColour) {
     look.SetFog(true);
     look.SetFogColor({1, 1, 1, 1});
     look.SetFogRange(12, 16);
-    std::string path = ::testing::TempDir() + "pa-render/fog.png";
+    test::TestFolder scratch;
+    std::string path = scratch.File("fog.png");
     ASSERT_TRUE(RenderToPng(w.world(), 160, 120, path, *m_platform)) << w.LogText();
     Bitmap shot;
     std::string error;
@@ -308,7 +312,8 @@ TEST_F(RendererTest, AShapeSquashedFlatIsLitLikeAFlatOne) {
     Material white;
     Add("flat", MeshShape::Plane, white, {-2, 0, 0}, {0.3f, 1, 0.3f});
     Add("squashed", MeshShape::Plane, white, {2, 0, 0}, {0.3f, 0, 0.3f});
-    std::string path = ::testing::TempDir() + "pa-render/squashed.png";
+    test::TestFolder scratch;
+    std::string path = scratch.File("squashed.png");
     ASSERT_TRUE(RenderToPng(w.world(), 160, 120, path, *m_platform)) << w.LogText();
     Bitmap shot;
     std::string error;
@@ -333,7 +338,8 @@ TEST_F(RendererTest, AFullyTransparentMeshStillShowsItsOutlineAndFill) {
     outline.SetOutlineColor({1, 0, 1, 1});
     outline.SetOutlineWidth(8);
     outline.SetFillColor({0, 0, 1, 0.5f});
-    std::string path = ::testing::TempDir() + "pa-render/transparent-outline.png";
+    test::TestFolder scratch;
+    std::string path = scratch.File("transparent-outline.png");
     ASSERT_TRUE(RenderToPng(w.world(), 160, 120, path, *m_platform)) << w.LogText();
     Bitmap shot;
     std::string error;
@@ -356,7 +362,8 @@ TEST_F(RendererTest, AMeshShowsTheImageLaidOverItAndFollowsItsChanges) {
     MeshRenderer& box = Add("box", MeshShape::Cube, white, {0, 0.5f, 0});
     auto image = std::make_shared<TextureImage>(8, 8, Color(1, 0, 0, 1));
     box.SetImage(image);
-    const std::string path = ::testing::TempDir() + "pa-render/worn-image.png";
+    test::TestFolder scratch;
+    const std::string path = scratch.File("worn-image.png");
     auto front = [&] {
         EXPECT_TRUE(RenderToPng(w.world(), 64, 48, path, *m_platform)) << w.LogText();
         Bitmap shot;
@@ -382,7 +389,8 @@ TEST_F(RendererTest, AMissingTextureIsReportedOnceAndDrawnWhite) {
     Material painted;
     painted.SetTexture("textures/no-such-picture.png");
     Add("box", MeshShape::Cube, painted, {0, 0.5f, 0});
-    std::string path = ::testing::TempDir() + "pa-render/missing-texture.png";
+    test::TestFolder scratch;
+    std::string path = scratch.File("missing-texture.png");
     ASSERT_TRUE(RenderToPng(w.world(), 64, 48, path, *m_platform)) << w.LogText();
     ASSERT_TRUE(RenderToPng(w.world(), 64, 48, path, *m_platform)) << w.LogText();
     EXPECT_GE(w->log().Count("textures/no-such-picture.png"), 1) << w.LogText();
@@ -406,7 +414,8 @@ TEST_F(RendererTest, StartAndOutputErrorsNameTheFile) {
 
     EXPECT_FALSE(RenderToPng(w.world(), 32, 32, "/proc/pa-cannot-write.png", *m_platform));
     EXPECT_TRUE(w->log().Contains("/proc/pa-cannot-write.png")) << w.LogText();
-    EXPECT_FALSE(RenderToPng(w.world(), 0, 32, ::testing::TempDir() + "zero.png", *m_platform));
+    test::TestFolder scratch;
+    EXPECT_FALSE(RenderToPng(w.world(), 0, 32, scratch.File("zero.png"), *m_platform));
     EXPECT_TRUE(w->log().Contains("zero.png")) << w.LogText();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/World.h"
 #include "tests/games/dotbattle/DotBattleKit.h"
+#include "tests/support/TestFolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -322,7 +323,8 @@ TEST(DotGrid, VibrationRunsOnceAndStopsWithTheDot) {
 }
 
 TEST(DotGrid, ABrokenGridIsReportedWithItsFileAndBoard) {
-    const auto root = std::filesystem::temp_directory_path() / "dotbattle-broken-grid";
+    const pa::test::TestFolder folder;
+    const auto& root = folder.Path();
     std::filesystem::create_directories(root / "scenes");
     nlohmann::json cell = {
         {"name", "Cell"}, {"layer", 7}, {"components", {{{"type", "Mathc3.DotHolder"}}}}};
@@ -351,7 +353,6 @@ TEST(DotGrid, ABrokenGridIsReportedWithItsFileAndBoard) {
             << what;
     }
     EXPECT_TRUE(scene.roots().empty()) << "nothing of the refused file stays";
-    std::filesystem::remove_all(root);
 }
 
 TEST(DotGrid, GenerateDotssLaysOutTheCellsColumnByColumn) {

@@ -3,6 +3,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundClip.h"
 #include "tests/support/ShippedSound.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/TestWorld.h"
 
 #include <algorithm>
@@ -115,8 +116,8 @@ TEST(AudioDeviceTest, PlayHandsTheOpenDeviceFromMixerToMixer) {
 // The disk driver writes what the device was given to a file: it must be exactly the mixer's
 // output, as 48 kHz interleaved stereo float.
 TEST(AudioDeviceTest, TheDeviceReceivesExactlyWhatTheMixerRenders) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("pa_audio_device_" + std::to_string(getpid()) + ".raw");
+    test::TestFolder scratch;
+    const std::filesystem::path file = scratch / "device.raw";
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
     ScopedEnv delay("SDL_DISKAUDIODELAY", "1");

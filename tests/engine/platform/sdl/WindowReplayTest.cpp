@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "tests/support/TestFolder.h"
 #include "tests/window/WindowFixture.h"
 
 #include <EGL/egl.h>
@@ -21,10 +22,6 @@ namespace pa {
 namespace {
 
 using WindowReplay = test::WindowFixture;
-
-std::string Temp(const std::string& name) {
-    return ::testing::TempDir() + "pa-window-replay-" + name;
-}
 
 app::Options Parse(const std::vector<std::string>& args) {
     std::string error;
@@ -63,11 +60,12 @@ void Push(Uint32 type, int x, int y) {
 }
 
 TEST_F(WindowReplay, ASessionDrawnAtAnUnevenPaceReplaysHeadlessToTheSameWorld) {
+    test::TestFolder folder;
     constexpr int kSteps = 240;
     const std::string game = "brick-classic";
     const auto options = Parse({"--game", game, "--seed", "7", "--prefs", ":memory:", "--record",
-                                Temp("session.txt"), "--dump", Temp("window.json"), "--log",
-                                Temp("window.log"), "--fps", "0"});
+                                folder.File("session.txt"), "--dump", folder.File("window.json"),
+                                "--log", folder.File("window.log"), "--fps", "0"});
     app::WindowedLoop loop(options, *m_platform, std::move(m_window));
     ASSERT_EQ(loop.Open(), 0);
 
@@ -100,24 +98,25 @@ TEST_F(WindowReplay, ASessionDrawnAtAnUnevenPaceReplaysHeadlessToTheSameWorld) {
 
     const std::string seconds = std::to_string(static_cast<double>(steps) / 60.0);
     ASSERT_EQ(app::RunHeadless(Parse({"--headless", "--game", game, "--seed", "7", "--input",
-                                      Temp("session.txt"), "--seconds", seconds, "--dump",
-                                      Temp("replay.json")})),
+                                      folder.File("session.txt"), "--seconds", seconds, "--dump",
+                                      folder.File("replay.json")})),
               0);
     ASSERT_EQ(app::RunHeadless(Parse({"--headless", "--game", game, "--seed", "7", "--seconds",
-                                      seconds, "--dump", Temp("untouched.json")})),
+                                      seconds, "--dump", folder.File("untouched.json")})),
               0);
-    const auto window = WithoutMusic(Load(Temp("window.json")));
-    const auto replay = Load(Temp("replay.json"));
+    const auto window = WithoutMusic(Load(folder.File("window.json")));
+    const auto replay = Load(folder.File("replay.json"));
     EXPECT_EQ(window["frame"], steps);
     EXPECT_EQ(window["frame"], replay["frame"]);
     EXPECT_TRUE(window == replay) << "the replay's world differs from the window's";
     // The input mattered: the same run without it ends elsewhere.
-    EXPECT_FALSE(window == Load(Temp("untouched.json")));
+    EXPECT_FALSE(window == Load(folder.File("untouched.json")));
 }
 
 TEST_F(WindowReplay, AHiddenWindowNeitherStepsNorDrawsAndResumesWithoutABurst) {
+    test::TestFolder folder;
     const auto options = Parse({"--game", "brick-classic", "--prefs", ":memory:", "--log",
-                                Temp("hidden.log"), "--fps", "0"});
+                                folder.File("hidden.log"), "--fps", "0"});
     auto* sdl = dynamic_cast<SdlWindow*>(m_window.get());
     ASSERT_NE(sdl, nullptr);
     app::WindowedLoop loop(options, *m_platform, std::move(m_window));
@@ -143,8 +142,9 @@ TEST_F(WindowReplay, AHiddenWindowNeitherStepsNorDrawsAndResumesWithoutABurst) {
 }
 
 TEST_F(WindowReplay, AFullScreenSwitchDrawsAndPointsAtTheSurfacesOwnSize) {
+    test::TestFolder folder;
     const auto options = Parse({"--game", "brick-classic", "--prefs", ":memory:", "--log",
-                                Temp("fullscreen.log"), "--fps", "0"});
+                                folder.File("fullscreen.log"), "--fps", "0"});
     app::WindowedLoop loop(options, *m_platform, std::move(m_window));
     ASSERT_EQ(loop.Open(), 0);
     Window& window = loop.window();
