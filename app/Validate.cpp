@@ -4,7 +4,9 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildList.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/Scene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -27,12 +29,31 @@ std::vector<std::string> JsonFilesUnder(const std::filesystem::path& root,
     std::sort(out.begin(), out.end());
     return out;
 }
+
+// What a message comes down to: a file failing because a template or data asset it names failed
+// says so in front of that file's own message, which is the cause.
+std::string RootCause(const std::string& message) {
+    std::size_t root = 0;
+    const std::string_view named[] = {"cannot load the template ", "cannot load the data asset "};
+    for (const std::string_view lead : named) {
+        const std::size_t at = message.rfind(lead);
+        const std::size_t colon = at == std::string::npos ? at : message.find("\": ", at);
+        if (colon != std::string::npos) root = std::max(root, colon + 3);
+    }
+    const std::string_view own = "cannot load its template: ";
+    if (const std::size_t at = message.rfind(own); at != std::string::npos)
+        root = std::max(root, at + own.size());
+    return message.substr(root);
+}
 } // namespace
 
 int Validate(const Options& options) {
     RegisterAllTypes();
     int errors = 0;
+    // One line per cause: a broken template that a thousand files name is one error.
+    std::set<std::string> causes;
     auto report = [&](const std::string& text) {
+        if (!causes.insert(RootCause(text)).second) return;
         ++errors;
         std::fprintf(stderr, "%s\n", text.c_str());
     };
@@ -50,19 +71,32 @@ int Validate(const Options& options) {
         return 2;
     }
 
+    // Scenes share one world, so a template or data asset they name is read (or fails) once.
+    auto sceneWorld = fresh();
+    auto checkScene = [&](const std::string& path, const std::string& name) {
+        Scene& scene = sceneWorld->CreateScene(name);
+        try {
+            sceneWorld->Service<AssetDatabase>().LoadSceneFile(path, scene, false);
+        } catch (...) {
+            sceneWorld->UnloadScene(scene);
+            throw;
+        }
+        sceneWorld->UnloadScene(scene);
+    };
     std::set<std::string> scenesSeen;
     const auto builds = BuildList::Available(probe->Service<AssetDatabase>());
+    if (!std::filesystem::is_directory(root / "builds"))
+        report("validate: " + (root / "builds").string() + ": no builds folder");
     for (const std::string& id : builds) {
         try {
             const BuildList build = BuildList::Load(probe->Service<AssetDatabase>(), id);
-            for (const auto& entry : build.scenes) {
+            for (std::size_t i = 0; i < build.scenes.size(); ++i) {
+                const auto& entry = build.scenes[i];
                 scenesSeen.insert(entry.path);
-                auto w = fresh();
                 try {
-                    w->Service<AssetDatabase>().LoadSceneFile(entry.path,
-                                                              w->CreateScene(entry.name), false);
+                    checkScene(entry.path, entry.name);
                 } catch (const std::exception& e) {
-                    report(e.what());
+                    report(BuildList::EntryPlace(id, static_cast<int>(i)) + ": " + e.what());
                 }
             }
         } catch (const std::exception& e) {
@@ -78,9 +112,8 @@ int Validate(const Options& options) {
     for (const std::string& path : JsonFilesUnder(root, "scenes")) {
         ++scenes;
         if (scenesSeen.count(path)) continue;
-        auto w = fresh();
         try {
-            w->Service<AssetDatabase>().LoadSceneFile(path, w->CreateScene(path), false);
+            checkScene(path, path);
         } catch (const std::exception& e) {
             report(e.what());
         }

@@ -99,6 +99,10 @@ BuildList BuildList::Load(AssetDatabase& assets, const std::string& id) {
     return out;
 }
 
+std::string BuildList::EntryPlace(const std::string& id, int index) {
+    return "builds/" + id + ".json: /scenes/" + std::to_string(index);
+}
+
 std::vector<std::string> BuildList::Available(AssetDatabase& assets) {
     std::vector<std::string> ids;
     std::error_code ec;

@@ -23,6 +23,8 @@ struct BuildList {
     bool hidden = false;                     // true: no card in the hub (the hub itself)
     std::vector<Entry> scenes;
 
+    /// Where entry index of build id stands, for messages: "builds/towers.json: /scenes/3".
+    static std::string EntryPlace(const std::string& id, int index);
     /// Index of the scene called name, or -1.
     int IndexOf(const std::string& name) const;
     /// Loads assets/builds/<id>.json; throws LoadError naming the file and the problem.

@@ -135,7 +135,8 @@ json ParseJsonDocument(std::string_view text, const std::string& file) {
         if (const auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
         // The parser quotes the token it stopped at, which may be a whole huge value.
         if (what.size() > kMaxMessage) what = what.substr(0, kMaxMessage) + "...";
-        fail({e.byte > 0 ? e.byte - 1 : 0, what});
+        // ... and that token may be the bytes of a file that is no text at all.
+        fail({e.byte > 0 ? e.byte - 1 : 0, Printable(what)});
     } catch (const json::exception& e) {
         // Not a syntax error but a value the parser cannot hold, such as a number beyond double.
         std::string what = e.what();

@@ -41,7 +41,14 @@ void SceneManager::LoadNow(int buildIndex) {
     fresh.SetBuildIndex(buildIndex);
     fresh.SetPath(entry.path);
     w.UnloadScene(old);
-    w.Service<AssetDatabase>().LoadSceneFile(entry.path, fresh);
+    try {
+        w.Service<AssetDatabase>().LoadSceneFile(entry.path, fresh);
+    } catch (const LoadError& e) {
+        // The build list that names the scene comes first: the fault may be the entry's own (a
+        // template, a data asset or a picture named as a scene).
+        if (m_build.id.empty()) throw;
+        throw LoadError(BuildList::EntryPlace(m_build.id, buildIndex) + ": " + e.what());
+    }
     m_lastError.clear();
     onSceneLoaded.Raise(fresh);
 }

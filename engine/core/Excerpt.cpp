@@ -25,6 +25,21 @@ void AppendEscaped(std::string& out, std::string_view text) {
 }
 } // namespace
 
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f) {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 std::string Excerpt(std::string_view text, char quote) {
     std::string out(1, quote);
     if (text.size() <= kExcerptBytes) {

@@ -15,4 +15,8 @@ inline constexpr std::size_t kExcerptBytes = 64;
 /// ("\n", "\x00"), so a value cannot start a line of its own. Every message quoting input uses it.
 std::string Excerpt(std::string_view text, char quote = '"');
 
+/// text with every byte that is not printable ASCII written as an escape ("\x89"): for a message
+/// that may carry bytes of a file that is not text at all (a picture named as a scene).
+std::string Printable(std::string_view text);
+
 } // namespace pa

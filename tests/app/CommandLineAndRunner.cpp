@@ -147,6 +147,7 @@ TEST(Session, ValidateReportsEveryBrokenSceneByFilePathAndField) {
     const test::TestFolder folder;
     const auto& dir = folder.Path();
     std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "builds");
     struct Case {
         const char* file;
         const char* scene;
@@ -177,6 +178,43 @@ TEST(Session, ValidateReportsEveryBrokenSceneByFilePathAndField) {
     for (const Case& c : cases)
         EXPECT_NE(said.find(c.message), std::string::npos) << said;
     EXPECT_NE(said.find("3 errors"), std::string::npos) << said;
+}
+
+// A broken template that many scenes and a long chain of templates name is read once and
+// reported once: one line per cause, not one per file that names it. An assets folder without
+// builds is an error, not a clean pass.
+TEST(Session, ValidateSaysEachCauseOnceAndAFolderWithoutBuildsFails) {
+    test::TempDir dir;
+    for (const char* folder : {"scenes", "templates", "builds"})
+        std::filesystem::create_directories(dir.Path() / folder);
+    const std::string huge(1 << 20, 'x');
+    std::ofstream(dir.Path() / "templates/Broken.json")
+        << R"({"name": "Broken", "colour": ")" << huge << R"("})";
+    constexpr int kChain = 300;
+    for (int i = 0; i < kChain; ++i) {
+        const std::string inner =
+            i == 0 ? "templates/Broken.json" : "templates/Link" + std::to_string(i - 1) + ".json";
+        std::ofstream(dir.Path() / ("templates/Link" + std::to_string(i) + ".json"))
+            << R"({"name": "Link", "children": [{"template": ")" << inner << R"("}]})";
+    }
+    for (int i = 0; i < 40; ++i)
+        std::ofstream(dir.Path() / ("scenes/S" + std::to_string(i) + ".json"))
+            << R"({"objects": [{"template": "templates/Link)" << kChain - 1 << R"(.json"}]})";
+    Options o;
+    o.assets = dir.Path().string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Validate(o), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said.substr(0, 2000);
+    EXPECT_NE(said.find("templates/Broken.json: /: unknown key \"colour\""), std::string::npos)
+        << said.substr(0, 2000);
+    EXPECT_NE(said.find(": 1 error"), std::string::npos) << said.substr(0, 2000);
+
+    test::TempDir empty;
+    o.assets = empty.Path().string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Validate(o), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(": no builds folder"), std::string::npos);
 }
 
 TEST(Session, ADumpThatCannotBeWrittenFailsTheRun) {

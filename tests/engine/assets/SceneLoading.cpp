@@ -415,9 +415,36 @@ TEST_F(BrokenFiles, ABrokenSceneAtRunTimeIsLoggedAndTheProgramGoesOn) {
     Write("scenes/Second.json", "{ not json");
     ASSERT_TRUE(scenes().LoadScene(1));
     w.Frame();
-    EXPECT_TRUE(w->log().Contains("scene load failed: scenes/Second.json:1:")) << w.LogText();
+    EXPECT_TRUE(w->log().Contains(
+        "scene load failed: builds/fixture.json: /scenes/1: scenes/Second.json:1:"))
+        << w.LogText();
     EXPECT_FALSE(scenes().lastError().empty());
     w.Frames(3);
+}
+
+// A build list entry naming what is no scene (a template, a data asset, a picture, another build
+// list) is reported at the entry first, and a file that is not text shows no raw bytes.
+TEST_F(BrokenFiles, AnEntryNamingWhatIsNoSceneIsReportedAtTheEntry) {
+    std::ofstream(dir / "scenes/Picture.json", std::ios::binary)
+        .write("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 20);
+    Write("scenes/Template.json", R"({"name": "Crate", "components": []})");
+    Write("builds/bad.json",
+          R"({"scenes": ["scenes/First.json", "scenes/Template.json", "scenes/Picture.json"]})");
+    scenes().SetBuild(BuildList::Load(w->Service<AssetDatabase>(), "bad"));
+    for (int index : {1, 2}) {
+        SCOPED_TRACE(index);
+        std::string message = "no error";
+        try {
+            scenes().LoadNow(index);
+        } catch (const pa::LoadError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(
+            message.rfind("builds/bad.json: /scenes/" + std::to_string(index) + ": scenes/", 0), 0u)
+            << message;
+        for (const char c : message)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "a raw byte in: " << message;
+    }
 }
 
 } // namespace
