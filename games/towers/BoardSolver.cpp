@@ -80,36 +80,54 @@ bool BoardSolver::Won(const Board& board) const {
                         [this](const Tower& t) { return t.generator && t.team != m_team; });
 }
 
-bool BoardSolver::Winnable(const Board& board, int depth) const {
-    if (Won(board)) return true;
-    if (depth >= kMaxDepth) return false;
-    for (const Move& m : CapturingMoves(board)) {
-        if (Winnable(After(board, m), depth + 1)) return true;
+std::vector<int> BoardSolver::Key(const Board& board) {
+    std::vector<int> key;
+    key.reserve(board.size() * 2);
+    for (const Tower& t : board) {
+        key.push_back(t.team);
+        key.push_back(t.count);
     }
+    return key;
+}
+
+bool BoardSolver::Winnable(const Board& board, int depth, Search& search) const {
+    if (Won(board)) return true;
+    // Out of budget nothing is proven: the board counts as one with a way out.
+    if (--search.budget < 0) return true;
+    if (depth >= kMaxDepth) return false;
+    std::vector<int> key = Key(board);
+    if (search.dead.count(key)) return false;
+    for (const Move& m : CapturingMoves(board)) {
+        if (Winnable(After(board, m), depth + 1, search)) return true;
+    }
+    search.dead.insert(std::move(key));
     return false;
 }
 
 bool BoardSolver::CanWin(const Board& board) const {
-    return Winnable(board, 0);
+    Search search;
+    return Winnable(board, 0, search);
 }
 
 std::vector<BoardSolver::Move> BoardSolver::WinningMoves(const Board& board) const {
     std::vector<Move> out;
+    Search search;
     for (const Move& m : CapturingMoves(board)) {
-        if (Winnable(After(board, m), 1)) out.push_back(m);
+        if (Winnable(After(board, m), 1, search)) out.push_back(m);
     }
     return out;
 }
 
-float BoardSolver::Best(const Board& board, std::vector<Move>& plan, int depth) const {
+float BoardSolver::Best(const Board& board, std::vector<Move>& plan, int depth,
+                        Search& search) const {
     constexpr float kNone = std::numeric_limits<float>::infinity();
     plan.clear();
     if (Won(board)) return 0.0f;
-    if (depth >= kMaxDepth) return kNone;
+    if (--search.budget < 0 || depth >= kMaxDepth) return kNone;
     float best = kNone;
     std::vector<Move> rest;
     for (const Move& m : CapturingMoves(board)) {
-        const float s = MoveSeconds(board, m) + Best(After(board, m), rest, depth + 1);
+        const float s = MoveSeconds(board, m) + Best(After(board, m), rest, depth + 1, search);
         if (s < best) {
             best = s;
             plan.assign(1, m);
@@ -121,7 +139,8 @@ float BoardSolver::Best(const Board& board, std::vector<Move>& plan, int depth) 
 
 BoardSolver::Plan BoardSolver::Fastest(const Board& board) const {
     Plan plan;
-    const float s = Best(board, plan.moves, 0);
+    Search search;
+    const float s = Best(board, plan.moves, 0, search);
     plan.seconds = plan.moves.empty() && !Won(board) ? 0.0f : s;
     return plan;
 }

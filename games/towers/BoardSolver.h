@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,18 @@ public:
     Board After(const Board& board, const Move& move) const;
     /// Whether every generator is the team's.
     bool Won(const Board& board) const;
-    /// Whether some order of capturing moves still wins the board.
+    /// Boards a search looks at before it gives up: the shipped levels need 120 at most, and a
+    /// board the editor makes far bigger still costs the frame of a capture no more than a
+    /// tenth of a second.
+    static constexpr int kSearchBudget = 5000;
+
+    /// Whether some order of capturing moves still wins the board (also true when the search
+    /// gives up: a board is only called dead when that is proven).
     bool CanWin(const Board& board) const;
     /// The first moves after which the board can still be won.
     std::vector<Move> WinningMoves(const Board& board) const;
-    /// The winning order of moves with the least waiting, or no moves when none wins.
+    /// The winning order of moves with the least waiting, or no moves when none wins (or none
+    /// was found within the budget).
     Plan Fastest(const Board& board) const;
 
     /// Seconds from the choice of the target to the board cleared for the next move, when
@@ -67,9 +75,15 @@ public:
     static float MoveSeconds(const Board& board, const Move& move);
 
 private:
+    /// One search's budget and the boards it has proven dead.
+    struct Search {
+        int budget = kSearchBudget;
+        std::set<std::vector<int>> dead;
+    };
+    static std::vector<int> Key(const Board& board);
     bool Own(const Tower& t) const;
-    bool Winnable(const Board& board, int depth) const;
-    float Best(const Board& board, std::vector<Move>& plan, int depth) const;
+    bool Winnable(const Board& board, int depth, Search& search) const;
+    float Best(const Board& board, std::vector<Move>& plan, int depth, Search& search) const;
 
     int m_team;
 };

@@ -273,6 +273,22 @@ INSTANTIATE_TEST_SUITE_P(
         SolverCase{"AnEmptyRedGeneratorIsNeverWon", {kA, kB, kPlus, Red("T", 0, 0)}, false, {}}),
     [](const ::testing::TestParamInfo<SolverCase>& i) { return std::string(i.param.name); });
 
+TEST(TowerRules, ABoardTooBigToSearchIsNeverCalledDead) {
+    // Twelve towers of 3 and plenty of small red ones, but a red tower no sum can reach: the
+    // search runs out of budget before it can prove the board dead, and play goes on.
+    BoardSolver::Board board;
+    for (int i = 0; i < 12; ++i)
+        board.push_back({"G" + std::to_string(i), true, 0, 1, 3 + i % 2, {float(i), 0}});
+    board.push_back({"P", false, 1, 0, 0, {0, 4}});
+    board.push_back({"X", false, 3, 0, 0, {4, 4}});
+    for (int i = 0; i < 10; ++i)
+        board.push_back({"R" + std::to_string(i), true, 0, 2, 1 + i % 3, {float(i), 9}});
+    board.push_back({"Huge", true, 0, 2, 1000000, {0, 12}});
+    EXPECT_TRUE(BoardSolver(1).CanWin(board));
+    board.back().count = 0; // an empty red tower cannot be entered: still no way to win
+    EXPECT_TRUE(BoardSolver(1).CanWin(board));
+}
+
 TEST(TowerRules, AMoveTakesTheSendingAndTheWalksAndEndsOnAPoll) {
     // 2 and 3 units, one each half second, 1.5 s of walking each way beyond the boxes; the
     // operator sends 6 and the poll comes on the next whole second.
