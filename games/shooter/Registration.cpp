@@ -9,6 +9,7 @@
 #include "games/shooter/Destroyer.h"
 #include "games/shooter/Enemy.h"
 #include "games/shooter/GM.h"
+#include "games/shooter/LaneCamera.h"
 #include "games/shooter/Player.h"
 #include "games/shooter/UIController.h"
 
@@ -27,6 +28,7 @@ void RegisterTypes() {
     r.AddComponent<Destroyer>("Gustorb.Destroyer");
     r.AddComponent<GM>("Gustorb.GM");
     r.AddComponent<UIController>("Gustorb.UIController");
+    r.AddComponent<LaneCamera>("Gustorb.LaneCamera");
 }
 
 } // namespace Gustorb

@@ -28,6 +28,8 @@ constexpr float kMaxSlidePixels = 24.0f;
 constexpr float kFingerHeight = 0.22f;
 // A ball this strong is let go even when the column asks for more.
 constexpr int kMostPower = 60;
+// An enemy closer than this to the player (along the lane) is shot at with what the ball has.
+constexpr float kUrgentDistance = 6.0f;
 
 bool Alive(const pa::Ref<Enemy>& e) {
     return e && !e->object().destroyPending() && e->Health() > 0;
@@ -114,7 +116,13 @@ void ShooterBot::Aim(pa::World& world, GM& gm) {
     const float gap = targetX - playerX;
     const int power = PowerOf(player);
     const int wanted = ColumnHealth(gm, targetX) + kSparePower;
-    if (std::abs(gap) < kAimTolerance && (power >= wanted || power >= kMostPower)) {
+    // An enemy this near the line cannot wait for the whole column's ball: a ball that fells it
+    // is enough.
+    const bool urgent =
+        target->transform().position().z - player.transform().position().z < kUrgentDistance;
+    const bool strongEnough =
+        power >= wanted || power >= kMostPower || (urgent && power >= target->Health());
+    if (std::abs(gap) < kAimTolerance && strongEnough) {
         Send(world, {m_at, Kind::Up});
         m_holding = false;
         return;
