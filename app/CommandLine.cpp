@@ -32,6 +32,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 return std::nullopt;
             }
             value = args[++i];
+            if (value.empty()) {
+                error = "option " + a + " needs a value, got an empty one";
+                return std::nullopt;
+            }
         }
         if (!option->apply(o, value, error)) return std::nullopt;
     }

@@ -83,7 +83,11 @@ std::unique_ptr<Session> Session::Open(const Options& options, std::string& erro
     if (options.log == "-") {
         log.ToStderr();
     } else if (!options.log.empty()) {
-        if (!log.ToFile(options.log, options.appendLog)) {
+        // The first line says what runs; a file that takes no writes (a full disk) is found here.
+        if (!log.ToFile(options.log, options.appendLog) ||
+            (log.Info("run: " + (options.game.empty() ? std::string("hub") : options.game) +
+                      ", seed " + std::to_string(options.seed)),
+             log.failed())) {
             error = "cannot write the log file " + options.log;
             exitCode = 2;
             return nullptr;
@@ -227,6 +231,7 @@ int RunHeadless(const Options& options) {
         }
     }
     if (!SaveProgress(w, options.saveWait)) failed = true;
+    if (w.log().failed()) failed = true;
     return failed ? 1 : 0;
 }
 

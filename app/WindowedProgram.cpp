@@ -262,7 +262,7 @@ bool WindowedLoop::Finish() {
     w.Service<InputRecorder>().Close();
     const bool dumped = m_options.dump.empty() || WriteDump(w, m_options.dump);
     // Progress still waiting for another program's lock on the store gets its last chance.
-    const bool saved = SaveProgress(w, m_options.saveWait);
+    const bool saved = SaveProgress(w, m_options.saveWait) && !w.log().failed();
     return dumped && saved;
 }
 

@@ -70,6 +70,8 @@ BuildList BuildList::Load(AssetDatabase& assets, const std::string& id) {
                 ReadContext::Scope n(ctx, "name");
                 if (!list[i]["name"].is_string()) ctx.Fail("expected a string");
                 e.name = list[i]["name"].get<std::string>();
+                if (e.name.find('\0') != std::string::npos)
+                    ctx.Fail("a name cannot hold a NUL character: " + Excerpt(e.name));
             }
         } else {
             ctx.Fail("a scene is a path or {\"name\", \"path\"}");

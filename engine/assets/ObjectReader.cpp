@@ -43,6 +43,20 @@ void ObjectReader::Fail(const std::vector<std::string>& where, const std::string
     ctx.Fail(problem);
 }
 
+std::string ObjectReader::NameIn(const json& desc, const char* key,
+                                 const std::vector<std::string>& where, bool keyInWhere) const {
+    const json& v = desc[key];
+    if (!v.is_string()) Fail(where, "\"" + std::string(key) + "\" must be a string");
+    std::string text = v.get<std::string>();
+    if (text.find('\0') != std::string::npos) {
+        std::vector<std::string> at = where;
+        if (keyInWhere) at.push_back(key);
+        const std::string what = std::string(key) == "id" ? "an id" : "a name";
+        Fail(at, what + " cannot hold a NUL character: " + Excerpt(text));
+    }
+    return text;
+}
+
 SceneObject& ObjectReader::Create(const json& desc, SceneObject* parent, Scene& scene,
                                   const std::string& where) {
     std::vector<std::string> path;
@@ -70,8 +84,7 @@ SceneObject& ObjectReader::Create(const json& desc, SceneObject* parent, Scene& 
             Fail(path,
                  "\"fields\" and \"overrides\" belong to template instances; use \"components\"");
         if (!desc.contains("name")) Fail(path, "an object needs a \"name\"");
-        if (!desc["name"].is_string()) Fail(path, "\"name\" must be a string");
-        std::string name = desc["name"].get<std::string>();
+        std::string name = NameIn(desc, "name", path);
         created = &m_world.CreateUnborn(std::move(name), parent, &scene);
         if (!parent) m_roots.push_back(created);
     }
@@ -108,8 +121,7 @@ SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject*
     o.SetTemplatePath(tmpl->path());
     if (!parent) m_roots.push_back(&o); // from here on a failure cleans it up
     if (desc.contains("name")) {
-        if (!desc["name"].is_string()) Fail(where, "\"name\" must be a string");
-        o.SetName(desc["name"].get<std::string>());
+        o.SetName(NameIn(desc, "name", where));
     }
     if (desc.contains("fields")) {
         std::vector<std::string> w = where;
@@ -144,8 +156,7 @@ SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject*
             }
             ApplyPlacement(*target, ov, w);
             if (ov.contains("name")) {
-                if (!ov["name"].is_string()) Fail(w, "\"name\" must be a string");
-                target->SetName(ov["name"].get<std::string>());
+                target->SetName(NameIn(ov, "name", w));
             }
             if (ov.contains("fields")) {
                 std::vector<std::string> fw = w;
@@ -260,8 +271,7 @@ void ObjectReader::Remember(SceneObject& o, const json& desc,
     if (desc.contains("id")) {
         std::vector<std::string> w = where;
         w.push_back("id");
-        if (!desc["id"].is_string()) Fail(w, "\"id\" must be a string");
-        const std::string id = desc["id"].get<std::string>();
+        const std::string id = NameIn(desc, "id", w, false);
         if (!m_ids.emplace(id, &o).second) Fail(w, "the id " + Excerpt(id) + " is used twice");
     }
     m_names[o.name()].push_back(&o);

@@ -54,6 +54,11 @@ private:
                   const std::vector<std::string>& where);
     SceneObject* FindById(const std::string& id) const;
     [[noreturn]] void Fail(const std::vector<std::string>& where, const std::string& problem) const;
+    // desc[key] as a name or id: a string holding no NUL character (an escaped one, "\u0000",
+    // would cut the name short wherever it is shown); where names desc itself, or key itself when
+    // keyInWhere is false (the id's place is already in it).
+    std::string NameIn(const nlohmann::json& desc, const char* key,
+                       const std::vector<std::string>& where, bool keyInWhere = true) const;
 
     World& m_world;
     AssetDatabase& m_assets;

@@ -17,9 +17,12 @@ void Log::Write(Level level, std::string_view text) {
                              : level == Level::Warning ? "warning: "
                                                        : "";
         // One write a line: lines of programs appending to one file never interleave within.
-        std::fprintf(m_sink, "%s%s%.*s\n", m_mark.c_str(), prefix, static_cast<int>(text.size()),
-                     text.data());
-        if (m_ownsSink) std::fflush(m_sink);
+        const bool written = std::fprintf(m_sink, "%s%s%.*s\n", m_mark.c_str(), prefix,
+                                          static_cast<int>(text.size()), text.data()) >= 0;
+        if (m_ownsSink && (std::fflush(m_sink) != 0 || !written) && !m_failed) {
+            m_failed = true;
+            std::fprintf(stderr, "arcade: cannot write the log file %s\n", m_path.c_str());
+        }
     }
     if (m_capture) m_lines.push_back({level, std::string(text)});
 }
@@ -53,6 +56,8 @@ bool Log::ToFile(const std::string& path, bool append) {
     m_sink = f;
     m_ownsSink = true;
     m_mark = "[" + std::to_string(::getpid()) + "] ";
+    m_path = path;
+    m_failed = false;
     return true;
 }
 

@@ -40,6 +40,8 @@ public:
     bool ToFile(const std::string& path, bool append = false);
     /// Sends lines nowhere (capture still works).
     void ToNothing();
+    /// True once a line could not be written to the log file (a full disk): said once on stderr.
+    bool failed() const { return m_failed; }
     /// Keeps every line in memory from now on.
     void SetCapture(bool on) { m_capture = on; }
 
@@ -58,6 +60,8 @@ private:
     std::FILE* m_sink = stderr;
     bool m_ownsSink = false;
     std::string m_mark; // "[pid] " before each line of a file
+    std::string m_path; // the file's path, for the one line saying it cannot be written
+    bool m_failed = false;
     bool m_capture = false;
     std::vector<Line> m_lines;
 };

@@ -2,6 +2,9 @@
 
 #include "engine/core/FileBytes.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <system_error>
@@ -49,8 +52,26 @@ bool Bitmap::WritePng(const std::filesystem::path& path, std::string& error) con
     }
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (!stbi_write_png(path.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot write '" + path.string() + "'";
+    // Encoded in memory, then written with every write checked: the encoder's own file writing
+    // reports a full disk as success.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot encode '" + path.string() + "'";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (!file) {
+        error = "cannot write '" + path.string() + "': " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        error = "cannot write '" + path.string() + "': " + std::strerror(errno);
         return false;
     }
     return true;

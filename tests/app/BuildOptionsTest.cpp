@@ -54,7 +54,8 @@ TEST(BuildOptions, AStoreInMemoryCarriesProgressAndSwitchesFromBuildToBuild) {
     ASSERT_TRUE(game);
     hub.reset();
     auto& store = game->world().Service<PreferenceStore>();
-    EXPECT_EQ(store.GetInt(Progress::kMusicKey, Progress::kMusicDefault), 0) << "the switch turned off in the hub is lost";
+    EXPECT_EQ(store.GetInt(Progress::kMusicKey, Progress::kMusicDefault), 0)
+        << "the switch turned off in the hub is lost";
     Progress(game->world()).AddLevel(1);
     Progress(game->world()).AddCoins(100);
 
@@ -74,7 +75,9 @@ TEST(BuildOptions, AStoreInMemoryCarriesProgressAndSwitchesFromBuildToBuild) {
     auto next = Open(base, "hub", true);
     ASSERT_TRUE(next);
     EXPECT_EQ(Progress(next->world(), "dotbattle").Level(), 1);
-    EXPECT_EQ(next->world().Service<PreferenceStore>().GetInt(Progress::kMusicKey, Progress::kMusicDefault), 1);
+    EXPECT_EQ(next->world().Service<PreferenceStore>().GetInt(Progress::kMusicKey,
+                                                              Progress::kMusicDefault),
+              1);
 }
 
 } // namespace

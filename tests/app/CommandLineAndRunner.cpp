@@ -217,6 +217,22 @@ TEST(Session, ValidateSaysEachCauseOnceAndAFolderWithoutBuildsFails) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find(": no builds folder"), std::string::npos);
 }
 
+TEST(Session, ALogThatCannotBeWrittenIsAUsageError) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    Options o;
+    o.headless = true;
+    o.game = "sandbox";
+    o.seconds = 0.05f;
+    o.log = "/dev/full"; // opens, but every write fails as on a full disk
+    std::string error;
+    int code = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Session::Open(o, error, code));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(error, "cannot write the log file /dev/full");
+}
+
 TEST(Session, ADumpThatCannotBeWrittenFailsTheRun) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     Options o;

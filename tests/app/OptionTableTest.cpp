@@ -48,6 +48,18 @@ TEST(OptionTable, HelpListsEveryOptionAndTheParserTakesEachOne) {
             EXPECT_EQ(error, "option " + std::string(option.name) + " needs a value");
         }
     }
+    // An empty value is no value: --screenshot '' would open a window that never ends, --dump ''
+    // would write nothing and say nothing.
+    for (const OptionInfo& option : OptionTable()) {
+        if (option.value.empty()) continue;
+        std::vector<std::string> args = {"edit", "--game", "towers", "--headless"};
+        if (!option.editOnly) args = {"--game", "towers", "--headless", "--seconds", "1"};
+        args.push_back(std::string(option.name));
+        args.push_back("");
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(args, error)) << option.name;
+        EXPECT_EQ(error, "option " + std::string(option.name) + " needs a value, got an empty one");
+    }
     // An editor option outside the editor is not an option at all.
     std::string error;
     EXPECT_FALSE(ParseCommandLine({"--save"}, error));

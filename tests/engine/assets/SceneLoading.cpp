@@ -227,6 +227,13 @@ TEST_F(BrokenFiles, EveryErrorNamesTheFileThePlaceAndTheProblem) {
          "scenes/Bad.json: number overflow parsing '1e400'"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "layer": 40}]}]})",
          "/objects/0/children/0/layer: a layer is 0 to 31"},
+        // An escaped NUL is refused as a raw one is, and shown as an escape.
+        {R"({"objects": [{"name": "Bad\u0000Name"}]})",
+         "scenes/Bad.json: /objects/0/name: a name cannot hold a NUL character: \"Bad\\x00Name\""},
+        {R"({"objects": [{"name": "A", "id": "a\u0000"}]})",
+         "scenes/Bad.json: /objects/0/id: an id cannot hold a NUL character"},
+        {R"({"objects": [{"template": "templates/Crate.json", "overrides": [{"path": "Lid", "name": "L\u0000"}]}]})",
+         "/objects/0/overrides/0/name: a name cannot hold a NUL character"},
     };
     for (const Case& c : cases) {
         Write("scenes/Bad.json", c.text);

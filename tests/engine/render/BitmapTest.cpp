@@ -2,6 +2,7 @@
 
 #include "tests/support/TestFolder.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,15 @@ TEST(Bitmap, BadFilesGiveAnErrorNamingTheFile) {
               std::string::npos)
         << error;
     EXPECT_TRUE(big.rgba.empty());
+
+    // A disk that takes no bytes: the picture is not written, and that is said.
+    if (std::filesystem::exists("/dev/full")) {
+        Bitmap pixel;
+        pixel.width = pixel.height = 1;
+        pixel.rgba = {1, 2, 3, 4};
+        EXPECT_FALSE(pixel.WritePng("/dev/full", error));
+        EXPECT_NE(error.find("cannot write '/dev/full'"), std::string::npos) << error;
+    }
 }
 
 } // namespace
