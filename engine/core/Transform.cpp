@@ -38,19 +38,37 @@ Vec3 ToLocal(const Transform& t, const Vec3& world) {
 } // namespace
 
 Mat4 Transform::localToWorld() const {
-    const Mat4 local = LocalMatrix(m_localPosition, m_localRotation, m_localScale);
     const SceneObject* p = m_owner.parent();
-    return p ? p->transform().localToWorld() * local : local;
+    if (!p) return LocalMatrix(m_localPosition, m_localRotation, m_localScale);
+    if (!(m_held & kMatrix)) {
+        m_matrix = p->transform().localToWorld() *
+                   LocalMatrix(m_localPosition, m_localRotation, m_localScale);
+        m_held |= kMatrix;
+    }
+    return m_matrix;
 }
 
 Vec3 Transform::position() const {
     const SceneObject* p = m_owner.parent();
     if (!p) return m_localPosition;
-    return Vec3(p->transform().localToWorld() * Vec4(m_localPosition, 1.0f));
+    if (!(m_held & kPosition)) {
+        m_position = Vec3(p->transform().localToWorld() * Vec4(m_localPosition, 1.0f));
+        m_held |= kPosition;
+    }
+    return m_position;
 }
 
 void Transform::Changed() {
     m_owner.world().NoteTransformChanged(m_owner);
+    DropHeld();
+}
+
+void Transform::DropHeld() {
+    m_held = 0;
+    // A root's children may hold values made from its local ones, which it does not hold.
+    for (SceneObject* child : m_owner.children()) {
+        if (child->transform().m_held) child->transform().DropHeld();
+    }
 }
 
 void Transform::SetPosition(const Vec3& pos) {
@@ -61,7 +79,12 @@ void Transform::SetPosition(const Vec3& pos) {
 
 Quat Transform::rotation() const {
     const SceneObject* p = m_owner.parent();
-    return p ? glm::normalize(p->transform().rotation() * m_localRotation) : m_localRotation;
+    if (!p) return m_localRotation;
+    if (!(m_held & kRotation)) {
+        m_rotation = glm::normalize(p->transform().rotation() * m_localRotation);
+        m_held |= kRotation;
+    }
+    return m_rotation;
 }
 
 void Transform::SetRotation(const Quat& q) {
@@ -72,7 +95,12 @@ void Transform::SetRotation(const Quat& q) {
 
 Vec3 Transform::lossyScale() const {
     const SceneObject* p = m_owner.parent();
-    return p ? p->transform().lossyScale() * m_localScale : m_localScale;
+    if (!p) return m_localScale;
+    if (!(m_held & kScale)) {
+        m_scale = p->transform().lossyScale() * m_localScale;
+        m_held |= kScale;
+    }
+    return m_scale;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& pt) const {
@@ -106,6 +134,8 @@ void Transform::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     const Vec3 pos = position();
     const Quat rot = rotation();
     const Vec3 scale = lossyScale();
+    // The move may enable or disable components below, whose hooks must read the new placement.
+    DropHeld();
     self.world().ReparentObject(self, parent);
     if (self.parent() != parent) return; // refused: an object being destroyed was involved
     if (keepWorldPlacement) {

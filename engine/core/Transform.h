@@ -2,12 +2,20 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
+
 namespace pa {
 
 class SceneObject;
 
 /// Placement of a scene object: local position, rotation and scale relative to its parent, and the
 /// world values derived from them.
+///
+/// The world values are cached: each is computed when first read and held until a change of
+/// placement or parent, here or up the chain, drops it. The change that moves the world's
+/// transform epoch and notes the object in its MoveLog drops the held values of the object and of
+/// the descendants holding any. So a read of an unchanged transform costs no matrix product, and
+/// a move costs what was read since the last one.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : m_owner(owner) {}
@@ -90,12 +98,31 @@ public:
     SceneObject& object() const { return m_owner; }
 
 private:
+    friend class World;
     void Changed();
+
+    /// Drops the held world values of this transform and of the descendants holding any: a
+    /// child holds values only while its parent holds those they were made from. A root holds
+    /// none: its local values are its world ones, and its matrix is made without a product.
+    void DropHeld();
+
+    /// Which world values are held.
+    enum Held : std::uint8_t {
+        kMatrix = 1,
+        kPosition = 2,
+        kRotation = 4,
+        kScale = 8,
+    };
 
     SceneObject& m_owner;
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 m_localScale{1.0f};
+    mutable std::uint8_t m_held = 0;
+    mutable Vec3 m_position{0.0f};
+    mutable Quat m_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 m_scale{1.0f};
+    mutable Mat4 m_matrix{1.0f};
 };
 
 } // namespace pa

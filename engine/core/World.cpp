@@ -596,6 +596,7 @@ SceneObject& World::Clone(const SceneObject& source, SceneObject* parent, const 
         DetachFromParent(root);
         root.m_parent = parent;
         parent->m_children.push_back(&root);
+        root.m_transform.Changed(); // its world placement now follows parent
     }
     for (auto [src, dst] : pairs) {
         dst->type()->CopyFields(static_cast<void*>(dst), static_cast<const void*>(src), ctx);

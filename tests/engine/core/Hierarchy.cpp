@@ -3,6 +3,7 @@
 #include "tests/support/TestWorld.h"
 
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 namespace pa {
@@ -116,6 +117,100 @@ TEST(Transform, SetParentKeepingTheWorldPlacementKeepsTheRotation) {
         ExpectNear(child.transform().position(), {5, 0, 0});
         ExpectNear(child.transform().localRotation() * kForward, c.localForward);
     }
+}
+
+// The world matrix composed afresh from the local values up the chain.
+Mat4 ComposedWorld(const SceneObject& o) {
+    const Transform& t = o.transform();
+    const Mat4 local = glm::translate(Mat4(1.0f), t.localPosition()) *
+                       glm::mat4_cast(t.localRotation()) * glm::scale(Mat4(1.0f), t.localScale());
+    return o.parent() ? ComposedWorld(*o.parent()) * local : local;
+}
+
+void ExpectWorldValues(const SceneObject& o) {
+    const Mat4 m = ComposedWorld(o);
+    const Transform& t = o.transform();
+    ExpectNear(t.position(), Vec3(m[3]));
+    ExpectNear(t.forward(), glm::normalize(Vec3(m[2])));
+    ExpectNear(t.up(), glm::normalize(Vec3(m[1])));
+    ExpectNear(t.lossyScale(),
+               {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+    ExpectNear(t.TransformPoint({1, 2, 3}), Vec3(m * Vec4(1, 2, 3, 1)));
+    ExpectNear(t.InverseTransformPoint({1, 2, 3}), Vec3(glm::inverse(m) * Vec4(1, 2, 3, 1)));
+}
+
+TEST(Transform, WorldValuesFollowEveryChangeUpTheChainOnceRead) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& top, SceneObject& mid, SceneObject& leaf)> change;
+    };
+    const Case cases[] = {
+        {"the top moves",
+         [](auto& top, auto&, auto&) {
+             top.transform().SetPosition({0, 7, 0});
+         }},
+        {"the top turns",
+         [](auto& top, auto&, auto&) {
+             top.transform().SetEulerAngles({0, 0, 90});
+         }},
+        {"the middle grows",
+         [](auto&, auto& mid, auto&) {
+             mid.transform().SetLocalScale({1, 3, 1});
+         }},
+        {"the leaf turns",
+         [](auto&, auto&, auto& leaf) {
+             leaf.transform().Rotate({30, 0, 0});
+         }},
+        {"the middle leaves the top",
+         [](auto&, auto& mid, auto&) { mid.transform().SetParent(nullptr, false); }},
+        {"the leaf moves to the top",
+         [](auto& top, auto&, auto& leaf) { leaf.transform().SetParent(&top, false); }},
+        {"an unrelated object moves, then the top",
+         [](auto& top, auto&, auto& leaf) {
+             leaf.world().CreateObject("other").transform().SetPosition({9, 9, 9});
+             (void)leaf.transform().position();
+             top.transform().SetLocalPosition({-3, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld w;
+        auto& top = w->CreateObject("top");
+        top.transform().SetPosition({1, 0, 0});
+        top.transform().SetEulerAngles({0, 90, 0});
+        top.transform().SetLocalScale(Vec3(2.0f));
+        auto& mid = w->CreateObject("mid", &top);
+        mid.transform().SetLocalPosition({0, 1, 2});
+        mid.transform().SetLocalEulerAngles({45, 0, 0});
+        auto& leaf = w->CreateObject("leaf", &mid);
+        leaf.transform().SetLocalPosition({1, 0, 0});
+        leaf.transform().SetLocalScale({1, 1, 0.5f});
+        for (const SceneObject* o : {&top, &mid, &leaf})
+            ExpectWorldValues(*o); // read once, so that the values are held
+        c.change(top, mid, leaf);
+        for (const SceneObject* o : {&top, &mid, &leaf})
+            ExpectWorldValues(*o);
+    }
+}
+
+TEST(Transform, HooksRunByAReparentReadTheNewPlacement) {
+    class PositionOnEnable : public Component {
+    public:
+        Vec3 seen{-1.0f};
+        void OnEnable() override { seen = transform().position(); }
+    };
+    test::TestWorld w;
+    auto& asleep = w->CreateObject("asleep");
+    asleep.transform().SetPosition({10, 0, 0});
+    asleep.SetActive(false);
+    auto& awake = w->CreateObject("awake");
+    awake.transform().SetPosition({0, 5, 0});
+    auto& child = w->CreateObject("child", &asleep);
+    child.transform().SetLocalPosition({1, 0, 0});
+    auto& reader = child.AddComponent<PositionOnEnable>();
+    ExpectNear(child.transform().position(), {11, 0, 0});
+    child.transform().SetParent(&awake, false);
+    ExpectNear(reader.seen, {1, 5, 0});
 }
 
 TEST(Transform, PlacingUnderAParentScaledToNothingStaysFinite) {
