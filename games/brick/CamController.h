@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace Brick {
 
 /// The wall builder's camera rig: follows a target with an offset. Its first child is the camera
@@ -21,9 +23,16 @@ public:
     void SetOffset(const pa::Vec3& offset) { m_offset = offset; }
     /// Switches to the offset of the ending view.
     void MoveToEndOffset() { m_offset = m_endingOffset; }
+    /// Aims the ending view at what was built: sets the ending offset from target and the held x
+    /// so that every point shows inside the screen rectangle lo..hi (pixels, origin bottom left),
+    /// the camera turned as it is now. False (nothing changed) when there is nothing to frame or
+    /// no camera.
+    bool FrameEndView(const std::vector<pa::Vec3>& points, pa::Vec2 lo, pa::Vec2 hi,
+                      const pa::Vec3& target);
 
-    /// The offset from the target to the rig.
+    /// The offset from the target to the rig, and the offset of the ending view.
     const pa::Vec3& offset() const { return m_offset; }
+    const pa::Vec3& endingOffset() const { return m_endingOffset; }
     /// The x the rig is held at while m_freezeXPos is set.
     float moveX() const { return m_moveX; }
 

@@ -4,9 +4,11 @@
 #include "engine/core/DescriptionCheck.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/input/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/Outline.h"
 #include "games/brick/Brick.h"
@@ -39,6 +41,15 @@ constexpr float kClickRowCheckDelay = 0.5f;
 constexpr float kPulse = 0.2f;
 constexpr float kPulseSeconds = 0.5f;
 constexpr int kLastFixedLevel = 10;
+constexpr int kFirstLevel = 1;
+// The result's buttons take no press for a moment: a tap meant for a colour button at the end of
+// a level must not leave or reload it.
+constexpr float kResultArmSeconds = 0.6f;
+// A house of several walls turns this far back to show its last corner at the result.
+constexpr pa::Vec3 kShowcaseTurn{0.0f, 45.0f, 0.0f};
+constexpr float kShowcaseSeconds = 1.0f;
+// A result panel narrower than this share of the screen stands at its side (a turned screen).
+constexpr float kSidePanelShare = 0.6f;
 // The look of a place still to fill, and of the place to fill now.
 constexpr pa::Color kGhostOutline{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr pa::Color kHighlight{1.0f, 1.0f, 1.0f, 1.0f};
@@ -204,6 +215,9 @@ void GMPixel::Start() {
         SetEnabled(false);
         return;
     }
+    // A new player's very first action must not be lost: on the first level the first brick
+    // hovers over its place until the first colour is chosen.
+    m_firstBrickWaits = pa::games::PlayedLevel(world()) == kFirstLevel;
     StartWall();
 }
 
@@ -368,7 +382,7 @@ pa::Routine GMPixel::BrickCycle() {
                                   kObstacleShakeVibrato, kShakeRandomness, true)
                 .SetLoops(kObstacleShakeLoops);
         m_cameraCanMove = true;
-        StartDrift(*brick);
+        if (!m_firstBrickWaits) StartDrift(*brick);
         if (m_camMoveWithBrick && m_cam) m_cam->SetTarget(brick.get());
 
         // Drift until this brick is dropped (BuildBrick) or the drift ends the wall.
@@ -490,6 +504,7 @@ void GMPixel::BuildBrick() {
     m_brickSpeed = m_totalbrickSpeed;
     m_canPickBrick = false;
     m_cameraCanMove = false;
+    m_firstBrickWaits = false;
     StopRoutine(m_drift);
 
     Brick* b = brick->GetComponent<Brick>();
@@ -677,11 +692,72 @@ void GMPixel::ShowResult() {
                 pa::Tween::Scale(t, t.localScale() - pa::Vec3(kPulse), kPulseSeconds);
             });
     }
+    if (offered) StartRoutine(ArmAfterAMoment(offered));
+    // A house of several walls turns its last corner to the camera, so that two walls show.
+    pa::Quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+    if (m_wallToBuildCount > 1 && m_houseRotator) {
+        turn = pa::EulerToQuat(kShowcaseTurn);
+        pa::Transform& rotator = m_houseRotator->transform();
+        pa::Tween::Rotate(rotator, rotator.rotation() * turn, kShowcaseSeconds);
+    }
     if (m_cam) {
         m_cam->SetTarget(m_brickHolder ? &m_brickHolder->object() : nullptr);
+        FrameTheHouse(turn, display, offered);
         m_cam->MoveToEndOffset();
     }
     world().log().Info("Full Finish");
+}
+
+pa::Routine GMPixel::ArmAfterAMoment(pa::Ref<pa::Button> button) {
+    button->SetInteractable(false);
+    co_await pa::Seconds(kResultArmSeconds);
+    if (button) button->SetInteractable(true);
+}
+
+void GMPixel::FrameTheHouse(const pa::Quat& turn, const pa::Ref<pa::SceneObject>& display,
+                            const pa::Ref<pa::Button>& offered) {
+    if (!m_house || !m_houseRotator || !m_brickHolder) return;
+    // Every corner of every brick on the house sides, where the showcase turn will carry it.
+    const pa::Vec3 pivot = m_houseRotator->transform().position();
+    const pa::Quat r = m_houseRotator->transform().rotation();
+    const pa::Quat around = r * turn * glm::inverse(r);
+    std::vector<pa::Vec3> corners;
+    for (const Brick* b : world().FindAll<Brick>()) {
+        const pa::SceneObject& o = b->object();
+        if (!o.activeInHierarchy() || o.destroyPending() || !o.IsChildOf(*m_house)) continue;
+        for (const float x : {-0.5f, 0.5f})
+            for (const float y : {-0.5f, 0.5f})
+                for (const float z : {-0.5f, 0.5f})
+                    corners.push_back(pivot +
+                                      around * (o.transform().TransformPoint({x, y, z}) - pivot));
+    }
+    // The part of the screen the result leaves free: below the stars panel when it spans the
+    // screen (upright), else beside it; above the offered button where it stands in that part.
+    const pa::Camera* camera = pa::Camera::Main(world());
+    if (!camera) return;
+    const pa::Vec2 screen = camera->screenSize();
+    pa::Vec2 lo(0.0f);
+    pa::Vec2 hi = screen;
+    const auto clear = [&](const pa::UiRect& r, bool panel) {
+        if (r.max.x <= lo.x || r.min.x >= hi.x || r.max.y <= lo.y || r.min.y >= hi.y) return;
+        if (panel && r.size().x < screen.x * kSidePanelShare)
+            lo.x = std::max(lo.x, r.max.x); // a panel at the side: the house goes beside it
+        else if (r.center().y > (lo.y + hi.y) * 0.5f)
+            hi.y = std::min(hi.y, r.min.y);
+        else
+            lo.y = std::max(lo.y, r.max.y);
+    };
+    if (display) {
+        for (const pa::SceneObject* shown : display->children()) {
+            const auto* rect = shown->GetComponent<pa::RectTransform>();
+            if (rect && shown->activeSelf()) clear(rect->ScreenRect(), true);
+        }
+    }
+    if (offered) {
+        if (const auto* rect = offered->object().GetComponent<pa::RectTransform>())
+            clear(rect->ScreenRect(), false);
+    }
+    m_cam->FrameEndView(corners, lo, hi, m_brickHolder->transform().position());
 }
 
 void GMPixel::ActivePickBrick() {

@@ -139,6 +139,12 @@ private:
     /// to the result: a player who leaves then has passed it.
     void PayResult();
     void ShowResult();
+    /// Lets button take presses only after a moment.
+    pa::Routine ArmAfterAMoment(pa::Ref<pa::Button> button);
+    /// Aims the ending view at every wall on the house (turned by turn about its rotator), in the
+    /// part of the screen that display's panel and the offered button leave free.
+    void FrameTheHouse(const pa::Quat& turn, const pa::Ref<pa::SceneObject>& display,
+                       const pa::Ref<pa::Button>& offered);
     void NextLevel();
     void ReloadLevel();
     void Track(Brick* levelBrick);
@@ -194,6 +200,8 @@ private:
     pa::AssetRef<BrickData> m_currentLevelKind;
     float m_totalbrickSpeed = 0.0f;
     bool m_canFindLowerBrick = false;
+    // The first level's first brick hovers without drifting until the first drop.
+    bool m_firstBrickWaits = false;
     // The moving brick's drift over its row, stopped by a drop.
     pa::RoutineHandle m_drift;
     // The last drop, of which brick, and whether its colour was wrong: the brick's cycle lands it.

@@ -2,10 +2,12 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/input/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "games/brick/BuildBtn.h"
 
 namespace Brick {
 
@@ -26,6 +28,35 @@ void UI::Describe(pa::TypeBuilder<UI>& t) {
     t.Field("scaleTo", &UI::scaleTo).ReadOnly().Field("scaleFrom", &UI::scaleFrom).ReadOnly();
     t.Field("m_offsetY", &UI::m_offsetY).Field("m_offsetX", &UI::m_offsetX);
     t.Field("m_panels", &UI::m_panels);
+    t.Field("m_buttonRingRadius", &UI::m_buttonRingRadius);
+}
+
+void UI::OnEnable() {
+    BuildBtn::OnBuildBtnClicked.Subscribe(this, &UI::ButtonPressed);
+}
+
+void UI::OnDisable() {
+    BuildBtn::OnBuildBtnClicked.Unsubscribe(this, &UI::ButtonPressed);
+}
+
+void UI::ButtonPressed(BrickData* kind) {
+    m_pressed = kind;
+}
+
+bool UI::RingButton(const BuildBtn& button) {
+    auto* rect = GetComponent<pa::RectTransform>();
+    const pa::Camera* camera = pa::Camera::Main(world());
+    if (!rect || !camera || m_buttonRingRadius <= 0.0f || rect->sizeDelta().x <= 0.0f) return false;
+    const pa::Transform& t = button.transform();
+    const pa::Vec3 centre = camera->WorldToScreenPoint(t.position());
+    const pa::Vec3 edge =
+        camera->WorldToScreenPoint(t.position() + camera->transform().right() * m_buttonRingRadius);
+    const float holePixels = 2.0f * glm::length(pa::Vec2(edge) - pa::Vec2(centre));
+    const float pixelsPerUnit = rect->ScreenRect().size().x / rect->sizeDelta().x;
+    if (pixelsPerUnit <= 0.0f) return false;
+    rect->SetSizeDelta(pa::Vec2(holePixels / kRingHole / pixelsPerUnit));
+    rect->SetScreenPosition(pa::Vec2(centre));
+    return true;
 }
 
 void UI::Paint(float alpha) {
@@ -41,12 +72,15 @@ bool UI::PanelShown() const {
 }
 
 void UI::Start() {
+    if (const auto* rect = GetComponent<pa::RectTransform>()) m_size = rect->sizeDelta();
     scaleFrom = transform().localScale();
     scaleTo = scaleFrom + pa::Vec3(kPulseGrowth);
     Paint(0.0f);
 }
 
 void UI::Update() {
+    BrickData* pressed = m_pressed;
+    m_pressed = nullptr;
     const auto* input = world().FindService<pa::Input>();
     if (!input) return;
     if (PanelShown()) {
@@ -59,8 +93,16 @@ void UI::Update() {
     if (!tapped) return;
 
     Paint(1.0f);
-    if (auto* rect = GetComponent<pa::RectTransform>())
-        rect->SetScreenPosition(input->pointerPosition() + pa::Vec2(m_offsetX, m_offsetY));
+    const BuildBtn* button = nullptr;
+    for (const BuildBtn* b : world().FindAll<BuildBtn>()) {
+        if (pressed && b->data() == pressed) button = b;
+    }
+    if (!button || !RingButton(*button)) {
+        if (auto* rect = GetComponent<pa::RectTransform>()) {
+            rect->SetSizeDelta(m_size);
+            rect->SetScreenPosition(input->pointerPosition() + pa::Vec2(m_offsetX, m_offsetY));
+        }
+    }
     pa::Tween::Scale(transform(), scaleTo, kPulseSeconds).OnComplete(*this, [this] {
         pa::Tween::Scale(transform(), scaleFrom, kPulseSeconds);
     });

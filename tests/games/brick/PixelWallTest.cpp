@@ -129,8 +129,9 @@ TEST(PixelWall, NextFromTheBuildsLastSceneOpensAScene) {
 }
 
 TEST(PixelWall, ThePlaceLeftAtTheEndOfARowStaysAGhostAndTheNextRowIsJudgedOnItsOwn) {
-    // The heart's bottom row has one place; waiting lets the brick drift past it.
-    BrickPlay play("brick-pixel", "Level1");
+    // Level 8's bottom row has one place; waiting lets the brick drift past it (the first level's
+    // first brick waits for the first tap instead).
+    BrickPlay play("brick-pixel", "Level8");
     GMPixel* gm = play.pixel();
     ASSERT_EQ(gm->levelRows()[0].LevelBricks.size(), 1u);
     const int tip = gm->levelRows()[0].LevelBricks[0].Column;
