@@ -691,8 +691,8 @@ void GMPixel::ShowResult() {
                 pa::Transform& t = button.transform();
                 pa::Tween::Scale(t, t.localScale() - pa::Vec3(kPulse), kPulseSeconds);
             });
+        StartRoutine(ArmAfterAMoment(offered));
     }
-    if (offered) StartRoutine(ArmAfterAMoment(offered));
     // A house of several walls turns its last corner to the camera, so that two walls show.
     pa::Quat turn{1.0f, 0.0f, 0.0f, 0.0f};
     if (m_wallToBuildCount > 1 && m_houseRotator) {
