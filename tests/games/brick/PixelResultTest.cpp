@@ -78,7 +78,7 @@ TEST(PixelResult, ItsButtonsTakeNoPressForAMomentAndStandWhereNoColourButtonWas)
                 play.Tap(BrickPlay::ScreenOf(*offered));
             play.Frames(2);
             EXPECT_TRUE(level) << "a tap in the first moment left the level";
-            EXPECT_EQ(play.StoredLevel(), 1);
+            EXPECT_EQ(play.world().Service<pa::SceneManager>().activeBuildIndex(), 0);
             play.Frames(6);
             play.Tap(BrickPlay::ScreenOf(*offered));
             play.Frames(2);
