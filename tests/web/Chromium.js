@@ -14,7 +14,7 @@ class Chromium {
     const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       '--disable-gpu-sandbox', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--remote-debugging-pipe',
-      '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`,
+      `--window-size=${width},${height}`,
       `--user-data-dir=${profile}`, 'about:blank'];
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
     // Its own process group, so Close can wait for every helper process, not just the first one.
@@ -27,12 +27,21 @@ class Chromium {
         'scripts/web-deps --browser installs it')));
     });
     const browser = new Chromium(child, profile);
-    const { targetId } = await browser.Send('Target.createTarget', { url: 'about:blank' });
-    const { sessionId } = await browser.Send('Target.attachToTarget', { targetId, flatten: true });
-    browser.m_session = sessionId;
-    await browser.Page('Runtime.enable');
-    await browser.Page('Page.enable');
+    browser.m_first = await browser.NewTab();
+    browser.m_session = browser.m_first.m_session;
     return browser;
+  }
+
+  /// Opens another tab on the same profile (its store, its service worker) with its console and
+  /// page events on; resolves with a Tab that has Page, On and Close as the browser has for the
+  /// first tab.
+  async NewTab() {
+    const { targetId } = await this.Send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await this.Send('Target.attachToTarget', { targetId, flatten: true });
+    const tab = new Tab(this, targetId, sessionId);
+    await tab.Page('Runtime.enable');
+    await tab.Page('Page.enable');
+    return tab;
   }
 
   constructor(child, profile) {
@@ -111,6 +120,30 @@ class Chromium {
         await Sleep(100);
       }
     }
+  }
+}
+
+/// One tab of the browser.
+class Tab {
+  constructor(browser, targetId, sessionId) {
+    this.m_browser = browser;
+    this.m_target = targetId;
+    this.m_session = sessionId;
+  }
+
+  /// Sends a command to this tab's page.
+  Page(method, params = {}) {
+    return this.m_browser.Send(method, params, this.m_session);
+  }
+
+  /// Calls listener with every event of this tab's page: (method, params).
+  On(listener) {
+    this.m_browser.m_listeners.push((m) => { if (m.sessionId === this.m_session) listener(m.method, m.params); });
+  }
+
+  /// Closes the tab (its page gets pagehide, as when a player closes it).
+  Close() {
+    return this.m_browser.Send('Target.closeTarget', { targetId: this.m_target });
   }
 }
 

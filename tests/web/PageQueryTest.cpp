@@ -13,7 +13,7 @@ TEST(PageQuery, KnownKeysBecomeOptionsAndOthersAreNamed) {
     EXPECT_EQ(ArgumentsOfQuery("?game=dotbattle&bot=1&seed=1", ignored),
               (Args{"--game", "dotbattle", "--bot", "--seed", "1"}));
     EXPECT_TRUE(ignored.empty());
-    EXPECT_EQ(ArgumentsOfQuery("?bot=0&scene=Level%202&&fps=30&x", ignored),
+    EXPECT_EQ(ArgumentsOfQuery("?bot=0&scene=Level%202&&fps=30&log=1&x", ignored),
               (Args{"--scene", "Level 2"}));
     EXPECT_EQ(ignored, (Args{"fps", "x"}));
     ignored.clear();

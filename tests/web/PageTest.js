@@ -1,7 +1,8 @@
 // The browser build in a real browser: headless Chromium opens build/web/arcade.html.
 //
-//   node tests/web/PageTest.js BUILD_DIR [--screenshots DIR] [--figures]
+//   node tests/web/PageTest.js BUILD_DIR [--screenshots DIR] [--figures] [--only REGEX]
 //
+// --only runs just the steps whose names match (a step may need the ones before it).
 // 1. With ?game=brick-pixel&bot=1&seed=1 on a fresh profile the game starts at level 1 and the
 //    bot wins it: the page reports level 2 and then that the progress reached IndexedDB.
 // 2. After a reload the store still holds that level: the game opens at level 2 or above.
@@ -11,6 +12,13 @@
 //    the mouse on another card opens that one.
 // 5. Every other game opens at its query with its bot (where it has one), draws and runs three
 //    seconds without an error in the page.
+// 6. On a phone (390x844, touch, the browser's default autoplay policy) the audio waits
+//    suspended until the first tap, then runs through the audio worklet and plays sound.
+// 7. Two tabs on one profile: a tab at the hub, opened before the other tab's bot wins a level,
+//    turns the sound off and is hidden; a third tab finds the won level, the coins and the
+//    sound switch all kept.
+// 8. Without ?log=1 a bot match leaves the console empty (no log lines, no errors).
+// Every other step asks for ?log=1: the page's report lines are what it waits for.
 // With --screenshots DIR the page's own pictures of the hub and of the dot battle are written
 // there; with it or --figures the dot battle also plays 600 steps for the cost of a world step.
 // Prints the figures and exits 0, or names the step that failed and exits 1.
@@ -109,6 +117,17 @@ async function Viewport(browser, width, height, ratio) {
     { width, height, deviceScaleFactor: ratio, mobile: false });
 }
 
+/// A phone: width x height CSS pixels at `ratio`, mobile layout, touch input.
+async function Phone(tab, width, height, ratio) {
+  await tab.Page('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: true });
+  await tab.Page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+}
+
+/// The page at `query`, with the log in the console.
+function PageUrl(server, query = '') {
+  return `${server.url}/arcade.html?${query}${query ? '&' : ''}log=1`;
+}
+
 async function Evaluate(browser, expression) {
   const { result } = await browser.Page('Runtime.evaluate', { expression, returnByValue: true });
   return result.value;
@@ -124,7 +143,9 @@ async function Main() {
   const browser = await Chromium.Launch();
   const page = new Console(browser);
   const figures = [];
+  const only = args.indexOf('--only') >= 0 ? new RegExp(args[args.indexOf('--only') + 1]) : null;
   const Step = async (name, body) => {
+    if (only && !only.test(name)) return;
     const started = Date.now();
     try { await body(); } catch (e) { await browser.Close(); await server.close(); Fail(`${name}: ${e.message}`); }
     console.log(`PageTest: ok: ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
@@ -135,7 +156,7 @@ async function Main() {
   // draws fast even on a software GPU.
   const game = 'brick-pixel';
   await Step(`the ${game} bot wins level 1 and the progress is saved`, async () => {
-    await browser.Page('Page.navigate', { url: `${server.url}/arcade.html?game=${game}&bot=1&seed=1` });
+    await browser.Page('Page.navigate', { url: PageUrl(server, `game=${game}&bot=1&seed=1`) });
     await page.Wait(new RegExp(`^arcade: ${game} at level 1$`), 'start at level 1 on a fresh profile');
     const won = await page.Wait(new RegExp(`^arcade: ${game} reached level (\\d+)$`), 'won level');
     if (Number(won[1]) !== 2) throw new Error(`the first level reached is ${won[1]}, not 2`);
@@ -152,7 +173,7 @@ async function Main() {
 
   await Step('the dot battle opens at its query and its bot plays', async () => {
     page.Clear();
-    await browser.Page('Page.navigate', { url: `${server.url}/arcade.html?game=dotbattle&bot=1&seed=1` });
+    await browser.Page('Page.navigate', { url: PageUrl(server, 'game=dotbattle&bot=1&seed=1') });
     await page.Wait(/^arcade: dotbattle at level 1$/, 'the dot battle at level 1');
     await page.Wait(/^arcade: first frame of dotbattle drawn/, 'the dot battle drawn');
     if (shots || figuresToo) {
@@ -166,7 +187,7 @@ async function Main() {
   await Step('the hub draws at twice the pixels, and a tap and a click on cards open games', async () => {
     await Viewport(browser, 540, 960, 2);
     page.Clear();
-    await browser.Page('Page.navigate', { url: `${server.url}/arcade.html` });
+    await browser.Page('Page.navigate', { url: PageUrl(server) });
     const m = await page.Wait(/^arcade: first frame of hub drawn (\d+) ms/, 'the hub\'s first frame');
     figures.push(`page load to the hub's first frame: ${m[1]} ms`);
     const size = await Evaluate(browser, '[Module.canvas.width, Module.canvas.height]');
@@ -190,12 +211,86 @@ async function Main() {
   for (const other of ['brick-classic', 'dotbattle-push', 'towers', 'shooter', 'runner', 'prototypes']) {
     await Step(`${other} opens, draws and runs three seconds with its bot`, async () => {
       page.Clear();
-      await browser.Page('Page.navigate', { url: `${server.url}/arcade.html?game=${other}&bot=1&seed=1` });
+      await browser.Page('Page.navigate', { url: PageUrl(server, `game=${other}&bot=1&seed=1`) });
       await page.Wait(new RegExp(`^arcade: first frame of ${other} drawn`), `the first frame of ${other}`);
       await Sleep(3000);
       if (page.errors().length) throw new Error(`the page threw: ${page.errors().join('; ')}`);
     });
   }
+
+  await Step('on a phone the sound starts at the first tap, under the default autoplay policy', async () => {
+    await Phone(browser, 390, 844, 3);
+    page.Clear();
+    await browser.Page('Page.navigate', { url: PageUrl(server) });
+    await page.Wait(/^arcade: first frame of hub drawn/, 'the hub on a phone');
+    await Sleep(500);
+    const before = await Evaluate(browser, 'Module.paAudio.State()');
+    // The policy is in force: no sound before a gesture.
+    if (before.state !== 'suspended') throw new Error(`the audio is ${before.state} before any tap`);
+    // A tap on the title, where no card or switch is.
+    await Tap(browser, 195, 40);
+    let after = before;
+    for (let waited = 0; waited < 10000 && !(after.state === 'running' && after.peak > 0); waited += 250) {
+      await Sleep(250);
+      after = await Evaluate(browser, 'Module.paAudio.State()');
+    }
+    if (after.state !== 'running') throw new Error(`the audio is ${after.state} after the first tap`);
+    if (after.kind !== 'web-audio-worklet') throw new Error(`the audio plays through ${after.kind}`);
+    if (!(after.peak > 0)) throw new Error(`the audio runs but plays silence (${JSON.stringify(after)})`);
+  });
+
+  await Step('two tabs: a stale tab writes only what it changed, and nothing is lost', async () => {
+    // A profile of its own, with no progress yet.
+    const other = await Chromium.Launch();
+    try {
+      const stale = new Console(other);
+      await Viewport(other, 540, 960, 1);
+      await other.Page('Page.navigate', { url: PageUrl(server) });
+      await stale.Wait(/^arcade: first frame of hub drawn/, 'the hub in the first tab');
+      await stale.Wait(/^arcade: 0 coins, sound on, music on$/, 'the hub\'s progress');
+      const winnerTab = await other.NewTab();
+      const winner = new Console(winnerTab);
+      await Viewport(winnerTab, 540, 960, 1);
+      await winnerTab.Page('Page.navigate', { url: PageUrl(server, `game=${game}&bot=1&seed=1`) });
+      const won = await winner.Wait(new RegExp(`^arcade: ${game} reached level (\\d+)$`), 'the second tab\'s win');
+      await winner.Wait(/^arcade: progress saved$/, 'the second tab saving', kWaitSeconds, won.line + 1);
+      // The bot would go on winning: the winning tab stops where it is, its last change saved.
+      await Evaluate(winnerTab, 'Module.pauseMainLoop(); 1');
+      await Sleep(1000);
+      const Last = (pattern) => winner.m_lines.map((l) => l.match(pattern)).filter((m) => m).pop();
+      const level = Number(Last(new RegExp(`^arcade: ${game} reached level (\\d+)$`))[1]);
+      const coins = Number(Last(/^arcade: (\d+) coins/)[1]);
+      // The stale tab is shown, turns the sound off (its own change) and is hidden again.
+      const since = stale.m_lines.length;
+      await other.Page('Page.bringToFront');
+      await Tap(other, 190, 841);
+      await stale.Wait(/^arcade: \d+ coins, sound off/, 'the sound switched off', 30, since);
+      await stale.Wait(/^arcade: progress saved$/, 'the stale tab saving its change', 30, since);
+      await winnerTab.Page('Page.bringToFront');
+      await Sleep(1000);
+      await winnerTab.Close();
+      const checkTab = await other.NewTab();
+      const check = new Console(checkTab);
+      await checkTab.Page('Page.navigate', { url: PageUrl(server, `game=${game}`) });
+      const opened = await check.Wait(new RegExp(`^arcade: ${game} at level (\\d+)$`), 'the level in a new tab');
+      if (Number(opened[1]) !== level) throw new Error(`the won level ${level} came back as ${opened[1]}`);
+      const kept = await check.Wait(/^arcade: (\d+) coins, sound (on|off)/, 'the coins and the sound in a new tab');
+      if (Number(kept[1]) !== coins || kept[2] !== 'off')
+        throw new Error(`the store holds ${kept[1]} coins with the sound ${kept[2]}, not ${coins} coins with the sound off`);
+    } finally {
+      await other.Close();
+    }
+  });
+
+  await Step('without ?log=1 the console stays empty through a bot match', async () => {
+    await Viewport(browser, 540, 960, 1);
+    page.Clear();
+    await browser.Page('Page.navigate', { url: `${server.url}/arcade.html?game=dotbattle&bot=1&seed=1` });
+    await Sleep(6000);
+    const drawn = await Evaluate(browser, 'Module.canvas.width > 0 && typeof Module._main == "function"');
+    if (!drawn) throw new Error('the page did not start');
+    if (page.m_lines.length) throw new Error(`the console got ${page.m_lines.length} lines:\n    ${page.m_lines.slice(0, 5).join('\n    ')}`);
+  });
 
   if (page.errors().length) Fail(`the page threw: ${page.errors().join('; ')}`);
   await browser.Close();

@@ -51,6 +51,8 @@ std::vector<std::string> ArgumentsOfQuery(const std::string& query,
             args.push_back(value);
         } else if (key == "bot") {
             if (value != "0") args.push_back("--bot");
+        } else if (key == "log") {
+            // The page's own: whether the console shows the log (arcade.shell.html).
         } else {
             ignored.push_back(key);
         }

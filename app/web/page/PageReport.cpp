@@ -14,8 +14,16 @@ constexpr int kStepCostEvery = 600; // steps averaged in one line: ten seconds o
 } // namespace
 
 void PageReport::ReportLevel(WindowedLoop& loop, bool opened) {
+    const Progress progress(loop.world());
+    const std::string shared = std::to_string(progress.Coins()) + " coins, sound " +
+                               (progress.Sound() != 0 ? "on" : "off") + ", music " +
+                               (progress.Music() != 0 ? "on" : "off");
+    if (shared != m_shared) {
+        m_shared = shared;
+        std::printf("arcade: %s\n", shared.c_str());
+    }
     if (loop.build() == kHubBuild) return;
-    const int level = Progress(loop.world()).Level();
+    const int level = progress.Level();
     if (!opened && level == m_level) return;
     m_level = level;
     if (opened)

@@ -5,6 +5,10 @@
 #include "app/WindowedProgram.h"
 #include "app/web/page/PageQuery.h"
 #include "app/web/page/PageReport.h"
+#include "app/web/page/PageStore.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/BuildList.h"
+#include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/Preferences.h"
 
@@ -39,10 +43,16 @@ int main() {
     options->assets = kPackedAssets;
     // The game's diagnostics go to the console, where a page's belong.
     options->log = "-";
-    const std::string saved = PageText("Module['paStoreDirectory']");
-    if (pa::Preferences::DefaultPath().parent_path().string() != saved)
-        std::fprintf(stderr, "arcade: the store %s is outside the saved folder %s\n",
+    const std::string saved = PageText("Module['paStoreDirectory']") + "/preferences.db";
+    if (pa::Preferences::DefaultPath().string() != saved)
+        std::fprintf(stderr, "arcade: the store %s is not the saved one, %s\n",
                      pa::Preferences::DefaultPath().string().c_str(), saved.c_str());
+    {
+        pa::World world(0);
+        auto& assets = world.Service<pa::AssetDatabase>();
+        assets.SetRoot(kPackedAssets);
+        pa::app::InstallStoreMerge(pa::BuildList::Available(assets));
+    }
     static const auto platform = pa::CreatePlatform();
     auto report = std::make_shared<pa::app::PageReport>(options->bot);
     return pa::app::RunWindowed(

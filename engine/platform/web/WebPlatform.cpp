@@ -1,7 +1,7 @@
 #include "engine/platform/web/WebPlatform.h"
 
-#include "engine/platform/sdl/SdlAudioDevice.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/web/WebAudioOutput.h"
 
 #include <SDL.h>
 #include <cmath>
@@ -12,9 +12,6 @@ namespace pa {
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
-// The page's audio callback runs on its main thread between frames: 2048 frames (43 ms) ride out
-// a slow frame without a gap.
-constexpr int kWebAudioBufferFrames = 2048;
 } // namespace
 
 std::unique_ptr<Window> WebPlatform::OpenWindow(const WindowOptions& options, std::string& error) {
@@ -41,7 +38,7 @@ bool WebPlatform::HasCurrentContext() const {
 }
 
 std::unique_ptr<AudioOutput> WebPlatform::CreateAudioOutput(Mixer& mixer) {
-    return std::make_unique<SdlAudioDevice>(mixer, kWebAudioBufferFrames);
+    return std::make_unique<WebAudioOutput>(mixer);
 }
 
 bool WebPlatform::HasTouchScreen() const {
@@ -62,6 +59,7 @@ void WebPlatform::RunFrames(std::function<bool()> frame) {
 void WebPlatform::Tick(void* self) {
     auto& platform = *static_cast<WebPlatform*>(self);
     const bool more = platform.m_frame();
+    WebAudioOutput::Pump();
     // A change of the progress reaches IndexedDB before the page can go away.
     EM_ASM({ Module['paSyncStoreIfChanged'](); });
     if (more) return;

@@ -6,10 +6,11 @@
 
 namespace pa {
 
-/// The browser: the page's canvas as the window (WebGL 2 behind GLES 3), its pointer, touch and
-/// key events and Web Audio, all through SDL2's emscripten back end, so the event translation,
-/// the finger numbering and the audio callback are the desktop's own code; the main loop runs on
-/// the browser's animation frames, and the store's folder lives in IndexedDB (WebStore.pre.js).
+/// The browser: the page's canvas as the window (WebGL 2 behind GLES 3) with its pointer, touch
+/// and key events through SDL2's emscripten back end, so the event translation and the finger
+/// numbering are the desktop's own code; Web Audio fed after every frame (WebAudioOutput); the
+/// main loop runs on the browser's animation frames, and the store's folder lives in IndexedDB
+/// (WebStore.pre.js).
 class WebPlatform final : public Platform {
 public:
     /// Opens the canvas at its size on the page (CSS pixels; the drawable follows the device
@@ -19,7 +20,7 @@ public:
     std::unique_ptr<GlContext> CreateOffscreenContext(std::string& error) override;
     /// Whether the canvas's context is current.
     bool HasCurrentContext() const override;
-    /// Web Audio through SDL, with a buffer long enough for the page's main thread.
+    /// Web Audio, rendered on the page's main thread after every frame.
     std::unique_ptr<AudioOutput> CreateAudioOutput(Mixer& mixer) override;
     /// Whether the page's main pointer is a finger (a phone or a tablet).
     bool HasTouchScreen() const override;
