@@ -1,0 +1,111 @@
+// Queries: ray casts and sphere sweeps over the broadphase, with exact shape tests.
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BroadphaseVisit.h"
+#include "engine/physics/detail/ObjectKind.h"
+#include "engine/physics/detail/PhysicsScene.h"
+
+#include <algorithm>
+
+namespace pa::detail {
+
+namespace {
+
+constexpr float kQuerySlack = 1e-3f;
+
+} // namespace
+
+bool PhysicsScene::Accepts(const ColliderProxy& p, LayerMask mask, bool hitTriggers) const {
+    if (!hitTriggers && p.collider->isTrigger()) return false;
+    return (mask >> p.collider->object().layer()) & 1u;
+}
+
+RaycastHit PhysicsScene::MakeHit(const ColliderProxy& p, const ShapeHit& h) const {
+    RaycastHit hit;
+    hit.collider = p.collider;
+    hit.object = &p.collider->object();
+    hit.rigidbody = p.body ? p.body->rigidbody : nullptr;
+    hit.point = h.point;
+    hit.normal = h.normal;
+    hit.distance = h.distance;
+    return hit;
+}
+
+float PhysicsScene::Reach(const Vec3& origin, float pad) const {
+    btVector3 lo, hi;
+    m_broadphase->getBroadphaseAabb(lo, hi);
+    float far = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(),
+                          (i & 4) ? hi.z() : lo.z()};
+        far = std::max(far, glm::length(corner - origin));
+    }
+    return far + pad + 1.0f;
+}
+
+template <class Test>
+void PhysicsScene::Candidates(const Vec3& from, const Vec3& dir, float distance, float pad,
+                              Test&& test) {
+    auto visit = [&](const btCollisionObject* object) {
+        if (object->getUserIndex3() == kProxyObject) {
+            test(*static_cast<ColliderProxy*>(object->getUserPointer()));
+            return;
+        }
+        if (object->getUserIndex3() != kBodyObject) return; // cloths are not queried
+        const auto* b = static_cast<const BodyEntity*>(object->getUserPointer());
+        for (ColliderProxy* p : b->children) {
+            if (p) test(*p);
+        }
+    };
+    const btVector3 padding(pad, pad, pad);
+    if (distance <= 0.0f) {
+        AabbCallback<decltype(visit)> cb(visit);
+        m_broadphase->aabbTest(
+            ToBt(from) - padding - btVector3(kQuerySlack, kQuerySlack, kQuerySlack),
+            ToBt(from) + padding + btVector3(kQuerySlack, kQuerySlack, kQuerySlack), cb);
+        return;
+    }
+    RayCallback<decltype(visit)> cb(visit);
+    for (int i = 0; i < 3; ++i) {
+        cb.m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
+    }
+    // Bounds may end exactly where the ray does; the exact test decides.
+    const float reach = distance + kQuerySlack;
+    cb.m_lambda_max = reach;
+    m_broadphase->rayTest(ToBt(from), ToBt(from + dir * reach), cb, -padding, padding);
+}
+
+void PhysicsScene::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, LayerMask mask,
+                           bool hitTriggers, bool nearestOnly, std::vector<RaycastHit>& out) {
+    const float distance = std::min(maxDistance, Reach(origin, 0.0f));
+    if (!(distance > 0.0f)) return;
+    const ColliderProxy* best = nullptr;
+    ShapeHit bestHit;
+    bestHit.distance = distance;
+    Candidates(origin, dir, distance, 0.0f, [&](const ColliderProxy& p) {
+        if (!Accepts(p, mask, hitTriggers)) return;
+        ShapeHit h;
+        if (!RayEnter(p.world, origin, dir, nearestOnly ? bestHit.distance : distance, h)) return;
+        if (nearestOnly) {
+            if (best && h.distance >= bestHit.distance) return;
+            best = &p;
+            bestHit = h;
+        } else {
+            out.push_back(MakeHit(p, h));
+        }
+    });
+    if (nearestOnly && best) out.push_back(MakeHit(*best, bestHit));
+}
+
+void PhysicsScene::SphereCast(const Vec3& origin, float radius, const Vec3& dir, float maxDistance,
+                              LayerMask mask, bool hitTriggers, std::vector<RaycastHit>& out) {
+    float distance = std::min(maxDistance, Reach(origin, radius));
+    if (!(distance > 0.0f) || glm::dot(dir, dir) == 0.0f) distance = 0.0f;
+    Candidates(origin, dir, distance, radius, [&](const ColliderProxy& p) {
+        if (!Accepts(p, mask, hitTriggers)) return;
+        ShapeHit h;
+        if (SphereSweep(p.world, origin, radius, dir, distance, h)) out.push_back(MakeHit(p, h));
+    });
+}
+
+} // namespace pa::detail

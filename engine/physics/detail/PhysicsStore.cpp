@@ -1,0 +1,257 @@
+// The store: colliders, bodies and cloths coming and going, and the settings of bodies.
+#include "engine/core/World.h"
+#include "engine/physics/Cloth.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/ClothBody.h"
+#include "engine/physics/detail/CollisionGroups.h"
+#include "engine/physics/detail/ObjectKind.h"
+#include "engine/physics/detail/PhysicsScene.h"
+#include "engine/physics/detail/Poses.h"
+
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <algorithm>
+#include <cmath>
+
+namespace pa::detail {
+
+namespace {
+
+constexpr float kMinMass = 1e-4f;
+
+// Bullet damps by (1 - d)^dt; a drag of k takes k * dt of the velocity away each step.
+float Damping(float drag, float fixedDt) {
+    if (drag <= 0.0f || fixedDt <= 0.0f) return 0.0f;
+    const float keep = 1.0f - drag * fixedDt;
+    if (keep <= 0.0f) return 1.0f;
+    return 1.0f - std::pow(keep, 1.0f / fixedDt);
+}
+
+} // namespace
+
+void PhysicsScene::AddCollider(Collider& c) {
+    if (c.m_proxy) return;
+    auto p = std::make_unique<ColliderProxy>();
+    p->collider = &c;
+    p->id = m_nextId++;
+    p->index = m_proxies.size();
+    c.m_proxy = p.get();
+    m_links.Add(c.object(), *p);
+    Restructure(*p);
+    m_proxies.push_back(std::move(p));
+}
+
+void PhysicsScene::RemoveCollider(Collider& c) {
+    ColliderProxy* p = c.m_proxy;
+    if (!p) return;
+    Detach(*p);
+    m_dirtyShapes.erase(std::remove(m_dirtyShapes.begin(), m_dirtyShapes.end(), p),
+                        m_dirtyShapes.end());
+    if (p->restructure)
+        m_restructure.erase(std::remove(m_restructure.begin(), m_restructure.end(), p),
+                            m_restructure.end());
+    c.m_proxy = nullptr;
+    m_links.Remove(c.object(), *p);
+    const std::size_t i = p->index;
+    if (p->shape) m_retiredShapes.push_back(std::move(p->shape));
+    std::swap(m_proxies[i], m_proxies.back());
+    m_proxies[i]->index = i;
+    m_proxies.pop_back();
+}
+
+void PhysicsScene::ShapeChanged(Collider& c) {
+    ColliderProxy* p = c.m_proxy;
+    if (!p || p->shapeDirty) return;
+    p->shapeDirty = true;
+    m_dirtyShapes.push_back(p);
+}
+
+void PhysicsScene::ModeChanged(Collider& c) {
+    if (c.m_proxy) Restructure(*c.m_proxy);
+}
+
+void PhysicsScene::Restructure(ColliderProxy& p) {
+    if (p.restructure) return;
+    p.restructure = true;
+    m_restructure.push_back(&p);
+}
+
+void PhysicsScene::RestructureBelow(const SceneObject& root) {
+    m_restructureWalk.assign(1, &root);
+    while (!m_restructureWalk.empty()) {
+        const SceneObject* o = m_restructureWalk.back();
+        m_restructureWalk.pop_back();
+        m_links.Visit(
+            *o, [](BodyEntity&) {}, [&](ColliderProxy& p) { Restructure(p); });
+        m_restructureWalk.insert(m_restructureWalk.end(), o->children().begin(),
+                                 o->children().end());
+    }
+}
+
+void PhysicsScene::RestructureAttached(const BodyEntity& b) {
+    for (ColliderProxy* p : b.children) {
+        if (p) Restructure(*p);
+    }
+    for (ColliderProxy* p : b.triggers)
+        Restructure(*p);
+}
+
+void PhysicsScene::AddBody(Rigidbody& rb) {
+    if (rb.m_entity) return;
+    auto b = std::make_unique<BodyEntity>();
+    b->rigidbody = &rb;
+    b->index = m_bodies.size();
+    b->depth = Depth(rb.object());
+    b->kinematic = rb.m_isKinematic;
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &m_emptyShape);
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setUserPointer(b.get());
+    b->body->setUserIndex3(kBodyObject);
+    b->body->setUserIndex(OwnerId(rb.object()));
+    rb.m_entity = b.get();
+    m_links.Add(rb.object(), *b);
+    ApplySettings(*b);
+    if (!rb.m_isKinematic) {
+        b->body->setLinearVelocity(ToBt(rb.m_velocity));
+        b->body->setAngularVelocity(ToBt(rb.m_angularVelocity));
+    }
+    SetBodyPose(*b, true);
+    b->pose.Capture(rb.object(), nullptr);
+    QueueRebuild(*b);
+    m_bodies.push_back(std::move(b));
+    // The colliders below may have belonged to a body further up, or to none.
+    RestructureBelow(rb.object());
+    m_orderDirty = true;
+    m_joints->BodyArrived(*rb.m_entity);
+}
+
+void PhysicsScene::RemoveBody(Rigidbody& rb) {
+    BodyEntity* b = rb.m_entity;
+    if (!b) return;
+    if (!b->kinematic) {
+        rb.m_velocity = ToVec3(b->body->getLinearVelocity());
+        rb.m_angularVelocity = ToVec3(b->body->getAngularVelocity());
+    }
+    // Its colliders join a body further up, or become static.
+    RestructureAttached(*b);
+    for (ColliderProxy* p : b->children) {
+        if (!p) continue;
+        p->mode = ColliderProxy::Mode::Unattached;
+        p->body = nullptr;
+        p->childIndex = -1;
+    }
+    for (ColliderProxy* p : std::vector<ColliderProxy*>(b->triggers))
+        Detach(*p);
+    m_joints->BodyGone(*b);
+    RemoveFromWorld(*b);
+    m_pendingRebuild.erase(std::remove(m_pendingRebuild.begin(), m_pendingRebuild.end(), b),
+                           m_pendingRebuild.end());
+    rb.m_entity = nullptr;
+    m_links.Remove(rb.object(), *b);
+    // The compound goes with the entity; the children's shapes wait until the next flush.
+    for (ColliderProxy* p : b->children) {
+        if (p && p->shape) m_retiredShapes.push_back(std::move(p->shape));
+    }
+    const std::size_t i = b->index;
+    std::swap(m_bodies[i], m_bodies.back());
+    m_bodies[i]->index = i;
+    m_bodies.pop_back();
+    m_orderDirty = true;
+}
+
+void PhysicsScene::SettingsChanged(Rigidbody& rb) {
+    if (rb.m_entity) ApplySettings(*rb.m_entity);
+}
+
+void PhysicsScene::KinematicChanged(Rigidbody& rb) {
+    BodyEntity* b = rb.m_entity;
+    if (!b || b->kinematic == rb.m_isKinematic) return;
+    QueueRebuild(*b);
+    FlushStructure();
+}
+
+btRigidBody* PhysicsScene::BulletBody(const Rigidbody& rb) const {
+    return rb.m_entity ? rb.m_entity->body.get() : nullptr;
+}
+
+Rigidbody* PhysicsScene::FindBody(const Collider& c) {
+    for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+        for (const auto& comp : o->components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+            if (rb && rb->m_entity) return rb;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsScene::AddCloth(Cloth& cloth) {
+    if (cloth.m_body) return;
+    // Distances cached while there was no cloth to keep them fresh may name freed shapes.
+    if (m_cloths.empty()) m_dynamics->getWorldInfo().m_sparsesdf.Reset();
+    auto body = std::make_unique<ClothBody>(cloth, *m_dynamics, OwnerId(cloth.object()),
+                                            kDynamicGroup, kClothMask);
+    cloth.m_body = body.get();
+    m_cloths.push_back(std::move(body));
+}
+
+void PhysicsScene::RemoveCloth(Cloth& cloth) {
+    ClothBody* body = cloth.m_body;
+    if (!body) return;
+    cloth.m_body = nullptr;
+    const auto it = std::find_if(m_cloths.begin(), m_cloths.end(),
+                                 [body](const auto& c) { return c.get() == body; });
+    if (it != m_cloths.end()) m_cloths.erase(it);
+}
+
+void PhysicsScene::ClothRemade(Cloth& cloth) {
+    RemoveCloth(cloth);
+    AddCloth(cloth);
+}
+
+void PhysicsScene::ClothSettingsChanged(Cloth& cloth) {
+    if (cloth.m_body) cloth.m_body->ApplySettings();
+}
+
+void PhysicsScene::QueueRebuild(BodyEntity& b) {
+    if (b.rebuild &&
+        std::find(m_pendingRebuild.begin(), m_pendingRebuild.end(), &b) != m_pendingRebuild.end())
+        return;
+    b.rebuild = true;
+    m_pendingRebuild.push_back(&b);
+}
+
+void PhysicsScene::ApplySettings(BodyEntity& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    const bool kinematic = b.kinematic;
+    if (b.continuous != rb.m_continuous) {
+        b.continuous = rb.m_continuous;
+        m_orderDirty = true;
+    }
+    if (kinematic) {
+        body.setMassProps(0.0f, btVector3(0, 0, 0));
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    } else {
+        const float mass = std::max(rb.m_mass, kMinMass);
+        btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
+        if (body.getCollisionShape() != &m_emptyShape)
+            body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(mass, inertia);
+    }
+    body.updateInertiaTensor();
+    const float dt = m_world.time().fixedDeltaTime;
+    body.setDamping(Damping(rb.m_drag, dt), Damping(rb.m_angularDrag, dt));
+    body.setAngularFactor(rb.m_freezeRotation ? 0.0f : 1.0f);
+    if (rb.m_freezeRotation) body.setAngularVelocity(btVector3(0, 0, 0));
+    int flags = body.getFlags();
+    if (rb.m_useGravity && !kinematic) {
+        body.setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(ToBt(m_gravity));
+    } else {
+        body.setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    body.activate(true);
+}
+
+} // namespace pa::detail
