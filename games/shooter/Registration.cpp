@@ -10,6 +10,7 @@
 #include "games/shooter/Enemy.h"
 #include "games/shooter/GM.h"
 #include "games/shooter/LaneCamera.h"
+#include "games/shooter/NumberLayout.h"
 #include "games/shooter/Player.h"
 #include "games/shooter/UIController.h"
 
@@ -29,6 +30,7 @@ void RegisterTypes() {
     r.AddComponent<GM>("Gustorb.GM");
     r.AddComponent<UIController>("Gustorb.UIController");
     r.AddComponent<LaneCamera>("Gustorb.LaneCamera");
+    r.AddComponent<NumberLayout>("Gustorb.NumberLayout");
 }
 
 } // namespace Gustorb
