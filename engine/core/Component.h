@@ -34,6 +34,10 @@ public:
     Component() = default;
     ~Component() override = default;
 
+    /// Called once the component is on its object, before any other hook, also on an object a
+    /// loader made (which gets no other hook until it is awakened): engine systems that keep
+    /// proxies of components take them in here.
+    virtual void OnAttached() {}
     /// Called once, when the object is first active after the component was created.
     virtual void Awake() {}
     /// Called each time the component becomes enabled and active.

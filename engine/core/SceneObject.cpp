@@ -69,6 +69,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, const TypeI
     c.m_type = type;
     m_components.push_back(std::move(component));
     m_world->Register(c);
+    c.OnAttached();
     if (m_stage != Stage::Unborn) m_world->Transition(c, Component::Stage::Enabled);
     return c;
 }

@@ -48,14 +48,126 @@ Mat4 LocalMatrix(const Transform& t) {
 
 } // namespace
 
-const DrawList& SceneWalk::Collect(World& world, int width, int height) {
+const DrawList& SceneWalk::Collect(const World& world, int width, int height) {
     m_list.Clear();
-    m_haveLight = false;
+    ++m_frame;
+    m_placed = 0;
     m_shadowPlane = 0.0f;
-    m_shadowStrength = RenderSettings().shadowStrength();
-    // Settings first: shadows need the ground plane while objects are visited.
-    for (const RenderSettings* settings : world.FindAll<RenderSettings>()) {
-        if (!settings->enabled()) continue;
+    m_shadowStrength = RenderSettings::kDefaultShadowStrength;
+    if (const DrawScene* scene = world.FindService<DrawScene>()) {
+        // Settings first: shadows need the ground plane while meshes are added.
+        AddSettings(*scene);
+        NotePosesAndOutlines(*scene);
+        for (const Scene* s : world.LoadedScenes()) {
+            for (const SceneObject* root : s->roots())
+                Place(*root, Mat4(1.0f), nullptr, nullptr);
+        }
+        AddMeshes(*scene);
+        AddLines(*scene);
+        AddLabels(*scene);
+        AddParticles(*scene);
+        AddDecals(*scene);
+        AddSurfaces(*scene);
+        AddLight(*scene);
+    }
+    if (width > 0 && height > 0)
+        m_list.ui = BuildUiDrawList(world, static_cast<float>(width), static_cast<float>(height));
+    return m_list;
+}
+
+SceneWalk::Node& SceneWalk::NodeOf(const SceneObject& object) {
+    const std::size_t slot = object.handle().index;
+    if (slot >= m_nodes.size()) m_nodes.resize(slot + 1);
+    return m_nodes[slot];
+}
+
+const SceneWalk::Node* SceneWalk::Placed(const SceneObject& object) const {
+    const std::size_t slot = object.handle().index;
+    if (slot >= m_nodes.size() || m_nodes[slot].visited != m_frame) return nullptr;
+    return &m_nodes[slot];
+}
+
+void SceneWalk::NotePosesAndOutlines(const DrawScene& scene) {
+    // Lists hold an object's components in the object's own order, so "first" and "last" below
+    // are the object's first and last.
+    auto mark = [&](const SceneObject& object) -> Node& {
+        Node& n = NodeOf(object);
+        if (n.marked != m_frame) {
+            n.marked = m_frame;
+            n.animator = nullptr;
+            n.limb = nullptr;
+            n.own = nullptr;
+        }
+        return n;
+    };
+    for (const DrawScene::Id id : scene.Of(DrawKind::Animator)) {
+        // An animator poses its object whether it is switched on or not.
+        if (const Animator* a = scene.Find<Animator>(id)) {
+            Node& n = mark(a->object());
+            if (!n.animator) n.animator = a;
+        }
+    }
+    for (const DrawScene::Id id : scene.Of(DrawKind::Limb)) {
+        if (const Limb* limb = scene.Find<Limb>(id); limb && limb->enabled()) {
+            Node& n = mark(limb->object());
+            if (!n.limb) n.limb = limb;
+        }
+    }
+    for (const DrawScene::Id id : scene.Of(DrawKind::Outline)) {
+        if (const Outline* o = scene.Find<Outline>(id); o && o->enabled())
+            mark(o->object()).own = o;
+    }
+}
+
+void SceneWalk::Place(const SceneObject& object, const Mat4& parentDraw, const Animator* animator,
+                      const Outline* outline) {
+    if (!object.activeInHierarchy()) return;
+    Node& n = NodeOf(object);
+    Mat4 local = LocalMatrix(object.transform());
+    if (n.marked == m_frame) {
+        // An animator poses its own object's body and the limbs below it.
+        if (animator && n.limb) local = local * animator->pose().LimbTurn(n.limb->role());
+        if (n.animator) {
+            animator = n.animator;
+            local = local * animator->pose().BodyTurn();
+        }
+        if (n.own) outline = n.own;
+    }
+    n.visited = m_frame;
+    n.order = m_placed++;
+    n.draw = parentDraw * local;
+    n.outline = outline;
+    for (const SceneObject* child : object.children())
+        Place(*child, n.draw, animator, outline);
+}
+
+template <class T, class F>
+void SceneWalk::ForEachDrawn(const DrawScene& scene, DrawKind kind, F&& f) {
+    m_drawn.clear();
+    const std::vector<DrawScene::Id>& ids = scene.Of(kind);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const T* c = scene.Find<T>(ids[i]);
+        if (!c || !c->enabled()) continue;
+        const Node* n = Placed(c->object());
+        if (!n) continue;
+        m_drawn.push_back({(std::uint64_t(n->order) << 32) | i, c, n});
+    }
+    // Lists join in creation order, which is tree order until objects move or spawn under older
+    // ones; only then is there anything to sort.
+    auto byKey = [](const Drawn& a, const Drawn& b) { return a.key < b.key; };
+    if (!std::is_sorted(m_drawn.begin(), m_drawn.end(), byKey))
+        std::sort(m_drawn.begin(), m_drawn.end(), byKey);
+    for (const Drawn& d : m_drawn)
+        f(*static_cast<const T*>(d.component), *d.node);
+}
+
+void SceneWalk::AddSettings(const DrawScene& scene) {
+    // The first enabled settings of an active object, in creation order.
+    for (const DrawScene::Id id : scene.Of(DrawKind::Settings)) {
+        const RenderSettings* settings = scene.Find<RenderSettings>(id);
+        if (!settings || !settings->isActiveAndEnabled() ||
+            settings->object().scene().kind() == Scene::Kind::Dormant)
+            continue;
         LightSetup& l = m_list.light;
         l.ambient = settings->ambientColor();
         l.fog = settings->fog();
@@ -64,103 +176,83 @@ const DrawList& SceneWalk::Collect(World& world, int width, int height) {
         l.fogEnd = settings->fogEnd();
         m_shadowPlane = settings->shadowPlaneHeight();
         m_shadowStrength = settings->shadowStrength();
-        break;
+        return;
     }
-    for (Scene* scene : world.LoadedScenes()) {
-        for (SceneObject* root : scene->roots())
-            Visit(*root, Mat4(1.0f), nullptr, nullptr);
-    }
-    // Higher priority stamps are drawn later, over lower ones; equal ones in painting order.
-    std::stable_sort(
-        m_list.decals.begin(), m_list.decals.end(),
-        [](const DecalDraw& a, const DecalDraw& b) { return a.priority < b.priority; });
-    if (width > 0 && height > 0)
-        m_list.ui = BuildUiDrawList(world, static_cast<float>(width), static_cast<float>(height));
-    return m_list;
 }
 
-void SceneWalk::Visit(const SceneObject& object, const Mat4& parentDraw, const Animator* animator,
-                      const Outline* outline) {
-    if (!object.activeInHierarchy()) return;
-    Mat4 local = LocalMatrix(object.transform());
-    if (animator) {
-        for (const auto& c : object.components()) {
-            if (auto* limb = dynamic_cast<const Limb*>(c.get()); limb && limb->enabled()) {
-                local = local * animator->pose().LimbTurn(limb->role());
-                break;
-            }
+void SceneWalk::AddMeshes(const DrawScene& scene) {
+    ForEachDrawn<MeshRenderer>(scene, DrawKind::Mesh, [&](const MeshRenderer& mesh, const Node& n) {
+        const Mat4& draw = n.draw;
+        const std::size_t slots = std::max<std::size_t>(1, mesh.materialCount());
+        for (std::size_t i = 0; i < slots; ++i)
+            m_list.meshes.push_back(
+                {mesh.mesh(), mesh.drawnMaterial(i), mesh.image().get(), draw, &mesh.object()});
+        if (const Outline* outline = n.outline) {
+            m_list.outlines.push_back({mesh.mesh(), draw, outline->outlineColor(),
+                                       outline->outlineWidth(), outline->fillColor()});
         }
-    }
-    // An animator poses its own object's body and the limbs below it.
-    for (const auto& c : object.components()) {
-        if (auto* a = dynamic_cast<const Animator*>(c.get())) {
-            animator = a;
-            local = local * a->pose().BodyTurn();
-            break;
+        if (!mesh.castShadow()) return;
+        const Extent& e = ShapeExtent(mesh.mesh());
+        const Vec3 centre = Vec3(draw * Vec4((e.min + e.max) * 0.5f, 1.0f));
+        const Vec3 scale(glm::length(Vec3(draw[0])), glm::length(Vec3(draw[1])),
+                         glm::length(Vec3(draw[2])));
+        const Vec3 size = (e.max - e.min) * scale;
+        const float height = centre.y - size.y * 0.5f - m_shadowPlane;
+        const float fade = std::clamp(1.0f - height / 4.0f, 0.0f, 1.0f);
+        if (fade > 0.0f && height > -size.y) {
+            m_list.shadows.push_back({{centre.x, m_shadowPlane, centre.z},
+                                      0.55f * std::max(size.x, size.z),
+                                      m_shadowStrength * fade});
         }
-    }
-    const Mat4 draw = parentDraw * local;
+    });
+}
 
-    for (const auto& c : object.components()) {
-        if (auto* o = dynamic_cast<const Outline*>(c.get()); o && o->enabled()) outline = o;
-    }
-    for (const auto& component : object.components()) {
-        const Component* c = component.get();
-        if (!c->enabled()) continue;
-        if (auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
-            std::size_t slots = std::max<std::size_t>(1, mesh->materialCount());
-            for (std::size_t i = 0; i < slots; ++i)
-                m_list.meshes.push_back(
-                    {mesh->mesh(), mesh->drawnMaterial(i), mesh->image().get(), draw, &object});
-            if (outline) {
-                m_list.outlines.push_back({mesh->mesh(), draw, outline->outlineColor(),
-                                           outline->outlineWidth(), outline->fillColor()});
+void SceneWalk::AddLines(const DrawScene& scene) {
+    ForEachDrawn<LineRenderer>(scene, DrawKind::Line, [&](const LineRenderer& line, const Node& n) {
+        const auto& points = line.positions();
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            Vec3 a = points[i - 1], b = points[i];
+            if (!line.useWorldSpace()) {
+                a = Vec3(n.draw * Vec4(a, 1.0f));
+                b = Vec3(n.draw * Vec4(b, 1.0f));
             }
-            if (mesh->castShadow()) {
-                const Extent& e = ShapeExtent(mesh->mesh());
-                Vec3 centre = Vec3(draw * Vec4((e.min + e.max) * 0.5f, 1.0f));
-                Vec3 scale(glm::length(Vec3(draw[0])), glm::length(Vec3(draw[1])),
-                           glm::length(Vec3(draw[2])));
-                Vec3 size = (e.max - e.min) * scale;
-                float height = centre.y - size.y * 0.5f - m_shadowPlane;
-                float fade = std::clamp(1.0f - height / 4.0f, 0.0f, 1.0f);
-                if (fade > 0.0f && height > -size.y) {
-                    m_list.shadows.push_back({{centre.x, m_shadowPlane, centre.z},
-                                              0.55f * std::max(size.x, size.z),
-                                              m_shadowStrength * fade});
-                }
-            }
-        } else if (auto* line = dynamic_cast<const LineRenderer*>(c)) {
-            const auto& points = line->positions();
-            for (std::size_t i = 1; i < points.size(); ++i) {
-                Vec3 a = points[i - 1], b = points[i];
-                if (!line->useWorldSpace()) {
-                    a = Vec3(draw * Vec4(a, 1.0f));
-                    b = Vec3(draw * Vec4(b, 1.0f));
-                }
-                m_list.lines.push_back({a, b, line->width(), line->color()});
-            }
-        } else if (auto* label = dynamic_cast<const TextLabel*>(c)) {
-            if (label->text().empty()) continue;
-            float scale = glm::length(Vec3(draw[1]));
-            LabelDraw& d = m_list.labels.emplace_back();
-            d = {&label->text(),        Vec3(draw[3]),  object.transform().rotation(),
-                 label->size() * scale, label->color(), label->faceCamera()};
-            if (label->outline()) {
-                d.outlineWidth = label->outlineWidth() * d.size;
-                d.outlineColor = label->outlineColor();
-                d.outlineColor.a *= d.color.a; // a faded label fades its rim too
-            }
-        } else if (auto* fx = dynamic_cast<const ParticleEffect*>(c)) {
-            for (const Particle& p : fx->particles()) {
-                if (p.color.a <= 0.0f || p.size <= 0.0f) continue;
-                m_list.particles.push_back({p.position, p.size, p.color});
-            }
-        } else if (auto* painter = dynamic_cast<const DecalPainter*>(c)) {
-            for (const DecalStamp& s : painter->stamps()) {
+            m_list.lines.push_back({a, b, line.width(), line.color()});
+        }
+    });
+}
+
+void SceneWalk::AddLabels(const DrawScene& scene) {
+    ForEachDrawn<TextLabel>(scene, DrawKind::Label, [&](const TextLabel& label, const Node& n) {
+        if (label.text().empty()) return;
+        const float scale = glm::length(Vec3(n.draw[1]));
+        LabelDraw& d = m_list.labels.emplace_back();
+        d = {&label.text(),        Vec3(n.draw[3]), label.object().transform().rotation(),
+             label.size() * scale, label.color(),   label.faceCamera()};
+        if (label.outline()) {
+            d.outlineWidth = label.outlineWidth() * d.size;
+            d.outlineColor = label.outlineColor();
+            d.outlineColor.a *= d.color.a; // a faded label fades its rim too
+        }
+    });
+}
+
+void SceneWalk::AddParticles(const DrawScene& scene) {
+    ForEachDrawn<ParticleEffect>(scene, DrawKind::Particles,
+                                 [&](const ParticleEffect& fx, const Node&) {
+                                     for (const Particle& p : fx.particles()) {
+                                         if (p.color.a <= 0.0f || p.size <= 0.0f) continue;
+                                         m_list.particles.push_back({p.position, p.size, p.color});
+                                     }
+                                 });
+}
+
+void SceneWalk::AddDecals(const DrawScene& scene) {
+    ForEachDrawn<DecalPainter>(
+        scene, DrawKind::Decal, [&](const DecalPainter& painter, const Node&) {
+            for (const DecalStamp& s : painter.stamps()) {
                 if (s.printed) continue; // part of its surface's own texture
-                DecalDraw d{s.position,       s.rotation,          s.size,
-                            painter->color(), &painter->texture(), s.priority};
+                DecalDraw d{s.position,      s.rotation,         s.size,
+                            painter.color(), &painter.texture(), s.priority};
                 d.color.a *= s.opacity;
                 if (s.onTarget) {
                     // A stamp whose surface is gone or hidden is not seen.
@@ -171,22 +263,33 @@ void SceneWalk::Visit(const SceneObject& object, const Mat4& parentDraw, const A
                 }
                 m_list.decals.push_back(d);
             }
-        } else if (auto* surface = dynamic_cast<const ClothRenderer*>(c)) {
-            const Cloth* cloth = surface->cloth();
-            if (!cloth || cloth->positions().empty()) continue;
-            const Material* m = surface->material().get();
+        });
+    // Higher priority stamps are drawn later, over lower ones; equal ones in painting order.
+    std::stable_sort(
+        m_list.decals.begin(), m_list.decals.end(),
+        [](const DecalDraw& a, const DecalDraw& b) { return a.priority < b.priority; });
+}
+
+void SceneWalk::AddSurfaces(const DrawScene& scene) {
+    ForEachDrawn<ClothRenderer>(
+        scene, DrawKind::Surface, [&](const ClothRenderer& surface, const Node&) {
+            const Cloth* cloth = surface.cloth();
+            if (!cloth || cloth->positions().empty()) return;
+            const Material* m = surface.material().get();
             m_list.surfaces.push_back(
                 {&cloth->positions(), &cloth->normals(), &cloth->uvs(), &cloth->triangles(),
-                 &surface->image(), m ? m->color() : Color(1.0f), m ? m->emission() : Color(0.0f)});
-        } else if (auto* light = dynamic_cast<const Light*>(c); light && !m_haveLight) {
-            m_haveLight = true;
-            m_list.light.direction = glm::normalize(object.transform().forward());
-            m_list.light.color = light->color();
-            m_list.light.intensity = light->intensity();
-        }
-    }
-    for (const SceneObject* child : object.children())
-        Visit(*child, draw, animator, outline);
+                 &surface.image(), m ? m->color() : Color(1.0f), m ? m->emission() : Color(0.0f)});
+        });
+}
+
+void SceneWalk::AddLight(const DrawScene& scene) {
+    // The first light in tree order lights the frame.
+    ForEachDrawn<Light>(scene, DrawKind::Light, [&](const Light& light, const Node&) {
+        if (m_drawn.front().component != &light) return;
+        m_list.light.direction = glm::normalize(light.object().transform().forward());
+        m_list.light.color = light.color();
+        m_list.light.intensity = light.intensity();
+    });
 }
 
 } // namespace pa

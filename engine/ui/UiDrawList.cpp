@@ -9,7 +9,7 @@
 
 namespace pa {
 
-std::vector<UiDrawItem> BuildUiDrawList(World& world, float screenW, float screenH) {
+std::vector<UiDrawItem> BuildUiDrawList(const World& world, float screenW, float screenH) {
     std::vector<UiDrawItem> items;
     const UiSystem* ui = world.FindService<UiSystem>();
     if (!ui) return items;

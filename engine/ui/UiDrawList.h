@@ -47,6 +47,6 @@ struct UiDrawItem {
 };
 
 /// Everything the UI draws on a screen of the given size, in draw order (first drawn first).
-std::vector<UiDrawItem> BuildUiDrawList(World& world, float screenW, float screenH);
+std::vector<UiDrawItem> BuildUiDrawList(const World& world, float screenW, float screenH);
 
 } // namespace pa

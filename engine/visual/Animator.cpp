@@ -4,6 +4,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/visual/AnimatorSystem.h"
+#include "engine/visual/DrawScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,6 +242,10 @@ void Animator::Advance(float dt) {
     m_lastTime = from;
     m_time = to;
     if (to > from) FireEvents(state, from, to);
+}
+
+void Animator::OnAttached() {
+    DrawScene::Enter(DrawKind::Animator, *this);
 }
 
 } // namespace pa

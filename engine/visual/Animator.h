@@ -17,6 +17,8 @@ namespace pa {
 /// animator never moves transforms. A disabled animator holds its pose.
 class Animator : public Component {
 public:
+    /// Hands the component to the world's draw scene.
+    void OnAttached() override;
     static void Describe(TypeBuilder<Animator>& t);
 
     /// Enters the controller's default state.

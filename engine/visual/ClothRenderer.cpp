@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Cloth.h"
+#include "engine/visual/DrawScene.h"
 
 #include <algorithm>
 
@@ -39,6 +40,10 @@ int ClothRenderer::Paint(const StampPicture& picture, const StampShot& shot) {
 
 void ClothRenderer::ClearPrints() {
     m_image->Fill(m_color);
+}
+
+void ClothRenderer::OnAttached() {
+    DrawScene::Enter(DrawKind::Surface, *this);
 }
 
 } // namespace pa

@@ -18,6 +18,8 @@ class StampPicture;
 /// the cloth. The material (optional) gives the lighting extras (emission); its colour tints.
 class ClothRenderer : public Component {
 public:
+    /// Hands the component to the world's draw scene.
+    void OnAttached() override;
     static void Describe(TypeBuilder<ClothRenderer>& t);
 
     /// Texels along each side of the cloth's own texture.

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/visual/ClothRenderer.h"
+#include "engine/visual/DrawScene.h"
 
 #include <algorithm>
 #include <limits>
@@ -67,6 +68,10 @@ const DecalStamp& DecalPainter::Paint(const Vec3& position, const Quat& rotation
     }
     m_stamps.push_back(stamp);
     return m_stamps.back();
+}
+
+void DecalPainter::OnAttached() {
+    DrawScene::Enter(DrawKind::Decal, *this);
 }
 
 } // namespace pa

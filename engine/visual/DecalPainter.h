@@ -35,6 +35,8 @@ struct DecalStamp {
 /// bends with the surface; other stamps are drawn as flat pictures held in the target's space.
 class DecalPainter : public Component {
 public:
+    /// Hands the component to the world's draw scene.
+    void OnAttached() override;
     static void Describe(TypeBuilder<DecalPainter>& t);
 
     /// Paints one stamp centred at a world position; the picture lies across the rotation's

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/visual/DrawScene.h"
 
 namespace pa {
 
@@ -13,6 +14,10 @@ void Light::Describe(TypeBuilder<Light>& t) {
 
 Vec3 Light::direction() const {
     return transform().forward();
+}
+
+void Light::OnAttached() {
+    DrawScene::Enter(DrawKind::Light, *this);
 }
 
 } // namespace pa

@@ -9,6 +9,8 @@ namespace pa {
 /// light of the loaded scenes is used; without one the renderer lights from above and in front.
 class Light : public Component {
 public:
+    /// Hands the component to the world's draw scene.
+    void OnAttached() override;
     static void Describe(TypeBuilder<Light>& t);
 
     /// Colour of the light.

@@ -24,6 +24,8 @@ inline constexpr std::array<std::pair<const char*, LimbRole>, 4> DescribeEnum(Li
 /// its children) about the object's own x axis at draw time, by its role. Acts while enabled.
 class Limb : public Component {
 public:
+    /// Hands the component to the world's draw scene.
+    void OnAttached() override;
     static void Describe(TypeBuilder<Limb>& t);
 
     /// The limb this object is.

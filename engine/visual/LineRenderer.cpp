@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/visual/DrawScene.h"
 
 #include <string>
 
@@ -32,6 +33,10 @@ void LineRenderer::SetPosition(int index, const Vec3& position) {
         return;
     }
     m_positions[static_cast<std::size_t>(index)] = position;
+}
+
+void LineRenderer::OnAttached() {
+    DrawScene::Enter(DrawKind::Line, *this);
 }
 
 } // namespace pa

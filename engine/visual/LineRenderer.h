@@ -11,6 +11,8 @@ namespace pa {
 /// Points are in world space, or in the object's space when `useWorldSpace` is off.
 class LineRenderer : public Component {
 public:
+    /// Hands the component to the world's draw scene.
+    void OnAttached() override;
     static void Describe(TypeBuilder<LineRenderer>& t);
 
     /// Number of points.

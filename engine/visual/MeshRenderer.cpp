@@ -1,6 +1,7 @@
 #include "engine/visual/MeshRenderer.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/visual/DrawScene.h"
 
 namespace pa {
 
@@ -52,6 +53,10 @@ bool MeshRenderer::hasOwnMaterial(std::size_t slot) const {
 const Material* MeshRenderer::drawnMaterial(std::size_t slot) const {
     if (hasOwnMaterial(slot)) return m_own[slot].get();
     return sharedMaterial(slot);
+}
+
+void MeshRenderer::OnAttached() {
+    DrawScene::Enter(DrawKind::Mesh, *this);
 }
 
 } // namespace pa

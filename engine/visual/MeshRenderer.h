@@ -22,6 +22,8 @@ namespace pa {
 /// colour as a texture is.
 class MeshRenderer : public Component {
 public:
+    /// Hands the component to the world's draw scene.
+    void OnAttached() override;
     static void Describe(TypeBuilder<MeshRenderer>& t);
     /// Gives a clone its own copies of the source's own materials.
     void CopyRunTimeState(const Component& source) override;

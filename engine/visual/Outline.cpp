@@ -1,6 +1,7 @@
 #include "engine/visual/Outline.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/visual/DrawScene.h"
 
 namespace pa {
 
@@ -21,6 +22,10 @@ bool Outline::SetColor(std::string_view property, const Color& color) {
         return true;
     }
     return false;
+}
+
+void Outline::OnAttached() {
+    DrawScene::Enter(DrawKind::Outline, *this);
 }
 
 } // namespace pa

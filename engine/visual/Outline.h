@@ -12,6 +12,8 @@ namespace pa {
 /// with the component's enabled flag.
 class Outline : public Component {
 public:
+    /// Hands the component to the world's draw scene.
+    void OnAttached() override;
     /// Name of the fill colour property of the fill pass.
     static constexpr std::string_view kFillColorProperty = "_PublicColor";
     /// Name of the outline colour property.

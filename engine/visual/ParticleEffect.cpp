@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/visual/DrawScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +116,10 @@ void ParticleEffect::Simulate(float dt) {
     }
     std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
     if (m_destroyWhenDone && m_played && !isAlive()) world().Destroy(object());
+}
+
+void ParticleEffect::OnAttached() {
+    DrawScene::Enter(DrawKind::Particles, *this);
 }
 
 } // namespace pa

@@ -27,6 +27,8 @@ struct Particle {
 /// emitted, so setting it right after cloning an effect colours its burst.
 class ParticleEffect : public Component {
 public:
+    /// Hands the component to the world's draw scene.
+    void OnAttached() override;
     static void Describe(TypeBuilder<ParticleEffect>& t);
 
     /// Plays when `playOnEnable` is set.

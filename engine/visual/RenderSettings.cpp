@@ -1,6 +1,7 @@
 #include "engine/visual/RenderSettings.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/visual/DrawScene.h"
 
 namespace pa {
 
@@ -15,6 +16,10 @@ void RenderSettings::Describe(TypeBuilder<RenderSettings>& t) {
         .Field("shadowStrength", &RenderSettings::shadowStrength,
                &RenderSettings::SetShadowStrength)
         .Range(0.0f, 1.0f);
+}
+
+void RenderSettings::OnAttached() {
+    DrawScene::Enter(DrawKind::Settings, *this);
 }
 
 } // namespace pa

@@ -10,6 +10,11 @@ namespace pa {
 /// The first enabled one of the loaded scenes is used; without one the defaults below apply.
 class RenderSettings : public Component {
 public:
+    /// How dark blob shadows are where no settings say otherwise.
+    static constexpr float kDefaultShadowStrength = 0.4f;
+
+    /// Hands the component to the world's draw scene.
+    void OnAttached() override;
     static void Describe(TypeBuilder<RenderSettings>& t);
 
     /// Light that reaches every surface (rgb).
@@ -50,7 +55,7 @@ private:
     float m_fogStart = 20.0f;
     float m_fogEnd = 60.0f;
     float m_shadowPlaneHeight = 0.0f;
-    float m_shadowStrength = 0.4f;
+    float m_shadowStrength = kDefaultShadowStrength;
 };
 
 } // namespace pa

@@ -1,6 +1,7 @@
 #include "engine/visual/TextLabel.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/visual/DrawScene.h"
 
 namespace pa {
 
@@ -13,6 +14,10 @@ void TextLabel::Describe(TypeBuilder<TextLabel>& t) {
         .Field("outlineColor", &TextLabel::outlineColor, &TextLabel::SetOutlineColor)
         .Field("outlineWidth", &TextLabel::outlineWidth, &TextLabel::SetOutlineWidth)
         .Range(0.0f, 0.5f);
+}
+
+void TextLabel::OnAttached() {
+    DrawScene::Enter(DrawKind::Label, *this);
 }
 
 } // namespace pa

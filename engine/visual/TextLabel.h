@@ -12,6 +12,8 @@ namespace pa {
 /// -z, readable from a camera looking along +z).
 class TextLabel : public Component {
 public:
+    /// Hands the component to the world's draw scene.
+    void OnAttached() override;
     static void Describe(TypeBuilder<TextLabel>& t);
 
     /// The text shown.

@@ -58,6 +58,37 @@ TEST_F(SceneWalkFixture, CountsWhatIsActiveAndEnabled) {
     EXPECT_TRUE(list.shadows.empty());
 }
 
+TEST_F(SceneWalkFixture, ListsFollowTheTreeWhateverOrderThingsJoinedIn) {
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const MeshDraw& d : walk.Collect(w.world(), 0, 0).meshes)
+            out.push_back(d.object->name());
+        return out;
+    };
+    SceneObject& first = w->CreateObject("first");
+    Mesh("second");
+    MeshRenderer& child = Mesh("child", &first); // made after "second", drawn before it
+    MeshRenderer& own = first.AddComponent<MeshRenderer>();
+    EXPECT_EQ(names(), (std::vector<std::string>{"first", "child", "second"}));
+
+    w->FindObject("second")->SetSiblingIndex(0);
+    own.SetEnabled(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"second", "child"}));
+    own.SetEnabled(true);
+    w->DestroyImmediate(child);
+    EXPECT_EQ(names(), (std::vector<std::string>{"second", "first"}));
+
+    // An object a loader made is drawn before it is awakened (the level editor shows those).
+    w->CreateUnborn("unborn", nullptr).AddComponent<MeshRenderer>();
+    EXPECT_EQ(names(), (std::vector<std::string>{"second", "first", "unborn"}));
+
+    // The first light in tree order lights the frame, not the first one made.
+    SceneObject& late = w->CreateObject("late");
+    late.AddComponent<Light>().SetIntensity(0.2f);
+    w->CreateObject("early", &first).AddComponent<Light>().SetIntensity(0.9f);
+    EXPECT_FLOAT_EQ(walk.Collect(w.world(), 0, 0).light.intensity, 0.9f);
+}
+
 TEST_F(SceneWalkFixture, AnOutlineCoversTheMeshesOfItsObjectAndChildrenWhileOn) {
     MeshRenderer& body = Mesh("brick");
     Mesh("studs", &body.object());
