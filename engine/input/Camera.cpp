@@ -25,7 +25,7 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Field("main", &Camera::isMain, &Camera::SetMain);
 }
 
-Camera* Camera::Main(World& world) {
+Camera* Camera::Main(const World& world) {
     const auto* registry = world.FindService<CameraRegistry>();
     return registry ? registry->Main() : nullptr;
 }

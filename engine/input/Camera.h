@@ -16,7 +16,7 @@ public:
     static void Describe(TypeBuilder<Camera>& t);
 
     /// The camera flagged main, else the first enabled camera on an active object; nullptr if none.
-    static Camera* Main(World& world);
+    static Camera* Main(const World& world);
 
     /// Vertical field of view in degrees (perspective).
     float fieldOfView() const { return m_fieldOfView; }

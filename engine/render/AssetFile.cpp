@@ -5,7 +5,7 @@
 
 namespace pa {
 
-std::filesystem::path ResolveAssetFile(World& world, const std::string& path) {
+std::filesystem::path ResolveAssetFile(const World& world, const std::string& path) {
     std::filesystem::path p(path);
     if (p.is_absolute()) return p;
     const AssetDatabase* assets = world.FindService<AssetDatabase>();

@@ -29,7 +29,7 @@ Vec3 RenderView::WorldToPixel(const Vec3& world, int width, int height) const {
             (ndc.y * 0.5f + 0.5f) * static_cast<float>(height), depth};
 }
 
-RenderView RenderView::FromWorld(World& world) {
+RenderView RenderView::FromWorld(const World& world) {
     RenderView view;
     const Camera* camera = Camera::Main(world);
     if (!camera) return view;

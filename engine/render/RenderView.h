@@ -29,7 +29,7 @@ struct RenderView {
     Vec3 WorldToPixel(const Vec3& world, int width, int height) const;
 
     /// The view of the world's main camera, or the default view above when it has none.
-    static RenderView FromWorld(World& world);
+    static RenderView FromWorld(const World& world);
 };
 
 } // namespace pa

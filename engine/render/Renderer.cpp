@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/World.h"
 #include "engine/render/gl/ImageTextures.h"
 #include "engine/render/gl/MeshPainter.h"
 #include "engine/render/gl/QuadPainter.h"
@@ -131,17 +132,26 @@ const RenderStats& Renderer::stats() const {
 }
 
 void Renderer::Render(World& world, int width, int height) {
-    const DrawList& list = m_walk.Collect(world, width, height);
-    Draw(list, RenderView::FromWorld(world), width, height, world);
+    Render(world, world.log(), width, height);
 }
 
 void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int height,
                     World& world) {
+    Draw(list, view, width, height, world, world.log());
+}
+
+void Renderer::Render(const World& world, Log& log, int width, int height) {
+    const DrawList& list = m_walk.Collect(world, width, height);
+    Draw(list, RenderView::FromWorld(world), width, height, world, log);
+}
+
+void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int height,
+                    const World& world, Log& log) {
     Gpu& g = *m_gpu;
     g.stats = RenderStats{};
     if (!ready() || width <= 0 || height <= 0) return;
     const FrameContext frame =
-        FrameContext::Of(view, width, height, *g.textures, g.images, world, g.stats);
+        FrameContext::Of(view, width, height, *g.textures, g.images, world, log, g.stats);
     g.Gather(list, frame);
 
     BeginFrame(view.clearColor, width, height);
@@ -156,7 +166,7 @@ void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int
     calls += g.outlines.DrawFills(g.meshes);
     calls += g.overlay.Draw(frame, g.spots, g.quads);
     // The interface over everything.
-    calls += g.ui.Draw(list.ui, width, height, *g.font, g.fontTexture, *g.textures, world);
+    calls += g.ui.Draw(list.ui, width, height, *g.font, g.fontTexture, *g.textures, world, log);
     EndFrame();
     g.images.Sweep();
 

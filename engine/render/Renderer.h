@@ -11,6 +11,7 @@
 
 namespace pa {
 
+class Log;
 class World;
 
 /// What one frame cost the GPU side: draw calls issued and things drawn.
@@ -49,9 +50,15 @@ public:
     const std::string& error() const;
 
     /// Draws the world as its main camera sees it, into a framebuffer of width x height pixels.
+    /// The world is only read; pictures that cannot be read are reported to log.
+    void Render(const World& world, Log& log, int width, int height);
+    /// Render, reporting to the world's own log.
     void Render(World& world, int width, int height);
     /// Draws a gathered list seen from a view; pictures come from the world's assets folder and
-    /// unreadable ones are reported to its log.
+    /// unreadable ones are reported to log.
+    void Draw(const DrawList& list, const RenderView& view, int width, int height,
+              const World& world, Log& log);
+    /// Draw, reporting to the world's own log.
     void Draw(const DrawList& list, const RenderView& view, int width, int height, World& world);
 
     /// What the last frame drew.

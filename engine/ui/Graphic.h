@@ -6,6 +6,8 @@
 
 namespace pa {
 
+struct UiDrawItem;
+
 /// Something the UI draws over its object's rectangle: the base of Image and Text.
 class Graphic : public Component {
 public:
@@ -24,6 +26,9 @@ public:
 
     /// The rectangle the graphic covers in screen pixels for the UI service's screen size.
     UiRect ScreenRect() const;
+    /// Fills in what only this kind of graphic knows of how it is drawn (its rectangle, colours
+    /// and scale are set already); false when the kind draws nothing.
+    virtual bool FillDrawItem(UiDrawItem& /*item*/) const { return false; }
 
     static void Describe(TypeBuilder<Graphic>& t);
 

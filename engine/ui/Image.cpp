@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
 
@@ -24,6 +25,14 @@ std::vector<std::pair<const char*, Image::FillMethod>> DescribeEnum(Image::FillM
             {"Horizontal", F::Horizontal},
             {"Vertical", F::Vertical},
             {"Radial", F::Radial}};
+}
+
+bool Image::FillDrawItem(UiDrawItem& item) const {
+    item.kind = UiDrawItem::Kind::Quad;
+    item.sprite = sprite().get();
+    item.fillMethod = fillMethod();
+    item.fillAmount = fillAmount();
+    return true;
 }
 
 } // namespace pa

@@ -11,6 +11,8 @@ namespace pa {
 /// A coloured rectangle, optionally showing a sprite and partly filled.
 class Image : public Graphic {
 public:
+    /// Draws as a quad of its sprite, filled as far as fillAmount.
+    bool FillDrawItem(UiDrawItem& item) const override;
     /// How fillAmount reveals the image: from the left, from the bottom, or clockwise from the top.
     enum class FillMethod { None, Horizontal, Vertical, Radial };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace pa {
 
@@ -22,6 +23,18 @@ std::vector<std::pair<const char*, Text::Alignment>> DescribeEnum(Text::Alignmen
             {"Center", A::Center},          {"Right", A::Right},
             {"BottomLeft", A::BottomLeft},  {"Bottom", A::Bottom},
             {"BottomRight", A::BottomRight}};
+}
+
+bool Text::FillDrawItem(UiDrawItem& item) const {
+    item.kind = UiDrawItem::Kind::Text;
+    item.text = text();
+    item.fontPixels = fontSize() * item.pixelScale;
+    item.alignment = alignment();
+    item.bold = bold();
+    item.outline = outline();
+    item.outlineColor = outlineColor();
+    item.outlinePixels = outlineWidth() * item.pixelScale;
+    return true;
 }
 
 } // namespace pa

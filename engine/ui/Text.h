@@ -12,6 +12,8 @@ namespace pa {
 /// set, so a label on a button never hides the button.
 class Text : public Graphic {
 public:
+    /// Draws as its text in its font size, alignment and outline.
+    bool FillDrawItem(UiDrawItem& item) const override;
     /// Where the text sits inside its rectangle.
     enum class Alignment {
         TopLeft,

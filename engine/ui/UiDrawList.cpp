@@ -20,23 +20,7 @@ std::vector<UiDrawItem> BuildUiDrawList(const World& world, float screenW, float
         item.tint = g.tint();
         item.pixelScale = std::abs(f.scale.y);
         item.object = &g.object();
-        if (const auto* image = dynamic_cast<const Image*>(&g)) {
-            item.kind = UiDrawItem::Kind::Quad;
-            item.sprite = image->sprite().get();
-            item.fillMethod = image->fillMethod();
-            item.fillAmount = image->fillAmount();
-        } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
-            item.kind = UiDrawItem::Kind::Text;
-            item.text = text->text();
-            item.fontPixels = text->fontSize() * item.pixelScale;
-            item.alignment = text->alignment();
-            item.bold = text->bold();
-            item.outline = text->outline();
-            item.outlineColor = text->outlineColor();
-            item.outlinePixels = text->outlineWidth() * item.pixelScale;
-        } else {
-            return;
-        }
+        if (!g.FillDrawItem(item)) return;
         items.push_back(std::move(item));
     });
     return items;

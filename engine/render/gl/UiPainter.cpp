@@ -97,7 +97,7 @@ void UiPainter::Text(const UiDrawItem& item, const FontAtlas& font, Vec2 offset,
 
 int UiPainter::Draw(const std::vector<UiDrawItem>& items, int width, int height,
                     const FontAtlas& font, GLuint fontTexture, TextureCache& textures,
-                    World& world) {
+                    const World& world, Log& log) {
     if (items.empty() || !m_program.id()) return 0;
     m_vertices.clear();
     m_runs.clear();
@@ -112,7 +112,7 @@ int UiPainter::Draw(const std::vector<UiDrawItem>& items, int width, int height,
                     radius = sprite->cornerRadius() * item.pixelScale;
                 } else {
                     texture = textures.Get(sprite->image(),
-                                           ResolveAssetFile(world, sprite->image()), world.log());
+                                           ResolveAssetFile(world, sprite->image()), log);
                 }
             }
             Use(texture);

@@ -11,6 +11,7 @@ namespace pa {
 
 class FontAtlas;
 class TextureCache;
+class Log;
 class World;
 
 /// Draws the interface's draw list over the frame: rectangles with colour, picture, shape and
@@ -24,7 +25,7 @@ public:
 
     /// Draws the items on a screen of width x height pixels; returns the draw calls issued.
     int Draw(const std::vector<UiDrawItem>& items, int width, int height, const FontAtlas& font,
-             GLuint fontTexture, TextureCache& textures, World& world);
+             GLuint fontTexture, TextureCache& textures, const World& world, Log& log);
 
 private:
     void Rect(const UiRect& rect, Vec2 uvMin, Vec2 uvMax, const Color& color, float shape,

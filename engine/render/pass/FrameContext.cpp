@@ -10,7 +10,8 @@
 namespace pa {
 
 FrameContext FrameContext::Of(const RenderView& view, int width, int height, TextureCache& textures,
-                              ImageTextures& images, World& world, RenderStats& stats) {
+                              ImageTextures& images, const World& world, Log& log,
+                              RenderStats& stats) {
     FrameContext f;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     f.viewProjection = view.ProjectionMatrix(aspect) * view.ViewMatrix();
@@ -23,13 +24,14 @@ FrameContext FrameContext::Of(const RenderView& view, int width, int height, Tex
     f.textures = &textures;
     f.images = &images;
     f.world = &world;
+    f.log = &log;
     f.stats = &stats;
     return f;
 }
 
 GLuint FrameContext::Texture(const std::string& name) const {
     if (name.empty()) return textures->white();
-    return textures->Get(name, ResolveAssetFile(*world, name), world->log());
+    return textures->Get(name, ResolveAssetFile(*world, name), *log);
 }
 
 GLuint FrameContext::TextureOf(const Material* material) const {

@@ -12,6 +12,7 @@ class ImageTextures;
 class Material;
 class TextureCache;
 struct MeshDraw;
+class Log;
 class World;
 struct RenderStats;
 
@@ -27,12 +28,13 @@ struct FrameContext {
     int height = 0;
     TextureCache* textures = nullptr;
     ImageTextures* images = nullptr;
-    World* world = nullptr;
+    const World* world = nullptr; ///< read only: its assets folder
+    Log* log = nullptr;           ///< hears of pictures that cannot be read
     RenderStats* stats = nullptr;
 
     /// The frame seen from a view into a picture of width x height pixels.
     static FrameContext Of(const RenderView& view, int width, int height, TextureCache& textures,
-                           ImageTextures& images, World& world, RenderStats& stats);
+                           ImageTextures& images, const World& world, Log& log, RenderStats& stats);
     /// The texture of a picture file name (white for none); unreadable files go to the log.
     GLuint Texture(const std::string& name) const;
     /// The texture a material draws with (white for no material).
