@@ -8,6 +8,16 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer, the leaks of system libraries that keep allocations for the life of
+// the process (the GL driver, the X11 session bus SDL opens) are theirs, not ours: a windowed or
+// editor run would otherwise end in a leak report and exit 1. tests/lsan.supp says the same for
+// the test programs.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libdbus-1.so\n";
+}
+#endif
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;

@@ -1,7 +1,9 @@
 #include "fuzz/Feeds.h"
 
 #include "app/CommandLine.h"
+#include "app/GameModules.h"
 #include "app/Registration.h"
+#include "app/Session.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildList.h"
 #include "engine/core/Asset.h"
@@ -10,8 +12,11 @@
 #include "engine/input/InputScript.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/StorageError.h"
+#include "games/common/Bot.h"
 
 #include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 namespace pa::fuzz {
@@ -91,6 +96,54 @@ void FeedPrefs(std::string_view bytes) {
     }
 }
 
+// The games with a bot, one of which plays each fuzzed scene.
+const char* const kPlayedBuilds[] = {"brick-classic", "brick-pixel", "dotbattle", "towers",
+                                     "shooter",       "runner",      "prototypes"};
+constexpr int kPlayedFrames = 60;
+
+// What loads also runs: the bytes become the first scene of a game's build (the game chosen by the
+// input's length, so every shipped scene seeds every game), and a second of it is played by that
+// game's bot through input, with every component's Awake, Start and Update.
+void FeedScenePlay(std::string_view bytes) {
+    const std::string build = kPlayedBuilds[bytes.size() % std::size(kPlayedBuilds)];
+    const auto root = Sandbox() / "assets";
+    std::error_code error;
+    for (const char* file : kFuzzFiles)
+        std::filesystem::remove_all(root / file, error);
+    WriteFile(root / "scenes/Fuzz.json", bytes);
+    // The build list as shipped, its first scene replaced by the fuzzed one.
+    std::ifstream shipped(AssetDatabase::DefaultRoot() / "builds" / (build + ".json"));
+    nlohmann::json list = nlohmann::json::parse(shipped);
+    nlohmann::json& first = list["scenes"][0];
+    if (first.is_string())
+        first = "scenes/Fuzz.json";
+    else
+        first["path"] = "scenes/Fuzz.json";
+    WriteFile(root / "builds" / (build + ".json"), list.dump());
+
+    app::Options options;
+    options.headless = true;
+    options.game = build;
+    options.scene = "0";
+    options.assets = root.string();
+    options.prefs = ":memory:";
+    options.log = "";
+    std::string problem;
+    int code = 0;
+    try {
+        auto session = app::Session::Open(options, problem, code);
+        if (!session) return;
+        World& w = session->world();
+        auto bot = app::MakeBot(build);
+        for (int i = 0; i < kPlayedFrames; ++i) {
+            if (bot) bot->BeforeFrame(w);
+            w.Step(1.0f / 60.0f);
+        }
+    } catch (const std::exception&) {
+        // A scene the loader refuses is a clean refusal, as in the program.
+    }
+}
+
 void FeedCommandLine(std::string_view bytes) {
     std::vector<std::string> args{"arcade"};
     std::size_t start = 0;
@@ -130,6 +183,8 @@ bool Feed(std::string_view name, std::string_view bytes) {
         FeedPrefs(bytes);
     } else if (name == "command_line") {
         FeedCommandLine(bytes);
+    } else if (name == "scene_play") {
+        FeedScenePlay(bytes);
     } else {
         return false;
     }

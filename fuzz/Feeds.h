@@ -11,9 +11,9 @@
 namespace pa::fuzz {
 
 /// The names of the feeds: scene, template, data_asset, build_list, input_script, prefs_file,
-/// command_line.
-const char* const kFeedNames[] = {"scene",        "template",   "data_asset",  "build_list",
-                                  "input_script", "prefs_file", "command_line"};
+/// command_line, and scene_play (a scene loaded as a game's first and played by its bot).
+const char* const kFeedNames[] = {"scene",        "template",   "data_asset",   "build_list",
+                                  "input_script", "prefs_file", "command_line", "scene_play"};
 
 /// Runs bytes through the loader called name; false for an unknown name.
 bool Feed(std::string_view name, std::string_view bytes);
