@@ -1,5 +1,6 @@
 #include "app/editor/DocumentPatch.h"
 
+#include "app/editor/FieldEditor.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneWriter.h"
 #include "engine/core/Asset.h"
@@ -214,7 +215,8 @@ void DocumentPatch::Components(Json& node, const SceneNode& n, const SceneObject
             }
             Json value = Json::parse(Value(f, lc, file).dump());
             ToFileNumbers(value);
-            FieldsOf(node, n, live, k)[f.name] = std::move(value);
+            Json& slot = FieldsOf(node, n, live, k)[f.name];
+            slot = InNotationOf(slot, std::move(value));
         }
     }
 }

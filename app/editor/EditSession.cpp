@@ -108,8 +108,11 @@ EditSession::~EditSession() = default;
 
 std::unique_ptr<EditSession> EditSession::Open(const std::filesystem::path& assetsRoot,
                                                const std::string& game, const std::string& scene,
-                                               std::string& error) {
+                                               std::string& error, int* exitCode) {
     RegisterAllTypes();
+    int unused = 0;
+    int& code = exitCode ? *exitCode : unused;
+    code = 1;
     std::unique_ptr<EditSession> s(new EditSession());
     s->m_root = assetsRoot;
     s->m_game = game;
@@ -120,6 +123,7 @@ std::unique_ptr<EditSession> EditSession::Open(const std::filesystem::path& asse
         const auto available = BuildList::Available(assets);
         if (std::find(available.begin(), available.end(), game) == available.end()) {
             error = "no game \"" + game + "\" (assets/builds/" + game + ".json)";
+            code = 2;
             return nullptr;
         }
         const BuildList build = BuildList::Load(assets, game);
@@ -130,6 +134,7 @@ std::unique_ptr<EditSession> EditSession::Open(const std::filesystem::path& asse
         }
         if (index < 0 || index >= static_cast<int>(build.scenes.size())) {
             error = "game \"" + game + "\" has no scene \"" + scene + "\"";
+            code = 2;
             return nullptr;
         }
         s->m_sceneIndex = index;
@@ -144,6 +149,7 @@ std::unique_ptr<EditSession> EditSession::Open(const std::filesystem::path& asse
         s->m_layout = DetectJsonLayout(*text);
         s->m_doc = ParseOrderedJsonDocument(*text, s->m_scenePath);
         s->Rebuild();
+        s->RefreshLists();
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;
@@ -319,6 +325,8 @@ bool EditSession::SelectAsset(const std::string& path) {
             return Refuse(e.what());
         }
         file.layout = DetectJsonLayout(*text);
+        file.readDoc = file.doc;
+        file.readText = *text;
         m_assets[*norm] = std::move(file);
         m_savedAssets[*norm] = *text;
         try {
@@ -504,7 +512,53 @@ std::vector<EditSession::CreateMenuEntry> EditSession::CreateMenus() {
     return out;
 }
 
-bool EditSession::CreateAsset(const TypeInfo& type, const std::string& path) {
+namespace {
+
+// The form asks for what a fresh asset of the class lacks to load: required fields and the
+// fields a rule of the class is about.
+bool AskedOnCreation(const TypeInfo& type, const FieldInfo& f) {
+    return f.required || std::any_of(type.checks.begin(), type.checks.end(),
+                                     [&](const CheckInfo& c) { return c.field == f.name; });
+}
+
+WriteContext NameWriter() {
+    WriteContext ctx;
+    ctx.objectId = [](const SceneObject& o) { return o.name(); };
+    return ctx;
+}
+
+} // namespace
+
+EditSession::NewAsset EditSession::BeginNewAsset(const CreateMenuEntry& entry) const {
+    NewAsset form;
+    form.type = entry.type;
+    form.name = entry.menu.substr(entry.menu.rfind('/') + 1);
+    const std::vector<std::string> siblings = Assets(entry.type);
+    form.folder = siblings.empty() ? "data/" + m_game
+                                   : siblings.front().substr(0, siblings.front().rfind('/'));
+    const std::unique_ptr<Asset> fresh = entry.type->createAsset();
+    for (const FieldInfo& f : entry.type->fields) {
+        if (!AskedOnCreation(*entry.type, f)) continue;
+        f.access->Write(static_cast<const void*>(fresh.get()), form.fields[f.name], NameWriter());
+    }
+    return form;
+}
+
+std::vector<FieldView> EditSession::NewAssetFields(const NewAsset& form) const {
+    std::vector<FieldView> out;
+    if (!form.type || !form.type->createAsset) return out;
+    const std::unique_ptr<Asset> fresh = form.type->createAsset();
+    for (const FieldInfo& f : form.type->fields) {
+        if (!AskedOnCreation(*form.type, f)) continue;
+        FieldView v = FieldEditor::ViewOf(f, static_cast<const void*>(fresh.get()), NameWriter());
+        if (form.fields.contains(f.name)) v.value = form.fields[f.name];
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+bool EditSession::CreateAsset(const TypeInfo& type, const std::string& path,
+                              const nlohmann::json& given) {
     if (type.kind != TypeInfo::Kind::Asset || !type.createAsset)
         return Refuse(type.name + " is not a data-asset class");
     const auto norm = NormaliseAssetPath(path);
@@ -515,12 +569,11 @@ bool EditSession::CreateAsset(const TypeInfo& type, const std::string& path) {
     if (m_assets.count(*norm) || std::filesystem::exists(m_root / *norm, ec))
         return Refuse(*norm + ": a file of that name exists already");
     const std::unique_ptr<Asset> fresh = type.createAsset();
-    WriteContext ctx;
-    ctx.objectId = [](const SceneObject& o) { return o.name(); };
     Json fields = Json::object();
     for (const FieldInfo& f : type.fields) {
         nlohmann::json value;
-        f.access->Write(static_cast<const void*>(fresh.get()), value, ctx);
+        f.access->Write(static_cast<const void*>(fresh.get()), value, NameWriter());
+        if (given.is_object() && given.contains(f.name)) value = given[f.name];
         Json v = Json::parse(value.dump());
         ToFileNumbers(v);
         fields[f.name] = std::move(v);
@@ -533,7 +586,19 @@ bool EditSession::CreateAsset(const TypeInfo& type, const std::string& path) {
     if (!Apply("New " + type.name + " " + *norm, m_doc, std::move(assets))) return false;
     m_selectedAsset = *norm;
     m_selection.clear();
+    RefreshLists();
     return true;
+}
+
+std::string EditSession::PreviewAssetField(const std::string& path, const std::string& field,
+                                           const nlohmann::json& value) {
+    auto it = m_assets.find(path);
+    const TypeInfo* type = it == m_assets.end()
+                               ? nullptr
+                               : TypeRegistry::Global().Find(it->second.doc.value("type", ""));
+    if (!type) return path + " is not open";
+    auto& assets = m_live->Service<AssetDatabase>();
+    return FieldEditor::ApplyToAsset(assets.LoadAsset(path, *type), field, value, &assets);
 }
 
 std::vector<FieldView> EditSession::AssetFields(const std::string& path) {
@@ -561,36 +626,38 @@ bool EditSession::SetAssetField(const std::string& path, const std::string& fiel
     if (f->readOnly) return Refuse("\"" + field + "\" of " + type->name + " is read-only");
     Json v = Json::parse(value.dump());
     ToFileNumbers(v);
-    file.doc["fields"][field] = std::move(v);
+    Json& slot = file.doc["fields"][field];
+    slot = InNotationOf(slot, std::move(v));
     return Apply("Set " + path + " " + field, m_doc, std::move(assets));
 }
 
 // Lists -----------------------------------------------------------------------------------------
 
-std::vector<std::string> EditSession::Templates() const {
-    std::vector<std::string> out;
+void EditSession::RefreshLists() {
+    m_templates.clear();
+    m_assetClasses.clear();
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(m_root / "templates", ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file() && it->path().extension() == ".json")
-            out.push_back(std::filesystem::relative(it->path(), m_root).generic_string());
+            m_templates.push_back(std::filesystem::relative(it->path(), m_root).generic_string());
     }
-    std::sort(out.begin(), out.end());
-    return out;
+    std::sort(m_templates.begin(), m_templates.end());
+    for (auto it = std::filesystem::recursive_directory_iterator(m_root / "data", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        const auto text = ReadText(it->path());
+        const nlohmann::json doc = nlohmann::json::parse(text ? *text : "", nullptr, false);
+        if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) continue;
+        m_assetClasses[std::filesystem::relative(it->path(), m_root).generic_string()] =
+            doc["type"].get<std::string>();
+    }
 }
 
 std::vector<std::string> EditSession::Assets(const TypeInfo* type) const {
     std::vector<std::string> out;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(m_root / "data", ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        const std::string rel = std::filesystem::relative(it->path(), m_root).generic_string();
-        if (m_assets.count(rel)) continue;
-        const auto text = ReadText(it->path());
-        const nlohmann::json doc = nlohmann::json::parse(text ? *text : "", nullptr, false);
-        if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) continue;
-        if (!type || doc["type"].get<std::string>() == type->name) out.push_back(rel);
+    for (const auto& [path, typeName] : m_assetClasses) {
+        if (!m_assets.count(path) && (!type || typeName == type->name)) out.push_back(path);
     }
     for (const auto& [path, file] : m_assets) {
         if (!type || file.doc.value("type", "") == type->name) out.push_back(path);
@@ -647,13 +714,16 @@ bool EditSession::Save() {
             return Refuse(why);
         m_savedText = text;
     }
-    for (const auto& [path, file] : m_assets) {
+    for (auto& [path, file] : m_assets) {
         const std::string t = file.Text();
         auto saved = m_savedAssets.find(path);
         if (saved != m_savedAssets.end() && saved->second == t) continue;
         if (std::string why = WriteText(m_root / path, t); !why.empty()) return Refuse(why);
         m_savedAssets[path] = t;
+        file.readDoc = file.doc;
+        file.readText = t;
     }
+    RefreshLists();
     m_error.clear();
     return true;
 }

@@ -38,10 +38,12 @@ struct Options;
 class EditSession {
 public:
     /// Opens scene (name or build index, "" for index 0) of build game from the assets folder;
-    /// nullptr and a message naming the file and the problem when it cannot be loaded.
+    /// nullptr and a message naming the file and the problem when it cannot be loaded. exitCode
+    /// (when given) becomes the program's code for the failure: 2 for a game or scene that does
+    /// not exist, 1 for one that does not load.
     static std::unique_ptr<EditSession> Open(const std::filesystem::path& assetsRoot,
                                              const std::string& game, const std::string& scene,
-                                             std::string& error);
+                                             std::string& error, int* exitCode = nullptr);
     ~EditSession();
 
     /// The world loaded from the current document; replaced after every change.
@@ -112,9 +114,32 @@ public:
     };
     /// Every registered data-asset class with a creation menu, by menu path.
     static std::vector<CreateMenuEntry> CreateMenus();
+    /// The form a creation menu opens: the new file's name and folder and the fields the class
+    /// cannot load without, as files hold them.
+    struct NewAsset {
+        const TypeInfo* type = nullptr;
+        std::string name;   ///< the file's name without ".json"; the menu's word ("New Brick")
+        std::string folder; ///< where the class's other assets live ("data/brick")
+        nlohmann::json fields = nlohmann::json::object();
+        std::string Path() const { return folder + "/" + name + ".json"; }
+    };
+    /// A form for a new asset of entry's class, its fields at the class's defaults.
+    NewAsset BeginNewAsset(const CreateMenuEntry& entry) const;
+    /// The fields the form asks for (required ones and those a rule of the class is about),
+    /// with the form's values.
+    std::vector<FieldView> NewAssetFields(const NewAsset& form) const;
     /// Creates a data asset of class type at path (under data/, ending .json) with the class's
-    /// defaults, selects it; false with a message when the path is taken or not allowed.
-    bool CreateAsset(const TypeInfo& type, const std::string& path);
+    /// defaults and fields over them, selects it; false with a message when the path is taken
+    /// or not allowed, or the asset would not load (the loader's message, naming the field).
+    bool CreateAsset(const TypeInfo& type, const std::string& path,
+                     const nlohmann::json& fields = nlohmann::json::object());
+    bool CreateAsset(const NewAsset& form) {
+        return CreateAsset(*form.type, form.Path(), form.fields);
+    }
+    /// Sets a field of the data asset at path in the edited world only, while a drag goes on
+    /// (SetAssetField makes it a change); "" or why it was refused.
+    std::string PreviewAssetField(const std::string& path, const std::string& field,
+                                  const nlohmann::json& value);
     /// The fields of the data asset at path with their values (empty when it cannot be loaded).
     std::vector<FieldView> AssetFields(const std::string& path);
     /// Sets a field of the data asset at path.
@@ -122,10 +147,14 @@ public:
                        const nlohmann::json& value);
 
     // Lists for the inspector ---------------------------------------------------------------
-    /// Template files under templates/, sorted.
-    std::vector<std::string> Templates() const;
-    /// Data asset files under data/ whose class is type (any class when nullptr), sorted.
+    /// Template files under templates/, sorted (as of the last RefreshLists).
+    const std::vector<std::string>& Templates() const { return m_templates; }
+    /// Data asset files under data/ whose class is type (any class when nullptr), sorted: the
+    /// files as of the last RefreshLists and the assets this session created.
     std::vector<std::string> Assets(const TypeInfo* type) const;
+    /// Reads the lists of template and data-asset files again (on open, save and create: the
+    /// inspector draws from them every frame and must not walk the folders each time).
+    void RefreshLists();
 
     // History and files ---------------------------------------------------------------------
     bool CanUndo() const { return !m_undo.empty(); }
@@ -150,7 +179,13 @@ private:
     struct AssetFile {
         nlohmann::ordered_json doc;
         JsonLayout layout;
-        std::string Text() const { return WriteJsonDocument(doc, layout); }
+        // The file as read: an asset opened but not changed writes back byte for byte, whatever
+        // layout the writer would choose.
+        nlohmann::ordered_json readDoc;
+        std::string readText;
+        std::string Text() const {
+            return !readText.empty() && doc == readDoc ? readText : WriteJsonDocument(doc, layout);
+        }
     };
     struct Snapshot {
         std::string label;
@@ -194,6 +229,9 @@ private:
     std::unique_ptr<World> m_base;
     SceneNodeMap m_liveNodes;
     SceneNodeMap m_baseNodes;
+
+    std::vector<std::string> m_templates;
+    std::map<std::string, std::string> m_assetClasses; // data file -> its "type", as last read
 
     std::vector<std::size_t> m_selection;
     std::string m_selectedAsset;

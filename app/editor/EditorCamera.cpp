@@ -14,7 +14,8 @@ namespace {
 constexpr float kMaxPitch = 89.0f;
 constexpr float kMinDistance = 0.5f;
 constexpr float kMaxDistance = 500.0f;
-constexpr float kEndOnCosine = 0.97f; // within about 14 degrees of the line of sight
+constexpr float kEndOnCosine = 0.97f;     // within about 14 degrees of the line of sight
+constexpr float kMinDeterminant = 1e-12f; // below it an object's box is flat for picking
 } // namespace
 
 void EditorCamera::LookFrom(const Vec3& position, const Quat& rotation, float distance) {
@@ -74,7 +75,12 @@ namespace {
 
 // Distance along ray to the unit box of o, or a negative number when it misses.
 float HitUnitBox(const SceneObject& o, const Ray& ray) {
-    const Mat4 toLocal = glm::inverse(o.transform().localToWorld());
+    // A flattened object (a scale of 0 on some axis) has no inverse: its box has no inside for a
+    // ray to enter, and the inverse's NaNs would read as a hit at distance 0.
+    const Mat4 toWorld = o.transform().localToWorld();
+    const float det = glm::determinant(glm::mat3(toWorld));
+    if (!std::isfinite(det) || std::abs(det) < kMinDeterminant) return -1.0f;
+    const Mat4 toLocal = glm::inverse(toWorld);
     const Vec3 origin = Vec3(toLocal * Vec4(ray.origin, 1.0f));
     const Vec3 dir = Vec3(toLocal * Vec4(ray.direction, 0.0f));
     float near = -std::numeric_limits<float>::infinity();

@@ -191,10 +191,12 @@ private:
 
 int RunEditor(const Options& options, Platform& platform) {
     std::string error;
-    auto session = EditSession::Open(AssetsRoot(options), options.game, options.scene, error);
+    int code = 1;
+    auto session =
+        EditSession::Open(AssetsRoot(options), options.game, options.scene, error, &code);
     if (!session) {
         std::fprintf(stderr, "arcade: cannot edit: %s\n", error.c_str());
-        return 1;
+        return code;
     }
     WindowOptions wo;
     wo.width = options.width;
@@ -213,10 +215,12 @@ int RunEditor(const Options& options, Platform& platform) {
 
 int RunEditHeadless(const Options& options) {
     std::string error;
-    auto session = EditSession::Open(AssetsRoot(options), options.game, options.scene, error);
+    int code = 1;
+    auto session =
+        EditSession::Open(AssetsRoot(options), options.game, options.scene, error, &code);
     if (!session) {
         std::fprintf(stderr, "arcade: cannot edit: %s\n", error.c_str());
-        return 1;
+        return code;
     }
     for (const std::string& step : options.commands) {
         const std::size_t colon = step.rfind(':');

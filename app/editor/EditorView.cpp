@@ -315,9 +315,7 @@ void EditorView::DrawCreateMenu() {
             if (visible) ++opened;
         }
         if (visible && ImGui::MenuItem(parts.back().c_str())) {
-            m_newAssetType = entry.type;
-            std::string file = entry.type->name.substr(entry.type->name.rfind('.') + 1);
-            m_newAssetPath = "data/" + m_session.game() + "/New" + file + ".json";
+            m_newAsset = m_session.BeginNewAsset(entry);
             m_openNewAsset = true;
         }
         for (int i = 0; i < opened; ++i)
@@ -512,9 +510,12 @@ void EditorView::DrawAsset(const std::string& path) {
         if (f.group != group && !f.group.empty()) ImGui::TextDisabled("%s", f.group.c_str());
         group = f.group;
         const std::string field = f.name;
+        // The edited world follows the drag or the typing, the file the release.
         DrawField(f, [this, path, field](const nlohmann::json& v, bool final) {
-            m_heldValue = v;
-            if (final) Later([this, path, field, v] { m_session.SetAssetField(path, field, v); });
+            if (!final)
+                m_session.PreviewAssetField(path, field, v);
+            else
+                Later([this, path, field, v] { m_session.SetAssetField(path, field, v); });
         });
     }
     if (ImGui::Button("Back to the scene")) Later([this] { m_session.Select(nullptr); });
@@ -635,20 +636,7 @@ void EditorView::DrawPopups() {
         if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
-    if (ImGui::BeginPopupModal("New data asset", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
-        ImGui::Text("A new %s with the class's defaults",
-                    m_newAssetType ? m_newAssetType->name.c_str() : "");
-        ImGui::InputText("file", &m_newAssetPath);
-        if (ImGui::Button("Create") && m_newAssetType) {
-            const TypeInfo* type = m_newAssetType;
-            const std::string path = m_newAssetPath;
-            Later([this, type, path] { m_session.CreateAsset(*type, path); });
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::SameLine();
-        if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
-        ImGui::EndPopup();
-    }
+    DrawNewAssetForm();
     if (ImGui::BeginPopupModal("Edit value", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::Text("%s (JSON, as scene files hold it)", m_jsonField.c_str());
         ImGui::InputTextMultiline("##json", &m_jsonBuffer, ImVec2(420.0f, 260.0f));
@@ -664,6 +652,43 @@ void EditorView::DrawPopups() {
         if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
         ImGui::EndPopup();
     }
+}
+
+void EditorView::DrawNewAssetForm() {
+    if (!ImGui::BeginPopupModal("New data asset", nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+        return;
+    ImGui::Text("A new %s", m_newAsset.type ? m_newAsset.type->name.c_str() : "");
+    ImGui::InputText("name", &m_newAsset.name);
+    ImGui::InputText("folder", &m_newAsset.folder);
+    ImGui::TextDisabled("%s", m_newAsset.Path().c_str());
+    const std::vector<FieldView> fields = m_session.NewAssetFields(m_newAsset);
+    if (!fields.empty()) {
+        ImGui::TextDisabled("Needed to load");
+        ImGui::Separator();
+    }
+    for (const FieldView& f : fields) {
+        const std::string name = f.name;
+        DrawField(f, [this, name](const nlohmann::json& v, bool) { m_newAsset.fields[name] = v; });
+    }
+    // A refusal keeps the form open with the loader's message.
+    const bool refused = !m_session.lastError().empty() && m_newAssetTried;
+    if (refused) ImGui::TextColored(kErrorColor, "%s", m_session.lastError().c_str());
+    if (m_newAssetMade) {
+        m_newAssetMade = m_newAssetTried = false;
+        ImGui::CloseCurrentPopup();
+    }
+    if (ImGui::Button("Create") && m_newAsset.type) {
+        Later([this] {
+            m_newAssetTried = true;
+            m_newAssetMade = m_session.CreateAsset(m_newAsset);
+        });
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Cancel")) {
+        m_newAssetTried = false;
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
 }
 
 void EditorView::DrawStatus(int width, int height) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editor/EditSession.h"
 #include "app/editor/EditorCamera.h"
 #include "app/editor/FieldEditor.h"
 #include "engine/input/InputEvent.h"
@@ -15,8 +16,6 @@ class SceneObject;
 } // namespace pa
 
 namespace pa::app {
-
-class EditSession;
 
 /// The level editor's window (Dear ImGui) over an EditSession: the menu bar, the scene tree, the
 /// inspector, the status line, and in the scene view the free camera, picking and the move /
@@ -58,6 +57,7 @@ private:
     void DrawObject(SceneObject& o);
     void DrawComponent(SceneObject& o, std::size_t k);
     void DrawAsset(const std::string& path);
+    void DrawNewAssetForm();
     /// One field's widget; set(v, final) applies a value: final false while a drag goes on.
     void DrawField(const FieldView& f, const std::function<void(const nlohmann::json&, bool)>& set);
     void DrawStatus(int width, int height);
@@ -94,15 +94,15 @@ private:
     // Popups and text being typed.
     std::string m_renameBuffer;
     bool m_openRename = false;
-    const TypeInfo* m_newAssetType = nullptr;
-    std::string m_newAssetPath;
+    EditSession::NewAsset m_newAsset; // the creation form being filled in
     bool m_openNewAsset = false;
+    bool m_newAssetTried = false; // Create was pressed: a refusal shows why
+    bool m_newAssetMade = false;  // the asset was written: the form closes
     std::string m_jsonField;
     std::string m_jsonBuffer;
     std::function<void(const nlohmann::json&, bool)> m_jsonSet;
     bool m_openJson = false;
     bool m_openQuit = false;
-    nlohmann::json m_heldValue; // a dragged asset field's value until the drag ends
 };
 
 } // namespace pa::app

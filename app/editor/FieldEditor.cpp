@@ -1,6 +1,7 @@
 #include "app/editor/FieldEditor.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Scene.h"
@@ -9,6 +10,8 @@
 #include "engine/core/WorldDump.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <exception>
 
 namespace pa::app {
@@ -101,34 +104,87 @@ nlohmann::json Floats(const float* v, std::size_t n) {
     return a;
 }
 
-std::string FieldEditor::Apply(Component& component, std::string_view fieldName,
-                               const nlohmann::json& value) {
-    const TypeInfo* type = component.type();
-    if (!type) return "the component's class is not registered";
-    const FieldInfo* f = type->FindField(fieldName);
-    if (!f) return "no field \"" + std::string(fieldName) + "\" on " + type->name;
-    if (f->readOnly) return "\"" + f->name + "\" of " + type->name + " is read-only";
+namespace {
 
-    World& world = component.world();
-    ReadContext ctx;
-    ctx.file = component.object().name() + " " + type->name;
-    ctx.findObject = [&world](const std::string& id) { return FindByPath(world, id); };
-    ctx.assets = world.FindService<AssetDatabase>();
-    // A list can fail halfway through; the previous value is put back so a refusal changes nothing.
+// Writes value into field f of object; on a refusal the previous value is put back, so a list
+// that fails halfway through changes nothing.
+std::string ApplyField(const FieldInfo& f, void* object, const nlohmann::json& value,
+                       ReadContext& ctx) {
     nlohmann::json previous;
-    f->access->Write(Untyped(component), previous, WriteContextFor());
+    f.access->Write(object, previous, WriteContextFor());
     try {
-        f->Read(Untyped(component), value, ctx);
-        component.OnFieldsChanged();
+        f.Read(object, value, ctx);
         return {};
     } catch (const std::exception& e) {
         try {
-            f->access->Read(Untyped(component), previous, ctx);
+            f.access->Read(object, previous, ctx);
         } catch (const std::exception&) {
             // The written form of the old value always reads back; nothing more can be done here.
         }
         return e.what();
     }
+}
+
+const FieldInfo* Writable(const TypeInfo& type, std::string_view fieldName, std::string& why) {
+    const FieldInfo* f = type.FindField(fieldName);
+    if (!f)
+        why = "no field \"" + std::string(fieldName) + "\" on " + type.name;
+    else if (f->readOnly)
+        why = "\"" + f->name + "\" of " + type.name + " is read-only";
+    return why.empty() ? f : nullptr;
+}
+
+} // namespace
+
+std::string FieldEditor::Apply(Component& component, std::string_view fieldName,
+                               const nlohmann::json& value) {
+    const TypeInfo* type = component.type();
+    if (!type) return "the component's class is not registered";
+    std::string why;
+    const FieldInfo* f = Writable(*type, fieldName, why);
+    if (!f) return why;
+    World& world = component.world();
+    ReadContext ctx;
+    ctx.file = component.object().name() + " " + type->name;
+    ctx.findObject = [&world](const std::string& id) { return FindByPath(world, id); };
+    ctx.assets = world.FindService<AssetDatabase>();
+    why = ApplyField(*f, Untyped(component), value, ctx);
+    if (why.empty()) component.OnFieldsChanged();
+    return why;
+}
+
+std::string FieldEditor::ApplyToAsset(Asset& asset, std::string_view fieldName,
+                                      const nlohmann::json& value, AssetDatabase* assets) {
+    const TypeInfo* type = asset.type();
+    if (!type) return "the asset's class is not registered";
+    std::string why;
+    const FieldInfo* f = Writable(*type, fieldName, why);
+    if (!f) return why;
+    ReadContext ctx;
+    ctx.file = asset.path();
+    ctx.assets = assets;
+    return ApplyField(*f, static_cast<void*>(&asset), value, ctx);
+}
+
+nlohmann::ordered_json InNotationOf(const nlohmann::ordered_json& old,
+                                    nlohmann::ordered_json value) {
+    const bool hex =
+        old.is_string() && !old.get<std::string>().empty() && old.get<std::string>()[0] == '#';
+    float c[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const bool colour = value.is_array() && (value.size() == 3 || value.size() == 4) &&
+                        ReadFloats(value, c, value.size());
+    if (!hex || !colour) return value;
+    const bool alpha = old.get<std::string>().size() == 9 || std::lround(c[3] * 255.0f) != 255;
+    char text[10];
+    auto byte = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    if (alpha)
+        std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", byte(c[0]), byte(c[1]), byte(c[2]),
+                      byte(c[3]));
+    else
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c[0]), byte(c[1]), byte(c[2]));
+    return std::string(text);
 }
 
 } // namespace pa::app

@@ -8,6 +8,8 @@
 #include <vector>
 
 namespace pa {
+class Asset;
+class AssetDatabase;
 class Component;
 struct WriteContext;
 } // namespace pa
@@ -43,6 +45,10 @@ public:
     /// the value was refused (the field is then left as it was).
     static std::string Apply(Component& component, std::string_view fieldName,
                              const nlohmann::json& value);
+    /// Writes value into a field of a loaded data asset as Apply does for a component (the
+    /// editor's live copy, while a drag goes on); "" on success, else why it was refused.
+    static std::string ApplyToAsset(Asset& asset, std::string_view fieldName,
+                                    const nlohmann::json& value, AssetDatabase* assets);
     /// One described field of object (a component, an asset or a record) with its value as ctx
     /// writes it.
     static FieldView ViewOf(const FieldInfo& field, const void* object, const WriteContext& ctx);
@@ -55,5 +61,10 @@ float DragSpeedFor(const FieldView& field, float fallback);
 bool ReadFloats(const nlohmann::json& value, float* out, std::size_t n);
 /// The n numbers as a JSON list.
 nlohmann::json Floats(const float* values, std::size_t n);
+/// value written in the notation of the file's value it replaces: a colour the file holds as
+/// "#3d405b" stays a hex string (to the byte), with its alpha when the file gave one or the new
+/// colour is not opaque. Anything else is value as it is.
+nlohmann::ordered_json InNotationOf(const nlohmann::ordered_json& old,
+                                    nlohmann::ordered_json value);
 
 } // namespace pa::app

@@ -48,24 +48,29 @@ bool FrameOverlay::HandleEvent(const InputEvent& event) {
         return false;
     const float x = event.x;
     const float y = static_cast<float>(m_window.drawableHeight()) - 1.0f - event.y;
-    if (event.kind == Kind::MouseMove || event.button != 0) {
+    if (event.kind == Kind::MouseMove || event.button < 0 || event.button >= kButtons) {
         PointerState& latest = m_pending.empty() ? m_pointer : m_pending.back();
         latest.x = x;
         latest.y = y;
-        return m_capturing;
+        return m_capturing != 0;
     }
+    const unsigned bit = 1u << event.button;
     const bool held = event.kind == Kind::MouseDown;
-    const bool queuedHeld = m_pending.empty() ? m_pointer.held : m_pending.back().held;
-    if (held == queuedHeld && !m_pending.empty())
-        m_pending.back() = {x, y, held};
+    const unsigned queued = m_pending.empty() ? m_pointer.held : m_pending.back().held;
+    const unsigned next = held ? (queued | bit) : (queued & ~bit);
+    if (next == queued && !m_pending.empty())
+        m_pending.back() = {x, y, next};
     else
-        m_pending.push_back({x, y, held});
+        m_pending.push_back({x, y, next});
     if (held) {
-        m_capturing = m_drewLastFrame && OverWindow(x, y);
-        return m_capturing;
+        // An open menu or dialog takes every press: ImGui closes a menu on a press beside it,
+        // and a dialog keeps the rest of the window from being used.
+        const bool taken = m_drewLastFrame && (m_popupOpen || OverWindow(x, y));
+        m_capturing = taken ? (m_capturing | bit) : (m_capturing & ~bit);
+        return taken;
     }
-    const bool captured = m_capturing;
-    m_capturing = false;
+    const bool captured = (m_capturing & bit) != 0;
+    m_capturing &= ~bit;
     return captured;
 }
 
@@ -111,6 +116,7 @@ FrameTimes FrameOverlay::Average() const {
 void FrameOverlay::Draw(const std::function<void()>& panels) {
     if ((!m_visible && !panels) || !m_ready) {
         m_drewLastFrame = false;
+        m_popupOpen = false;
         m_windows.clear();
         if (!m_pending.empty()) m_pointer = m_pending.back();
         m_pending.clear();
@@ -134,7 +140,8 @@ void FrameOverlay::Draw(const std::function<void()>& panels) {
     }
     io.MousePos =
         m_pointer.x < 0.0f ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(m_pointer.x, m_pointer.y);
-    io.MouseDown[0] = m_pointer.held;
+    for (int b = 0; b < kButtons; ++b)
+        io.MouseDown[b] = (m_pointer.held & (1u << b)) != 0;
     ImGui::NewFrame();
 
     if (m_visible) DrawFrameTimes();
@@ -147,6 +154,7 @@ void FrameOverlay::Draw(const std::function<void()>& panels) {
         if (!w->Active || w->Hidden || (w->Flags & ImGuiWindowFlags_NoInputs)) continue;
         m_windows.push_back({w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y});
     }
+    m_popupOpen = !m_context->OpenPopupStack.empty();
     m_drewLastFrame = true;
     m_renderer->Render(*ImGui::GetDrawData());
     if (previous && previous != m_context) ImGui::SetCurrentContext(previous);

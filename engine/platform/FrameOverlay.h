@@ -83,14 +83,16 @@ private:
     std::size_t m_next = 0;
     // ImGui reads the pointer once a frame, so each press and release is kept for a frame of its
     // own: a click faster than a frame still lands. Positions have the origin top left, y down.
+    static constexpr int kButtons = 3; // primary, secondary, middle (InputEvent's numbers)
     struct PointerState {
         float x = -1.0f;
         float y = -1.0f;
-        bool held = false;
+        unsigned held = 0; // bit b: button b is down
     };
     PointerState m_pointer;
     std::deque<PointerState> m_pending;
-    bool m_capturing = false; // a press began over an overlay window and is still held
+    unsigned m_capturing = 0; // bit b: a press of button b began over a panel and is still held
+    bool m_popupOpen = false; // last frame showed a menu or a dialog: every press is the panels'
     bool m_drewLastFrame = false;
     std::vector<Rect> m_windows; // where last frame's input-taking windows were (top-left origin)
     std::chrono::steady_clock::time_point m_lastFrame{};

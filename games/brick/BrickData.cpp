@@ -8,8 +8,10 @@
 namespace Brick {
 
 void BrickData::Describe(pa::TypeBuilder<BrickData>& t) {
-    t.Field("prefab", &BrickData::prefab).Field("IsObs", &BrickData::IsObs);
-    t.Field("Mat", &BrickData::Mat).Field("TransMat", &BrickData::TransMat);
+    // The three a brick kind cannot be built without (OnLoaded says why); the editor's creation
+    // form asks for the required ones.
+    t.Field("prefab", &BrickData::prefab).Required().Field("IsObs", &BrickData::IsObs);
+    t.Field("Mat", &BrickData::Mat).Required().Field("TransMat", &BrickData::TransMat).Required();
     t.Field("BuildFX", &BrickData::BuildFX).Field("Symbol", &BrickData::Symbol);
     t.CreateMenu("Bricks/New Brick");
 }

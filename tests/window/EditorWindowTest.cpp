@@ -57,7 +57,7 @@ TEST_F(EditorWindow, ASceneThatCannotBeOpenedOpensNoWindow) {
     std::string error;
     auto options = ParseCommandLine({"edit", "--game", "prototypes", "--scene", "Nowhere"}, error);
     ASSERT_TRUE(options) << error;
-    EXPECT_EQ(RunEditor(*options, *m_platform), 1);
+    EXPECT_EQ(RunEditor(*options, *m_platform), 2) << "a missing scene, as --help says";
     options = ParseCommandLine(
         {"edit", "--game", "prototypes", "--select", "Nobody", "--screenshot", never}, error);
     ASSERT_TRUE(options);

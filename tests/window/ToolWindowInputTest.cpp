@@ -30,12 +30,16 @@ protected:
         e.y = static_cast<float>(m_window->drawableHeight()) - 1.0f - yFromTop;
         return e;
     }
-    /// Press and release at one point within one frame; true when the overlay kept both.
-    bool Tap(float x, float yFromTop) {
-        const bool down = m_overlay->HandleEvent(At(InputEvent::Kind::MouseDown, x, yFromTop));
-        const bool up = m_overlay->HandleEvent(At(InputEvent::Kind::MouseUp, x, yFromTop));
-        EXPECT_EQ(down, up);
-        return down && up;
+    /// Press and release of a button at one point within one frame; true when the overlay kept
+    /// both.
+    bool Tap(float x, float yFromTop, int button = 0) {
+        InputEvent down = At(InputEvent::Kind::MouseDown, x, yFromTop);
+        InputEvent up = At(InputEvent::Kind::MouseUp, x, yFromTop);
+        down.button = up.button = button;
+        const bool kept = m_overlay->HandleEvent(down);
+        const bool released = m_overlay->HandleEvent(up);
+        EXPECT_EQ(kept, released);
+        return kept && released;
     }
 
     std::unique_ptr<FrameOverlay> m_overlay;
@@ -80,6 +84,60 @@ TEST_F(ToolWindowInput, PanelKeepsItsPressesAndAQuickClickLands) {
     // Once the panel is gone, its place is the game's again.
     m_overlay->Draw();
     EXPECT_FALSE(Tap(150, 150));
+}
+
+// The secondary and middle buttons reach the panels too (a right click opens a context menu),
+// and while a menu or a dialog is open every press is the panels': the press that closes a menu
+// or lands beside a dialog never reaches the game or the scene view.
+TEST_F(ToolWindowInput, EveryButtonReachesThePanelsAndAnOpenMenuTakesEveryPress) {
+    int menus = 0;
+    int chosen = 0;
+    bool dialog = false;
+    const auto panel = [&] {
+        ImGui::SetNextWindowPos(ImVec2(100, 100));
+        ImGui::SetNextWindowSize(ImVec2(200, 100));
+        ImGui::Begin("Panel", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::Button("Item", ImVec2(180, 80));
+        if (ImGui::BeginPopupContextItem("menu")) {
+            ++menus;
+            if (ImGui::MenuItem("Choose")) ++chosen;
+            ImGui::EndPopup();
+        }
+        ImGui::End();
+        if (dialog) ImGui::OpenPopup("Dialog");
+        dialog = false;
+        if (ImGui::BeginPopupModal("Dialog", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+            if (ImGui::Button("Close")) ImGui::CloseCurrentPopup();
+            ImGui::EndPopup();
+        }
+    };
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            m_overlay->Draw(panel);
+    };
+    frames(2);
+    EXPECT_FALSE(Tap(400, 500, 1)) << "a right click beside every panel is the game's";
+    frames(3);
+    EXPECT_EQ(menus, 0);
+    EXPECT_TRUE(Tap(150, 150, 1));
+    EXPECT_TRUE(Tap(150, 150, 2));
+    frames(4);
+    EXPECT_GT(menus, 0) << "the right click opened the item's menu";
+    // The menu opens at the pointer; a press beside it closes it and is still the panels'.
+    EXPECT_TRUE(Tap(400, 500));
+    frames(4);
+    const int shown = menus;
+    frames(2);
+    EXPECT_EQ(menus, shown) << "the press beside the menu closed it";
+    EXPECT_FALSE(Tap(400, 500)) << "with the menu closed the place is the game's again";
+    frames(2);
+
+    dialog = true;
+    frames(3);
+    EXPECT_TRUE(Tap(20, 20)) << "beside an open dialog";
+    EXPECT_TRUE(Tap(400, 500, 1));
+    frames(3);
+    EXPECT_EQ(chosen, 0);
 }
 
 TEST_F(ToolWindowInput, FrameTimesLetPressesThroughAndTheObjectEditorKeepsThem) {

@@ -77,4 +77,29 @@ TEST(EditCommandLine, HeadlessCommandsRunInOrderAndSaveOnlyWhenAllSucceed) {
         << "the corner takes the first material, which the shipped floor left exchanged";
 }
 
+// --help: a missing game or scene exits 2; a scene that exists but does not load exits 1.
+TEST(EditCommandLine, AMissingGameOrSceneExitsTwoAndABrokenSceneOne) {
+    const pa::test::TestFolder folder;
+    const fs::path root = folder / "assets";
+    fs::create_directories(root / "builds");
+    fs::create_directories(root / "scenes");
+    std::ofstream(root / "builds/mini.json")
+        << R"({"title": "Mini", "scenes": ["scenes/Broken.json"]})";
+    std::ofstream(root / "scenes/Broken.json") << R"({"objects": [{"name": 3}]})";
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{"--game", "nope"}, 2},
+        {{"--game", "mini", "--scene", "Nowhere"}, 2},
+        {{"--game", "mini", "--scene", "7"}, 2},
+        {{"--game", "mini"}, 1},
+    };
+    for (const auto& [args, code] : cases) {
+        std::vector<std::string> line{"edit", "--headless", "--assets", root.string()};
+        line.insert(line.end(), args.begin(), args.end());
+        std::string error;
+        auto o = pa::app::ParseCommandLine(line, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(pa::app::RunEditHeadless(*o), code) << args.back();
+    }
+}
+
 } // namespace

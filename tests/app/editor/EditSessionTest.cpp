@@ -282,6 +282,113 @@ TEST_F(AssetsCopy, ACreatedDataAssetIsSavedWithItsDefaultsEditedAndLoads) {
     EXPECT_FALSE(fresh->Dirty());
 }
 
+// Both creation menus open a form of what the class cannot load without, named as the menu
+// says; the defaults alone are refused with the loader's reason, the form filled in writes an
+// asset that loads.
+TEST_F(AssetsCopy, TheCreationMenusFormsWriteAssetsThatLoad) {
+    struct Case {
+        const char* game;
+        const char* menu;
+        const char* folder;
+        std::vector<std::string> asked;
+        const char* refusal; // the reason the class's defaults are refused
+        nlohmann::json fields;
+    };
+    const Case cases[] = {
+        {"brick-pixel",
+         "Bricks/New Brick",
+         "data/brick",
+         {"prefab", "Mat", "TransMat"},
+         "prefab",
+         {{"prefab", "templates/brick/bricks/Red.json"},
+          {"Mat", "data/brick/materials/Red.json"},
+          {"TransMat", "data/brick/materials/RedTrans.json"}}},
+        {"towers",
+         "UnitDATA/NEW Unit Data",
+         "data/towers/units",
+         {"AttackTime"},
+         "positive interval",
+         {{"AttackTime", 0.5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto s = Open(c.game, "");
+        const auto menus = EditSession::CreateMenus();
+        const auto entry = std::find_if(menus.begin(), menus.end(),
+                                        [&](const auto& e) { return e.menu == c.menu; });
+        ASSERT_NE(entry, menus.end());
+        EditSession::NewAsset form = s->BeginNewAsset(*entry);
+        EXPECT_EQ(form.name, std::string(c.menu).substr(std::string(c.menu).rfind('/') + 1));
+        EXPECT_EQ(form.folder, c.folder);
+        std::vector<std::string> asked;
+        for (const auto& f : s->NewAssetFields(form))
+            asked.push_back(f.name);
+        EXPECT_EQ(asked, c.asked);
+
+        EXPECT_FALSE(s->CreateAsset(form));
+        EXPECT_NE(s->lastError().find(c.refusal), std::string::npos) << s->lastError();
+        EXPECT_FALSE(fs::exists(root / form.Path()));
+        for (const auto& [name, value] : c.fields.items())
+            form.fields[name] = value;
+        ASSERT_TRUE(s->CreateAsset(form)) << s->lastError();
+        EXPECT_EQ(s->selectedAsset(), form.Path());
+        const auto listed = s->Assets(entry->type);
+        EXPECT_NE(std::find(listed.begin(), listed.end(), form.Path()), listed.end());
+        ASSERT_TRUE(s->Save()) << s->lastError();
+
+        pa::World w;
+        auto& assets = w.Service<pa::AssetDatabase>();
+        assets.SetRoot(root);
+        EXPECT_NO_THROW(assets.LoadAsset(form.Path(), *entry->type));
+        EXPECT_FALSE(s->CreateAsset(form)) << "the name is taken now";
+    }
+}
+
+// A colour of a data asset follows a drag in the edited world before it becomes a change, and a
+// file that writes its colours "#rrggbb" keeps writing them so; nothing else of it moves.
+TEST_F(AssetsCopy, AnAssetColourFollowsTheDragAndKeepsTheFilesNotation) {
+    auto s = Open("sandbox", "");
+    const std::string halo = "data/sandbox/Halo.json";
+    const std::string shipped = Read(root / halo);
+    ASSERT_TRUE(s->SelectAsset(halo)) << s->lastError();
+    auto colourOf = [&] {
+        for (const auto& f : s->AssetFields(halo)) {
+            if (f.name == "color") return f.value;
+        }
+        return nlohmann::json();
+    };
+    const nlohmann::json dragged = {1.0, 0.5, 0.25, 1.0};
+    EXPECT_EQ(s->PreviewAssetField(halo, "color", dragged), "");
+    EXPECT_EQ(colourOf(), dragged) << "the field shows the drag";
+    EXPECT_FALSE(s->Dirty()) << "a drag is not yet a change";
+    EXPECT_NE(s->PreviewAssetField(halo, "color", "sandy"), "");
+
+    // The same colour typed again is no change; another is written in the file's notation.
+    ASSERT_TRUE(
+        s->SetAssetField(halo, "color", nlohmann::json{0x7f / 255.0, 0xd1 / 255.0, 1.0, 1.0}));
+    EXPECT_FALSE(s->Dirty());
+    ASSERT_TRUE(s->SetAssetField(halo, "color", dragged)) << s->lastError();
+    ASSERT_TRUE(s->SetAssetField(halo, "emission", nlohmann::json{0.0, 0.0, 0.0, 0.5}));
+    ASSERT_TRUE(s->Save()) << s->lastError();
+    EXPECT_EQ(
+        nlohmann::json::parse(Read(root / halo)),
+        nlohmann::json::parse(
+            R"({"type": "Material", "fields": {"color": "#ff8040", "emission": "#00000080"}})"))
+        << "was: " << shipped;
+}
+
+// The lists the inspector draws from are read when the session opens and again on save and
+// create, not on every frame.
+TEST_F(AssetsCopy, TemplateAndAssetListsAreReadOnceAndRefreshedOnSave) {
+    auto s = Open("prototypes", "Ground");
+    const auto before = s->Templates();
+    ASSERT_FALSE(before.empty());
+    fs::copy_file(root / before.front(), root / "templates/zz.json");
+    EXPECT_EQ(s->Templates(), before);
+    ASSERT_TRUE(s->Save());
+    EXPECT_EQ(s->Templates().back(), "templates/zz.json");
+}
+
 TEST(EditSessionMenus, DataAssetClassesOfferTheirCreationMenus) {
     bool brick = false;
     for (const auto& entry : EditSession::CreateMenus())

@@ -68,6 +68,32 @@ TEST(EditorCamera, ARayThroughTheCentreLooksAtTheTargetAndPicksTheNearestMesh) {
     EXPECT_NE(pa::app::PickObject(tw->ActiveScene(), centre), &near);
 }
 
+// A label panel of scale 0 in front of the camera has no inverse; its NaNs once read as a hit at
+// distance 0, so every click picked it.
+TEST(EditorCamera, PickingPassesOverFlattenedObjectsToWhatIsUnderThePointer) {
+    pa::test::TestWorld tw;
+    EditorCamera cam;
+    cam.LookFrom(Vec3(0.0f, 0.0f, -10.0f), pa::Quat(1, 0, 0, 0));
+    const pa::Ray centre = cam.ScreenRay(Vec2(kWidth / 2.0f, kHeight / 2.0f), kWidth, kHeight);
+    pa::SceneObject& cube = tw->CreateObject("Cube");
+    cube.AddComponent<pa::MeshRenderer>();
+    cube.transform().SetPosition(Vec3(0.0f, 0.0f, 2.0f));
+    const Vec3 flat[] = {Vec3(0.0f), Vec3(0.0f, 1.0f, 1.0f), Vec3(1.0f, 1.0f, 0.0f),
+                         Vec3(1e-9f, 1e-9f, 1e-9f)};
+    for (const Vec3& scale : flat) {
+        pa::SceneObject& badge = tw->CreateObject("Badge");
+        badge.AddComponent<pa::MeshRenderer>();
+        badge.transform().SetPosition(Vec3(0.0f, 0.0f, -5.0f));
+        badge.transform().SetLocalScale(scale);
+        EXPECT_EQ(pa::app::PickObject(tw->ActiveScene(), centre), &cube) << scale.x << scale.z;
+        EXPECT_EQ(pa::app::PickObject(tw->ActiveScene(),
+                                      cam.ScreenRay(Vec2(5.0f, 5.0f), kWidth, kHeight)),
+                  nullptr)
+            << "beside every object nothing is picked";
+        badge.SetActive(false);
+    }
+}
+
 TEST(EditorCamera, AHandleDragAlongTheDrawnAxisByItsLengthMovesOneUnit) {
     EditorCamera cam;
     cam.LookFrom(Vec3(0.0f, 5.0f, -10.0f), pa::LookRotation(Vec3(0.0f, -5.0f, 10.0f)));
