@@ -17,6 +17,8 @@ namespace Brick {
 namespace {
 // A star not earned stays in its place, dimmed.
 constexpr float kUnearnedAlpha = 0.25f;
+constexpr const char* kNotBuiltTitle = "Not built!";
+constexpr const char* kTryAgainCaption = "Try Again";
 } // namespace
 
 void ClassicResult::Describe(pa::TypeBuilder<ClassicResult>& t) {
@@ -25,6 +27,7 @@ void ClassicResult::Describe(pa::TypeBuilder<ClassicResult>& t) {
         .Field("m_nextBtn", &ClassicResult::m_nextBtn)
         .Field("m_againBtn", &ClassicResult::m_againBtn)
         .Field("m_title", &ClassicResult::m_title)
+        .Field("m_finishedTitle", &ClassicResult::m_finishedTitle)
         .Field("m_hint", &ClassicResult::m_hint)
         .Field("m_stars", &ClassicResult::m_stars)
         .Field("m_score", &ClassicResult::m_score);
@@ -79,7 +82,10 @@ int ClassicResult::NextHouseIndex() const {
 void ClassicResult::ShowFinished() {
     const int places = WallPlaces();
     const int filled = std::min(FilledPlaces(), places);
-    const int stars = StarsFor(places - filled);
+    // A house with no brick laid is not passed: it says so, offers only another try, and the
+    // house reached stays where it was.
+    const bool passed = filled > 0;
+    const int stars = passed ? StarsFor(places - filled) : 0;
     if (m_stars) {
         for (int i = 0; i < m_stars->childCount(); ++i) {
             auto* image = m_stars->child(i)->GetComponent<pa::Image>();
@@ -92,7 +98,16 @@ void ClassicResult::ShowFinished() {
     if (m_score)
         m_score->SetText(std::to_string(filled) + " of " + std::to_string(places) + " places");
     pa::games::SetShown(m_hint, false);
-    Progress(world()).SetLevel(NextHouseIndex() + 1);
+    if (passed) {
+        Progress(world()).SetLevel(NextHouseIndex() + 1);
+    } else {
+        if (m_finishedTitle) m_finishedTitle->SetText(kNotBuiltTitle);
+        pa::games::SetShown(m_nextBtn, false);
+        if (m_againBtn) {
+            if (auto* caption = m_againBtn->GetComponentInChildren<pa::Text>(true))
+                caption->SetText(kTryAgainCaption);
+        }
+    }
     if (m_panel) m_panel->SetActive(true);
 }
 

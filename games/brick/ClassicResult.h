@@ -13,7 +13,8 @@ class GM;
 
 /// The classic wall's way on: names the house being built and, once its roof is on, rates it
 /// (places filled of the wall's places, one to three stars) and offers the next house (the
-/// following scene of the build, the first after the last) or the same again. It remembers the
+/// following scene of the build, the first after the last) or the same again. A house with no
+/// place filled is not passed: the panel says so and offers only another try. It remembers the
 /// house reached in the build's own "Level", so a restart and the hub's card continue from there;
 /// GM itself keeps no record.
 class ClassicResult : public pa::Component {
@@ -46,6 +47,8 @@ private:
     pa::Ref<pa::Button> m_nextBtn;
     pa::Ref<pa::Button> m_againBtn;
     pa::Ref<pa::Text> m_title;
+    // The finished panel's own title ("Roof on!"), which says so when nothing was built.
+    pa::Ref<pa::Text> m_finishedTitle;
     pa::Ref<pa::SceneObject> m_hint;
     pa::Ref<pa::SceneObject> m_stars;
     pa::Ref<pa::Text> m_score;

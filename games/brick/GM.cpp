@@ -187,6 +187,11 @@ pa::Routine GM::BrickCycle() {
             &CloneOnGrid(world(), m_brickPrefab, m_brickHolder->object(), p, kPlayerBrickPrefix);
         brick->transform().SetLocalPosition(p + pa::Vec3(0.0f, kSpawnHeight, 0.0f));
         m_currentBrick = brick;
+        // No drop while it rises: a lock left from an earlier brick (one that slid off its rock
+        // and on, or a wall that ended meanwhile) must not open on this one and drop it mid-air,
+        // with its slide still to start.
+        m_canPickBrick = false;
+        CancelInvoke("ActivePickBrick");
         // The rise dies with the brick it moves: a brick gone by then ends the cycle.
         co_await pa::TweenDone(pa::Tween::LocalMove(
             brick->transform(), p + pa::Vec3(0.0f, kHoverHeight, 0.0f), kSpawnSeconds));

@@ -129,6 +129,12 @@ pa::SceneObject& ArchiveWall(pa::World& world, pa::SceneObject& holder, pa::Scen
     for (std::size_t i = 0; i < originals.size() && i < copies.size(); ++i) {
         if (originals[i]->destroyPending()) world.DestroyImmediate(*copies[i]);
     }
+    // The copy's places are out of the builders' reach: the house turns an archived wall beside
+    // the next one, where the moving brick's ray would take its unfilled places and rocks for the
+    // new wall's.
+    for (pa::SceneObject* c : copy.children()) {
+        if (c->layer() == kLevelBrickLayer) c->SetLayer(kArchivedLayer);
+    }
     copy.transform().SetLocalPosition(localPosition);
     copy.transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
     for (pa::SceneObject* c : std::vector<pa::SceneObject*>(holder.children()))

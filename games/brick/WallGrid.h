@@ -42,6 +42,8 @@ bool IsObstacle(const Brick* b);
 /// Physics layer of level bricks, and the mask that finds only them.
 inline constexpr int kLevelBrickLayer = 6;
 inline constexpr int kLevelBrickMask = 1 << kLevelBrickLayer;
+/// Layer of the places of a wall once it stands on the house: no ray of the builders finds them.
+inline constexpr int kArchivedLayer = 0;
 /// Name prefixes of level bricks and of the player's bricks.
 inline constexpr std::string_view kLevelBrickPrefix = "_lb";
 inline constexpr std::string_view kPlayerBrickPrefix = "_b";
@@ -131,7 +133,7 @@ inline constexpr pa::Vec3 kPlaceSymbolPosition{0.0f, 0.0f, -0.52f};
 void AttachEffect(pa::World& world, const pa::TemplateRef& effect, pa::SceneObject& brick);
 
 /// Copies the brick holder with everything under it onto side at local position localPosition,
-/// then empties the holder. Returns the copy.
+/// then empties the holder; the copy's places leave the level-brick layer. Returns the copy.
 pa::SceneObject& ArchiveWall(pa::World& world, pa::SceneObject& holder, pa::SceneObject& side,
                              const pa::Vec3& localPosition);
 
