@@ -55,9 +55,10 @@ bool DotBattleBot::Settled(const DotHolder& cell) {
                kSettledDistance;
 }
 
-void DotBattleBot::Extend(std::vector<DotHolder*>& path, std::vector<DotHolder*>& best) const {
+void DotBattleBot::Extend(std::vector<DotHolder*>& path, std::vector<DotHolder*>& best,
+                          int longest) {
     if (path.size() > best.size()) best = path;
-    if (static_cast<int>(best.size()) >= kChainLength) return;
+    if (static_cast<int>(best.size()) >= longest) return;
     const DotHolder* last = path.back();
     for (const pa::Ref<DotHolder>* link :
          {&last->m_upDot, &last->m_rightDot, &last->m_downDot, &last->m_leftDot,
@@ -66,22 +67,22 @@ void DotBattleBot::Extend(std::vector<DotHolder*>& path, std::vector<DotHolder*>
         if (!next || !Settled(*next) || next->GetDot()->Type != last->GetDot()->Type) continue;
         if (std::find(path.begin(), path.end(), next) != path.end()) continue;
         path.push_back(next);
-        Extend(path, best);
+        Extend(path, best, longest);
         path.pop_back();
-        if (static_cast<int>(best.size()) >= kChainLength) return;
+        if (static_cast<int>(best.size()) >= longest) return;
     }
 }
 
-std::vector<DotHolder*> DotBattleBot::FindChain(const Board& board) const {
+std::vector<DotHolder*> DotBattleBot::FindChain(const Board& board, int longest) {
     std::vector<DotHolder*> best;
     for (int c = 0; c < board.columns(); ++c) {
         for (int r = 0; r < board.rows(); ++r) {
             DotHolder* start = board.Cell(c, r);
             if (!start || !Settled(*start)) continue;
             std::vector<DotHolder*> path{start}, found;
-            Extend(path, found);
+            Extend(path, found, longest);
             if (found.size() > best.size()) best = found;
-            if (static_cast<int>(best.size()) >= kChainLength) return best;
+            if (static_cast<int>(best.size()) >= longest) return best;
         }
     }
     return best;
@@ -114,7 +115,7 @@ void DotBattleBot::BeforeFrame(pa::World& world) {
     }
     if (board->isGameEnd() || now < m_nextLook) return;
     m_nextLook = now + kLookEvery;
-    const auto chain = FindChain(*board);
+    const auto chain = FindChain(*board, kChainLength);
     if (static_cast<int>(chain.size()) < Board::kMinChain) return;
     Draw(world, chain);
     m_nextLook = now + kPauseAfterChain + static_cast<float>(m_steps.size()) / 60.0f;

@@ -31,12 +31,15 @@ public:
     /// Taps Play, draws the chains it finds, and presses the result panel's button.
     void BeforeFrame(pa::World& world) override;
 
+    /// A longest chain of settled dots of one colour on board, searched no further than longest
+    /// dots (empty when the board has no settled dot).
+    static std::vector<DotHolder*> FindChain(const Board& board, int longest);
+
 private:
     using Steps = pa::games::PointerSteps;
     void Tap(const pa::Vec2& at);
     void Draw(pa::World& world, const std::vector<DotHolder*>& chain);
-    std::vector<DotHolder*> FindChain(const Board& board) const;
-    void Extend(std::vector<DotHolder*>& path, std::vector<DotHolder*>& best) const;
+    static void Extend(std::vector<DotHolder*>& path, std::vector<DotHolder*>& best, int longest);
     static bool Settled(const DotHolder& cell);
 
     Steps m_steps;

@@ -9,6 +9,7 @@
 #include "games/dotbattle/Dot.h"
 #include "games/dotbattle/DotHolder.h"
 #include "games/dotbattle/UI.h"
+#include "games/dotbattle/bot/DotBattleBot.h"
 #include "tests/games/dotbattle/DotBattleKit.h"
 
 #include <algorithm>
@@ -75,7 +76,8 @@ public:
         for (int i = 0; i < frames && !g.board(false)->isGameEnd(); ++i) {
             const float now = g.world().time().time;
             const std::vector<DotHolder*> chain =
-                now < m_last + m_every ? std::vector<DotHolder*>() : Longest(*g.board(false));
+                now < m_last + m_every ? std::vector<DotHolder*>()
+                                       : Mathc3::DotBattleBot::FindChain(*g.board(false), kLongest);
             const int n = static_cast<int>(chain.size());
             if (n < Board::kMinChain || (n < kLong && now < m_last + kPatience)) {
                 g.Frame();
@@ -87,40 +89,6 @@ public:
     }
 
 private:
-    static bool Settled(const DotHolder& h) {
-        const Mathc3::Dot* d = h.GetDot();
-        return d && !d->object().destroyPending() &&
-               glm::distance(d->transform().position(), h.transform().position()) < 0.05f;
-    }
-    static void Extend(std::vector<DotHolder*>& path, std::vector<DotHolder*>& best) {
-        if (path.size() > best.size()) best = path;
-        if (static_cast<int>(best.size()) >= kLongest) return;
-        const DotHolder* last = path.back();
-        for (const pa::Ref<DotHolder>* link :
-             {&last->m_upDot, &last->m_rightDot, &last->m_downDot, &last->m_leftDot,
-              &last->m_upRightDot, &last->m_upLeftDot, &last->m_downRightDot,
-              &last->m_downleftDot}) {
-            DotHolder* next = link->get();
-            if (!next || !Settled(*next) || next->GetDot()->Type != last->GetDot()->Type) continue;
-            if (std::find(path.begin(), path.end(), next) != path.end()) continue;
-            path.push_back(next);
-            Extend(path, best);
-            path.pop_back();
-        }
-    }
-    static std::vector<DotHolder*> Longest(const Board& board) {
-        std::vector<DotHolder*> best;
-        for (int c = 0; c < board.columns(); ++c) {
-            for (int r = 0; r < board.rows(); ++r) {
-                DotHolder* start = board.Cell(c, r);
-                if (!start || !Settled(*start)) continue;
-                std::vector<DotHolder*> path{start}, found;
-                Extend(path, found);
-                if (found.size() > best.size()) best = found;
-            }
-        }
-        return best;
-    }
     static void Draw(Match& g, const std::vector<DotHolder*>& chain) {
         auto at = [&](const DotHolder* h) {
             return ScreenOf(g.world(), h->transform().position());
