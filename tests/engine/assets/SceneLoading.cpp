@@ -432,8 +432,9 @@ TEST_F(BrokenFiles, ABrokenSceneAtRunTimeIsLoggedAndTheProgramGoesOn) {
 // A build list entry naming what is no scene (a template, a data asset, a picture, another build
 // list) is reported at the entry first, and a file that is not text shows no raw bytes.
 TEST_F(BrokenFiles, AnEntryNamingWhatIsNoSceneIsReportedAtTheEntry) {
+    const char picture[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe";
     std::ofstream(dir / "scenes/Picture.json", std::ios::binary)
-        .write("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 20);
+        .write(picture, sizeof picture - 1);
     Write("scenes/Template.json", R"({"name": "Crate", "components": []})");
     Write("builds/bad.json",
           R"({"scenes": ["scenes/First.json", "scenes/Template.json", "scenes/Picture.json"]})");
