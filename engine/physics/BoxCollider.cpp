@@ -14,4 +14,11 @@ void BoxCollider::SetSize(const Vec3& size) {
     ShapeChanged();
 }
 
+ShapeDef BoxCollider::shapeDef() const {
+    ShapeDef def = Collider::shapeDef();
+    def.kind = ShapeDef::Kind::Box;
+    def.size = m_size;
+    return def;
+}
+
 } // namespace pa

@@ -15,6 +15,9 @@ public:
     /// Resizes the box; takes effect at the next query or step.
     void SetSize(const Vec3& size);
 
+    /// The shape as the physics world is handed it.
+    ShapeDef shapeDef() const override;
+
 private:
     Vec3 m_size{1.0f};
 };

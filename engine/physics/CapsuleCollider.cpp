@@ -32,4 +32,13 @@ void CapsuleCollider::SetDirection(Axis axis) {
     ShapeChanged();
 }
 
+ShapeDef CapsuleCollider::shapeDef() const {
+    ShapeDef def = Collider::shapeDef();
+    def.kind = ShapeDef::Kind::Capsule;
+    def.radius = m_radius;
+    def.height = m_height;
+    def.axis = static_cast<int>(m_direction);
+    return def;
+}
+
 } // namespace pa

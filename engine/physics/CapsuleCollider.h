@@ -29,6 +29,9 @@ public:
     /// Turns the capsule onto another local axis.
     void SetDirection(Axis axis);
 
+    /// The shape as the physics world is handed it.
+    ShapeDef shapeDef() const override;
+
 private:
     float m_radius = 0.5f;
     float m_height = 2.0f;

@@ -3,7 +3,6 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/detail/PhysicsScene.h"
 
 namespace pa {
 
@@ -15,7 +14,7 @@ void Collider::Describe(TypeBuilder<Collider>& t) {
 void Collider::SetTrigger(bool trigger) {
     if (m_isTrigger == trigger) return;
     m_isTrigger = trigger;
-    if (m_proxy) world().Service<Physics>().scene().ModeChanged(*this);
+    ShapeChanged();
 }
 
 void Collider::SetCenter(const Vec3& center) {
@@ -24,19 +23,29 @@ void Collider::SetCenter(const Vec3& center) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return detail::PhysicsScene::FindBody(*this);
+    const Physics* physics = world().FindService<Physics>();
+    return physics ? physics->BodyAbove(object()) : nullptr;
+}
+
+ShapeDef Collider::shapeDef() const {
+    ShapeDef def;
+    def.isTrigger = m_isTrigger;
+    def.center = m_center;
+    return def;
 }
 
 void Collider::OnEnable() {
-    world().Service<Physics>().scene().AddCollider(*this);
+    m_shape = world().Service<Physics>().AddShape(*this, shapeDef());
 }
 
 void Collider::OnDisable() {
-    if (auto* physics = world().FindService<Physics>()) physics->scene().RemoveCollider(*this);
+    if (auto* physics = world().FindService<Physics>()) physics->RemoveShape(m_shape);
+    m_shape = {};
 }
 
 void Collider::ShapeChanged() {
-    if (m_proxy) world().Service<Physics>().scene().ShapeChanged(*this);
+    if (m_shape == ShapeId{}) return; // not in the physics world: it reads the shape when enabled
+    if (auto* physics = world().FindService<Physics>()) physics->SetShape(m_shape, shapeDef());
 }
 
 } // namespace pa

@@ -2,19 +2,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsIds.h"
+#include "engine/physics/ShapeDef.h"
 
 namespace pa {
 
 class Rigidbody;
-namespace detail {
-class PhysicsScene;
-struct ColliderProxy;
-} // namespace detail
 
 /// Base of the collision shapes. A collider takes part in physics while it is enabled and its
 /// object is active. It belongs to the nearest enabled Rigidbody on its object or an ancestor;
 /// without one it is static and follows its transform when moved. A trigger reports contacts but
 /// never pushes anything.
+///
+/// The physics world never looks into a collider: the collider hands it a ShapeDef when enabled
+/// and again whenever a value changes, and keeps the id it got back.
 class Collider : public Component {
 public:
     /// The fields every shape shares (isTrigger, center).
@@ -36,15 +37,18 @@ public:
     /// Leaves the physics world.
     void OnDisable() override;
 
+    /// The shape as the physics world is handed it: the trigger flag and centre, and each
+    /// shape's own geometry (a bare collider is the smallest sphere).
+    virtual ShapeDef shapeDef() const;
+
 protected:
-    /// Tells the physics world that the shape's dimensions changed.
+    /// Hands the physics world the shape's new definition (a dimension changed).
     void ShapeChanged();
 
 private:
-    friend class detail::PhysicsScene;
     bool m_isTrigger = false;
     Vec3 m_center{0.0f};
-    detail::ColliderProxy* m_proxy = nullptr;
+    ShapeId m_shape; // names nothing while disabled
 };
 
 } // namespace pa

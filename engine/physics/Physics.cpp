@@ -113,6 +113,23 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vec3& origin, float radius,
     return hits;
 }
 
+ShapeId Physics::AddShape(Collider& owner, const ShapeDef& def) {
+    return m_scene->AddCollider(owner, def);
+}
+
+void Physics::RemoveShape(ShapeId id) {
+    m_scene->RemoveCollider(id);
+}
+
+void Physics::SetShape(ShapeId id, const ShapeDef& def) {
+    m_scene->SetShape(id, def);
+}
+
+Rigidbody* Physics::BodyAbove(const SceneObject& object) const {
+    const detail::BodyEntity* b = m_scene->BodyAbove(object);
+    return b ? b->rigidbody : nullptr;
+}
+
 void Physics::OnFixedStep(float dt) {
     m_scene->Sync();
     m_scene->Step(dt);

@@ -2,8 +2,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/WorldService.h"
+#include "engine/physics/PhysicsIds.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/ShapeDef.h"
 
 #include <cstdint>
 #include <limits>
@@ -14,6 +16,7 @@ namespace pa {
 
 class Collider;
 class Rigidbody;
+class SceneObject;
 namespace detail {
 class PhysicsScene;
 }
@@ -85,9 +88,22 @@ public:
     /// Steps the simulation and delivers the contacts of the step.
     void OnFixedStep(float dt) override;
 
+    // The shapes and bodies of the simulation, made from plain definitions. Components register
+    // themselves through these; the ids they get back are checked on every use, and a stale id
+    // does nothing.
+
+    /// Starts simulating a shape; owner is the collider that hits and contacts name.
+    ShapeId AddShape(Collider& owner, const ShapeDef& def);
+    /// Stops simulating a shape.
+    void RemoveShape(ShapeId id);
+    /// Hands a shape its new definition, read whole; takes effect at the next query or step.
+    void SetShape(ShapeId id, const ShapeDef& def);
+    /// The Rigidbody simulated nearest above object (on it or an ancestor), or nullptr: the body
+    /// a collider on object moves with.
+    Rigidbody* BodyAbove(const SceneObject& object) const;
+
 private:
     friend class Cloth;
-    friend class Collider;
     friend class Joint;
     friend class Rigidbody;
     detail::PhysicsScene& scene() { return *m_scene; }

@@ -14,4 +14,11 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
+ShapeDef SphereCollider::shapeDef() const {
+    ShapeDef def = Collider::shapeDef();
+    def.kind = ShapeDef::Kind::Sphere;
+    def.radius = m_radius;
+    return def;
+}
+
 } // namespace pa

@@ -15,6 +15,9 @@ public:
     /// Changes the radius; takes effect at the next query or step.
     void SetRadius(float radius);
 
+    /// The shape as the physics world is handed it.
+    ShapeDef shapeDef() const override;
+
 private:
     float m_radius = 0.5f;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/PhysicsIds.h"
+#include "engine/physics/ShapeDef.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/PoseWatch.h"
 #include "engine/physics/detail/ShapeGeometry.h"
@@ -24,9 +26,11 @@ struct ColliderProxy {
         Standalone, ///< its own collision object (static solid, or any trigger)
     };
 
-    Collider* collider = nullptr;
-    std::uint32_t id = 0;
-    std::size_t index = 0; // position in the scene's proxy list
+    Collider* collider = nullptr; // the owner, named in hits and contacts
+    ShapeDef def;                 // as the owner last handed it over
+    ShapeId handle;               // the id the owner keeps
+    std::uint32_t serial = 0;     // registration number: orders contact pairs
+    std::size_t index = 0;        // position in the scene's proxy list
     Mode mode = Mode::Unattached;
     BodyEntity* body = nullptr; // the body it moves with (child or trigger), or nullptr
     int childIndex = -1;        // position in the body's compound

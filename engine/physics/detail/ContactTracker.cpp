@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/ColliderProxy.h"
+#include "engine/physics/detail/PhysicsScene.h"
 
 #include <algorithm>
 
@@ -27,10 +28,10 @@ void ContactTracker::Clear() {
 
 void ContactTracker::Add(const ColliderProxy& a, const ColliderProxy& b, float distance,
                          const Vec3& point) {
-    const ColliderProxy& lo = a.id < b.id ? a : b;
-    const ColliderProxy& hi = a.id < b.id ? b : a;
+    const ColliderProxy& lo = a.serial < b.serial ? a : b;
+    const ColliderProxy& hi = a.serial < b.serial ? b : a;
     Pair p;
-    p.key = (static_cast<std::uint64_t>(lo.id) << 32) | hi.id;
+    p.key = (static_cast<std::uint64_t>(lo.serial) << 32) | hi.serial;
     p.trigger = lo.builtTrigger || hi.builtTrigger;
     p.a = Ref<Collider>(lo.collider);
     p.b = Ref<Collider>(hi.collider);
@@ -39,7 +40,7 @@ void ContactTracker::Add(const ColliderProxy& a, const ColliderProxy& b, float d
     m_current.push_back(std::move(p));
 }
 
-void ContactTracker::Deliver(World& world) {
+void ContactTracker::Deliver(World& world, const PhysicsScene& scene) {
     // One entry a pair, keeping its deepest point.
     std::sort(m_current.begin(), m_current.end(), [](const Pair& x, const Pair& y) {
         if (!x.SameAs(y)) return x < y;
@@ -80,19 +81,20 @@ void ContactTracker::Deliver(World& world) {
 
     for (const Event& e : events) {
         // A partner destroyed since the step (or by an earlier callback) ends the contact quietly.
-        if (Collider* a = e.a.get(); a && e.b) Send(world, *a, e.b, e.kind, e.point);
-        if (Collider* b = e.b.get(); b && e.a) Send(world, *b, e.a, e.kind, e.point);
+        if (Collider* a = e.a.get(); a && e.b) Send(world, scene, *a, e.b, e.kind, e.point);
+        if (Collider* b = e.b.get(); b && e.a) Send(world, scene, *b, e.a, e.kind, e.point);
     }
 }
 
-void ContactTracker::Send(World& world, Collider& self, const Ref<Collider>& other, Kind kind,
-                          const Vec3& point) {
+void ContactTracker::Send(World& world, const PhysicsScene& scene, Collider& self,
+                          const Ref<Collider>& other, Kind kind, const Vec3& point) {
     const Ref<Collider> selfRef(&self);
     std::vector<Ref<Component>> recipients;
     for (const auto& c : self.object().components())
         recipients.emplace_back(c.get());
-    if (Rigidbody* body = self.attachedRigidbody(); body && &body->object() != &self.object()) {
-        for (const auto& c : body->object().components())
+    if (const BodyEntity* body = scene.BodyAbove(self.object());
+        body && &body->rigidbody->object() != &self.object()) {
+        for (const auto& c : body->rigidbody->object().components())
             recipients.emplace_back(c.get());
     }
     for (const Ref<Component>& r : recipients) {

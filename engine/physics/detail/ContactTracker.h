@@ -14,6 +14,7 @@ class World;
 namespace pa::detail {
 
 struct ColliderProxy;
+class PhysicsScene;
 
 /// Turns the touching collider pairs of each physics step into trigger enter / stay / exit and
 /// collision enter / exit, and delivers them from a snapshot, so that callbacks may destroy or
@@ -28,8 +29,9 @@ public:
     void Begin();
     /// Notes one contact point between two colliders (in any order).
     void Add(const ColliderProxy& a, const ColliderProxy& b, float distance, const Vec3& point);
-    /// Compares the step's pairs with the previous step's and calls the hooks.
-    void Deliver(World& world);
+    /// Compares the step's pairs with the previous step's and calls the hooks, on the components
+    /// of each collider's object and of the object of the body it moves with (as scene finds it).
+    void Deliver(World& world, const PhysicsScene& scene);
     /// Forgets every pair (no exits are sent).
     void Clear();
 
@@ -60,8 +62,8 @@ private:
         Vec3 point;
     };
 
-    static void Send(World& world, Collider& self, const Ref<Collider>& other, Kind kind,
-                     const Vec3& point);
+    static void Send(World& world, const PhysicsScene& scene, Collider& self,
+                     const Ref<Collider>& other, Kind kind, const Vec3& point);
 
     std::vector<Pair> m_previous; // sorted, unique
     std::vector<Pair> m_current;

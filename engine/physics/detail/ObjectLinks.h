@@ -25,6 +25,12 @@ public:
     /// Forgets a recorded body.
     void Remove(const SceneObject& object, BodyEntity& body);
 
+    /// The first body recorded on object, or nullptr.
+    BodyEntity* FirstBody(const SceneObject& object) const {
+        const Entry* e = Find(object);
+        return e && !e->bodies.empty() ? e->bodies.front() : nullptr;
+    }
+
     /// Calls onBody for every body and onCollider for every collider on object.
     template <class OnBody, class OnCollider>
     void Visit(const SceneObject& object, OnBody&& onBody, OnCollider&& onCollider) const {

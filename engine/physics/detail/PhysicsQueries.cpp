@@ -15,7 +15,7 @@ constexpr float kQuerySlack = 1e-3f;
 } // namespace
 
 bool PhysicsScene::Accepts(const ColliderProxy& p, LayerMask mask, bool hitTriggers) const {
-    if (!hitTriggers && p.collider->isTrigger()) return false;
+    if (!hitTriggers && p.def.isTrigger) return false;
     return (mask >> p.collider->object().layer()) & 1u;
 }
 

@@ -54,7 +54,6 @@ PhysicsScene::~PhysicsScene() {
     for (auto& p : m_proxies) {
         if (p->object && p->object->getBroadphaseHandle())
             m_dynamics->removeCollisionObject(p->object.get());
-        p->collider->m_proxy = nullptr;
     }
     for (auto& b : m_bodies) {
         RemoveFromWorld(*b);

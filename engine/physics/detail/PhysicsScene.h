@@ -44,14 +44,13 @@ public:
     PhysicsScene(const PhysicsScene&) = delete;
     PhysicsScene& operator=(const PhysicsScene&) = delete;
 
-    /// Starts simulating an enabled collider.
-    void AddCollider(Collider& collider);
-    /// Stops simulating a collider that was disabled or is being destroyed.
-    void RemoveCollider(Collider& collider);
-    /// The collider's dimensions or centre changed.
-    void ShapeChanged(Collider& collider);
-    /// The collider switched between trigger and solid.
-    void ModeChanged(Collider& collider);
+    /// Starts simulating the shape of an enabled collider; owner is named in hits and contacts.
+    ShapeId AddCollider(Collider& owner, const ShapeDef& def);
+    /// Stops simulating a shape (its collider was disabled or is being destroyed).
+    void RemoveCollider(ShapeId id);
+    /// The collider handed over a new definition: a switch between trigger and solid moves it,
+    /// any other change builds its shape afresh at the next Sync.
+    void SetShape(ShapeId id, const ShapeDef& def);
 
     /// Starts simulating an enabled body.
     void AddBody(Rigidbody& body);
@@ -63,8 +62,8 @@ public:
     void KinematicChanged(Rigidbody& body);
     /// The Bullet body of a registered Rigidbody, or nullptr.
     btRigidBody* BulletBody(const Rigidbody& body) const;
-    /// The nearest registered body on the collider's object or an ancestor.
-    static Rigidbody* FindBody(const Collider& collider);
+    /// The nearest registered body on object or an ancestor, or nullptr.
+    BodyEntity* BodyAbove(const SceneObject& object) const;
 
     /// Starts simulating an enabled cloth (made from its current layout).
     void AddCloth(Cloth& cloth);
@@ -106,6 +105,8 @@ public:
 
 private:
     void FlushStructure();
+    /// Lists a collider whose shape must be built afresh at the next Sync.
+    void MarkShapeDirty(ColliderProxy& p);
     /// Lists a collider whose body (or trigger mode) may have changed for the next flush.
     void Restructure(ColliderProxy& p);
     /// Lists every collider on root and below it.
@@ -148,7 +149,8 @@ private:
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     btEmptyShape m_emptyShape;
 
-    std::vector<std::unique_ptr<ColliderProxy>> m_proxies;
+    std::vector<std::unique_ptr<ColliderProxy>> m_proxies; // by index
+    SlotMap<ColliderProxy*> m_shapeIds;
     std::vector<std::unique_ptr<BodyEntity>> m_bodies;
     std::vector<BodyEntity*> m_writeBackOrder; // dynamic bodies, parents first
     std::vector<BodyEntity*> m_continuous;     // dynamic bodies with continuous collision
@@ -166,7 +168,7 @@ private:
     std::vector<BodyEntity*> m_movedBodies;     // bodies under moved objects
     std::vector<ColliderProxy*> m_movedProxies; // colliders under moved objects
     std::vector<std::unique_ptr<btCollisionShape>> m_retiredShapes; // kept until bodies rebuild
-    std::uint32_t m_nextId = 1;
+    std::uint32_t m_nextSerial = 1;
     bool m_orderDirty = true;
     ContactTracker m_contacts;
 };

@@ -95,7 +95,7 @@ void PhysicsScene::DeliverContacts() {
         // pass through each other; starting afresh each step keeps their contacts exact.
         if (!m_dispatcher->needsResponse(m->getBody0(), m->getBody1())) m->clearManifold();
     }
-    m_contacts.Deliver(m_world);
+    m_contacts.Deliver(m_world, *this);
 }
 
 } // namespace pa::detail

@@ -28,29 +28,32 @@ float Damping(float drag, float fixedDt) {
 
 } // namespace
 
-void PhysicsScene::AddCollider(Collider& c) {
-    if (c.m_proxy) return;
+ShapeId PhysicsScene::AddCollider(Collider& c, const ShapeDef& def) {
     auto p = std::make_unique<ColliderProxy>();
     p->collider = &c;
-    p->id = m_nextId++;
+    p->def = def;
+    p->serial = m_nextSerial++;
     p->index = m_proxies.size();
-    c.m_proxy = p.get();
+    p->handle = m_shapeIds.Insert(p.get());
     m_links.Add(c.object(), *p);
     Restructure(*p);
+    const ShapeId id = p->handle;
     m_proxies.push_back(std::move(p));
+    return id;
 }
 
-void PhysicsScene::RemoveCollider(Collider& c) {
-    ColliderProxy* p = c.m_proxy;
-    if (!p) return;
+void PhysicsScene::RemoveCollider(ShapeId id) {
+    ColliderProxy* const* found = m_shapeIds.Find(id);
+    if (!found) return;
+    ColliderProxy* p = *found;
     Detach(*p);
     m_dirtyShapes.erase(std::remove(m_dirtyShapes.begin(), m_dirtyShapes.end(), p),
                         m_dirtyShapes.end());
     if (p->restructure)
         m_restructure.erase(std::remove(m_restructure.begin(), m_restructure.end(), p),
                             m_restructure.end());
-    c.m_proxy = nullptr;
-    m_links.Remove(c.object(), *p);
+    m_shapeIds.Erase(id);
+    m_links.Remove(p->collider->object(), *p);
     const std::size_t i = p->index;
     if (p->shape) m_retiredShapes.push_back(std::move(p->shape));
     std::swap(m_proxies[i], m_proxies.back());
@@ -58,15 +61,24 @@ void PhysicsScene::RemoveCollider(Collider& c) {
     m_proxies.pop_back();
 }
 
-void PhysicsScene::ShapeChanged(Collider& c) {
-    ColliderProxy* p = c.m_proxy;
-    if (!p || p->shapeDirty) return;
-    p->shapeDirty = true;
-    m_dirtyShapes.push_back(p);
+void PhysicsScene::SetShape(ShapeId id, const ShapeDef& def) {
+    ColliderProxy* const* found = m_shapeIds.Find(id);
+    if (!found) return;
+    ColliderProxy& p = **found;
+    const bool modeChanged = p.def.isTrigger != def.isTrigger;
+    p.def = def;
+    // A switch of mode moves the collider between the body and a collision object of its own;
+    // anything else builds the shape afresh.
+    if (modeChanged)
+        Restructure(p);
+    else
+        MarkShapeDirty(p);
 }
 
-void PhysicsScene::ModeChanged(Collider& c) {
-    if (c.m_proxy) Restructure(*c.m_proxy);
+void PhysicsScene::MarkShapeDirty(ColliderProxy& p) {
+    if (p.shapeDirty) return;
+    p.shapeDirty = true;
+    m_dirtyShapes.push_back(&p);
 }
 
 void PhysicsScene::Restructure(ColliderProxy& p) {
@@ -173,12 +185,9 @@ btRigidBody* PhysicsScene::BulletBody(const Rigidbody& rb) const {
     return rb.m_entity ? rb.m_entity->body.get() : nullptr;
 }
 
-Rigidbody* PhysicsScene::FindBody(const Collider& c) {
-    for (const SceneObject* o = &c.object(); o; o = o->parent()) {
-        for (const auto& comp : o->components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-            if (rb && rb->m_entity) return rb;
-        }
+BodyEntity* PhysicsScene::BodyAbove(const SceneObject& object) const {
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        if (BodyEntity* b = m_links.FirstBody(*o)) return b;
     }
     return nullptr;
 }

@@ -1,26 +1,17 @@
 // Structure: which collision object or compound child stands for each collider, rebuilt
 // lazily when colliders, bodies or trigger modes change.
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/CollisionGroups.h"
 #include "engine/physics/detail/ObjectKind.h"
 #include "engine/physics/detail/PhysicsScene.h"
 #include "engine/physics/detail/Poses.h"
+#include "engine/physics/detail/shapes/ShapeBuilder.h"
 
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <algorithm>
 #include <cmath>
 
 namespace pa::detail {
-
-namespace {
-
-constexpr float kMinExtent = 1e-4f;
-constexpr float kBoxMargin = 0.04f;
-
-} // namespace
 
 void PhysicsScene::FlushStructure() {
     if (!m_restructure.empty()) {
@@ -33,9 +24,8 @@ void PhysicsScene::FlushStructure() {
         for (ColliderProxy* pp : m_restructureBatch) {
             ColliderProxy& p = *pp;
             p.restructure = false;
-            Rigidbody* rb = FindBody(*p.collider);
-            BodyEntity* body = rb ? rb->m_entity : nullptr;
-            const bool trigger = p.collider->isTrigger();
+            BodyEntity* body = BodyAbove(p.collider->object());
+            const bool trigger = p.def.isTrigger;
             const auto mode =
                 (!trigger && body) ? ColliderProxy::Mode::Child : ColliderProxy::Mode::Standalone;
             if (p.mode == mode && p.body == body && p.builtTrigger == trigger) continue;
@@ -60,11 +50,9 @@ void PhysicsScene::FlushStructure() {
 }
 
 void PhysicsScene::Attach(ColliderProxy& p) {
-    Collider& c = *p.collider;
-    const SceneObject& obj = c.object();
-    Rigidbody* rb = FindBody(c);
-    BodyEntity* body = rb ? rb->m_entity : nullptr;
-    const bool trigger = c.isTrigger();
+    const SceneObject& obj = p.collider->object();
+    BodyEntity* body = BodyAbove(obj);
+    const bool trigger = p.def.isTrigger;
     p.builtTrigger = trigger;
     p.body = body;
     BuildShape(p, obj.transform().lossyScale());
@@ -125,49 +113,11 @@ void PhysicsScene::Detach(ColliderProxy& p) {
 }
 
 void PhysicsScene::BuildShape(ColliderProxy& p, const Vec3& scale) {
-    const Collider& c = *p.collider;
-    const Vec3 s = glm::abs(scale);
-    WorldShape local;
-    std::unique_ptr<btCollisionShape> shape;
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        const Vec3 h = glm::max(glm::abs(box->size()) * s * 0.5f, Vec3(kMinExtent));
-        local.kind = WorldShape::Kind::Box;
-        local.halfExtents = h;
-        auto b = std::make_unique<btBoxShape>(ToBt(h));
-        b->setMargin(std::min(kBoxMargin, 0.5f * std::min({h.x, h.y, h.z})));
-        shape = std::move(b);
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-        const float r =
-            std::max(std::fabs(sphere->radius()) * std::max({s.x, s.y, s.z}), kMinExtent);
-        local.kind = WorldShape::Kind::Sphere;
-        local.radius = r;
-        shape = std::make_unique<btSphereShape>(r);
-    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
-        const int axis = static_cast<int>(capsule->direction());
-        const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-        const float r = std::max(std::fabs(capsule->radius()) * across, kMinExtent);
-        const float length = std::max(std::fabs(capsule->height()) * s[axis], 2.0f * r);
-        const float half = 0.5f * length - r;
-        Vec3 dir{0.0f};
-        dir[axis] = 1.0f;
-        local.kind = WorldShape::Kind::Capsule;
-        local.radius = r;
-        local.segA = -dir * half;
-        local.segB = dir * half;
-        if (axis == 0)
-            shape = std::make_unique<btCapsuleShapeX>(r, 2.0f * half);
-        else if (axis == 1)
-            shape = std::make_unique<btCapsuleShape>(r, 2.0f * half);
-        else
-            shape = std::make_unique<btCapsuleShapeZ>(r, 2.0f * half);
-    } else {
-        shape = std::make_unique<btSphereShape>(kMinExtent);
-        local.radius = kMinExtent;
-    }
+    BuiltShape built = detail::BuildShape(p.def, glm::abs(scale));
     // A compound may still point at the old shape; it goes once the bodies are rebuilt.
     if (p.shape) m_retiredShapes.push_back(std::move(p.shape));
-    p.shape = std::move(shape);
-    p.local = local;
+    p.shape = std::move(built.shape);
+    p.local = built.local;
     p.builtScale = scale;
     p.shapeDirty = false;
 }
@@ -192,7 +142,7 @@ void PhysicsScene::RebuildBody(BodyEntity& b) {
         const Vec3 scale = po.transform().lossyScale();
         if (p.shapeDirty || !p.shape || scale != p.builtScale) BuildShape(p, scale);
         p.childIndex = static_cast<int>(i);
-        p.childLocal = toBody * ColliderPose(*p.collider);
+        p.childLocal = toBody * ShapePose(po, p.def.center);
         p.pose.Capture(po, &obj);
         compound->addChildShape(p.childLocal, p.shape.get());
     }

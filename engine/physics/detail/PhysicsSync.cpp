@@ -32,7 +32,7 @@ void PhysicsScene::SetBodyPose(BodyEntity& b, bool resetInterpolation) {
 }
 
 void PhysicsScene::PlaceStandalone(ColliderProxy& p) {
-    const btTransform pose = ColliderPose(*p.collider);
+    const btTransform pose = ShapePose(p.collider->object(), p.def.center);
     const bool inWorld = p.object->getBroadphaseHandle() != nullptr;
     if (inWorld && !p.builtTrigger) WakeAround(*p.object);
     p.object->setWorldTransform(pose);
@@ -59,10 +59,10 @@ void PhysicsScene::PlaceChild(ColliderProxy& p) {
     BodyEntity& b = *p.body;
     const SceneObject& po = p.collider->object();
     if (po.transform().lossyScale() != p.builtScale) {
-        ShapeChanged(*p.collider);
+        MarkShapeDirty(p);
         return;
     }
-    p.childLocal = ObjectPose(b.rigidbody->object()).inverse() * ColliderPose(*p.collider);
+    p.childLocal = ObjectPose(b.rigidbody->object()).inverse() * ShapePose(po, p.def.center);
     if (b.compound && p.childIndex >= 0 && p.childIndex < b.compound->getNumChildShapes())
         b.compound->updateChildTransform(p.childIndex, p.childLocal, true);
 }
@@ -137,7 +137,7 @@ void PhysicsScene::FollowCollider(ColliderProxy& p) {
     if (p.mode == ColliderProxy::Mode::Standalone) {
         p.pose.Capture(obj, nullptr);
         if (obj.transform().lossyScale() != p.builtScale)
-            ShapeChanged(*p.collider);
+            MarkShapeDirty(p);
         else
             PlaceStandalone(p);
     } else {

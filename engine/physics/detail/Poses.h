@@ -3,7 +3,6 @@
 // Placements of scene objects and colliders as Bullet transforms. Included by physics .cpp files.
 
 #include "engine/core/SceneObject.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/ShapeGeometry.h"
 
@@ -27,10 +26,10 @@ inline btTransform ObjectPose(const SceneObject& o) {
     return ToBt(o.transform().position(), o.transform().rotation());
 }
 
-/// The world placement of a collider's centre, turned as its object.
-inline btTransform ColliderPose(const Collider& c) {
-    const Transform& t = c.transform();
-    return ToBt(t.TransformPoint(c.center()), t.rotation());
+/// The world placement of a shape's centre (local to o), turned as o.
+inline btTransform ShapePose(const SceneObject& o, const Vec3& center) {
+    const Transform& t = o.transform();
+    return ToBt(t.TransformPoint(center), t.rotation());
 }
 
 /// A shape made around its own origin, placed at t.
