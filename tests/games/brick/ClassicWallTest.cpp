@@ -1,5 +1,6 @@
 // The classic wall on its shipped houses, played with Space and taps.
 #include "engine/assets/SceneManager.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -161,6 +162,14 @@ TEST(ClassicWall, RowsPassedWithoutADropStayEmptyAndTheLastOneEndsTheWall) {
     ASSERT_EQ(house->child(0)->childCount(), 1);
     EXPECT_EQ(CountBricks(*house->child(0)->child(0), true), 12);
     EXPECT_EQ(CountBricks(*house->child(0)->child(0), false), 0);
+    // The places left on the house are out of the moving brick's ray: the next wall, turned
+    // beside this one, must not take them for its own.
+    auto& physics = play.world().Service<pa::Physics>();
+    for (const pa::SceneObject* place : house->child(0)->child(0)->children()) {
+        const pa::Vec3 above = place->transform().position() + pa::kUp * 0.8f;
+        EXPECT_TRUE(physics.RaycastAll(above, -pa::kUp, 1.0f, kLevelBrickMask).empty())
+            << place->name();
+    }
     ASSERT_TRUE(play.RunUntil([&] { return play.LogCount("Full Finish") == 1; }, 10.0f));
 }
 
