@@ -44,8 +44,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             error = "edit needs --game ID";
             return std::nullopt;
         }
-        if ((!o.commands.empty() || o.save) && !o.headless) {
-            error = "--command and --save run headless: add --headless";
+        if ((!o.commands.empty() || o.save || !o.saveAs.empty()) && !o.headless) {
+            error = "--command, --save and --save-as run headless: add --headless";
             return std::nullopt;
         }
         if (!o.screenshot.empty() && !o.at) o.at = 0.0f;
@@ -81,8 +81,9 @@ Usage:
                                       scene tree, inspector, commands, undo, Ctrl+S saves, F5
                                       plays); --screenshot writes the editor's window and exits
   arcade edit --headless --game ID [--scene S] --command OBJECT:COMMAND... [--save]
-                                      run editor commands ("Ground:Generate") on the scene in
-                                      order, then save it; exit 1 if one is refused
+              [--save-as NAME]        run editor commands ("Ground:Generate") on the scene in
+                                      order, then save it (or save it as a new level NAME);
+                                      exit 1 if one is refused
 
 Options:
 )" + OptionTableHelp() +

@@ -14,6 +14,7 @@ struct Options {
     bool edit = false;                 // `arcade edit`: the level editor
     std::vector<std::string> commands; // edit: OBJECT:COMMAND steps to run headless
     bool save = false;                 // edit: save the scene after the commands
+    std::string saveAs;                // edit: save the scene as this new level after them
     std::string select;                // edit: object selected at start (path of names)
     bool headless = false;
     std::string game;  // build id, empty: the hub

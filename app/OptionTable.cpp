@@ -199,6 +199,14 @@ const std::vector<OptionInfo> kOptions = {
          o.save = true;
          return true;
      }},
+    {"--save-as", "NAME",
+     "(edit) after the commands, save the scene as a new level NAME beside it, listed in the "
+     "build after it (only when all of them succeed)",
+     true,
+     [](Options& o, const std::string& v, std::string&) {
+         o.saveAs = v;
+         return true;
+     }},
     {"--select", "OBJECT", "(edit) the object selected when the editor opens", true,
      [](Options& o, const std::string& v, std::string&) {
          o.select = v;

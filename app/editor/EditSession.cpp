@@ -12,8 +12,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldDump.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -725,6 +727,113 @@ bool EditSession::Save() {
     }
     RefreshLists();
     m_error.clear();
+    return true;
+}
+
+namespace {
+
+std::string StemOf(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+// The object of o's tree holding a level sequencer, or nullptr.
+const SceneObject* LevelSequencerIn(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        if (c->type() && c->type()->name == "LevelManager") return &o;
+    }
+    for (const SceneObject* c : o.children()) {
+        if (const SceneObject* found = LevelSequencerIn(*c)) return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string EditSession::NextLevelName() const {
+    const std::string path = "builds/" + m_game + ".json";
+    const auto text = ReadText(m_root / path);
+    std::vector<std::string> names;
+    const nlohmann::json build = nlohmann::json::parse(text ? *text : "", nullptr, false);
+    if (build.is_object() && build.contains("scenes") && build["scenes"].is_array()) {
+        for (const auto& e : build["scenes"]) {
+            if (e.is_string()) names.push_back(StemOf(e.get<std::string>()));
+            if (e.is_object()) names.push_back(e.value("name", StemOf(e.value("path", ""))));
+        }
+    }
+    const std::string folder = std::filesystem::path(m_scenePath).parent_path().generic_string();
+    auto free = [&](const std::string& n) {
+        std::error_code ec;
+        return std::find(names.begin(), names.end(), n) == names.end() &&
+               !std::filesystem::exists(m_root / folder / (n + ".json"), ec);
+    };
+    std::size_t digits = m_sceneName.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(m_sceneName[digits - 1])))
+        --digits;
+    const std::string stem = m_sceneName.substr(0, digits);
+    int n = digits < m_sceneName.size() ? std::stoi(m_sceneName.substr(digits)) + 1 : 2;
+    const std::string gap = digits < m_sceneName.size() ? "" : " ";
+    while (!free(stem + gap + std::to_string(n)))
+        ++n;
+    return stem + gap + std::to_string(n);
+}
+
+bool EditSession::SaveAsNewLevel(const std::string& name) {
+    m_saveWarning.clear();
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." ||
+        name == ".." || name.front() == '.')
+        return Refuse("\"" + name + "\": a level's name is a plain file name");
+    const std::string buildPath = "builds/" + m_game + ".json";
+    const auto buildText = ReadText(m_root / buildPath);
+    if (!buildText) return Refuse(buildPath + ": cannot open the file");
+    Json build;
+    try {
+        build = ParseOrderedJsonDocument(*buildText, buildPath);
+    } catch (const std::exception& e) {
+        return Refuse(e.what());
+    }
+    if (!build.contains("scenes") || !build["scenes"].is_array())
+        return Refuse(buildPath + ": /scenes: not a list");
+    const std::string folder = std::filesystem::path(m_scenePath).parent_path().generic_string();
+    const std::string path = folder + "/" + name + ".json";
+    std::error_code ec;
+    if (std::filesystem::exists(m_root / path, ec))
+        return Refuse(path + ": a file of that name exists already");
+    for (const auto& e : build["scenes"]) {
+        const std::string other = e.is_string()   ? StemOf(e.get<std::string>())
+                                  : e.is_object() ? e.value("name", StemOf(e.value("path", "")))
+                                                  : "";
+        if (other == name) return Refuse(buildPath + ": the build has a scene \"" + name + "\"");
+    }
+    // The build list gains the new level after this scene, written as the file writes the others.
+    Json& scenes = build["scenes"];
+    const std::size_t at = std::min(static_cast<std::size_t>(m_sceneIndex) + 1, scenes.size());
+    const bool named = at > 0 && scenes[at - 1].is_object();
+    scenes.insert(scenes.begin() + static_cast<std::ptrdiff_t>(at),
+                  named ? Json{{"name", name}, {"path", path}} : Json(path));
+    const std::string text = SceneText();
+    if (std::string why = WriteText(m_root / path, text); !why.empty()) return Refuse(why);
+    const std::string newBuild = WriteJsonDocument(build, DetectJsonLayout(*buildText));
+    if (std::string why = WriteText(m_root / buildPath, newBuild); !why.empty()) {
+        std::filesystem::remove(m_root / path, ec);
+        return Refuse(why);
+    }
+    // The edit goes on in the copy; the scene's own file keeps what was saved of it.
+    m_scenePath = path;
+    m_sceneName = name;
+    m_sceneIndex = static_cast<int>(at);
+    m_savedText = text;
+    if (!Save()) return false;
+    Rebuild();
+    for (const SceneObject* r : scene().roots()) {
+        if (const SceneObject* holder = LevelSequencerIn(*r))
+            m_saveWarning = name +
+                            " holds a LevelManager, as the first scene of the build does: "
+                            "two level sequencers open the saved level's scene instead of this "
+                            "one; delete \"" +
+                            ObjectPath(*holder) + "\" from " + name +
+                            " unless it is to "
+                            "be the build's first scene";
+    }
     return true;
 }
 

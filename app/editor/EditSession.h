@@ -171,6 +171,18 @@ public:
     /// Writes the scene and every changed data asset to their files; false with a message.
     bool Save();
 
+    /// A free name for a new level after this one: the scene's name with its number counted on
+    /// ("Level3" -> "Level4", or the next free one), else the name with " 2".
+    std::string NextLevelName() const;
+    /// Saves the scene as it stands (unsaved edits included) as a new level called name, in a
+    /// file of that name beside the scene's own, listed in the build right after this scene, and
+    /// goes on editing the copy; the scene's own file keeps what was saved. Changed data assets
+    /// are saved too. False with a message when the name is taken or not a plain file name.
+    bool SaveAsNewLevel(const std::string& name);
+    /// A warning about the last save as a new level ("" for none): the copy holds a second
+    /// level sequencer, which would open the saved level's scene instead of the copy.
+    const std::string& saveWarning() const { return m_saveWarning; }
+
     /// A session of the program playing the edited scene as it is now (unsaved changes
     /// included) with the preferences kept in memory; nullptr with a message on failure.
     std::unique_ptr<Session> StartPlay(const Options& base, std::string& error) const;
@@ -235,6 +247,7 @@ private:
 
     std::vector<std::size_t> m_selection;
     std::string m_selectedAsset;
+    std::string m_saveWarning;
     std::vector<Snapshot> m_undo;
     std::vector<Snapshot> m_redo;
     std::string m_error;

@@ -248,6 +248,16 @@ int RunEditHeadless(const Options& options) {
         }
         std::printf("saved %s\n", session->scenePath().c_str());
     }
+    if (!options.saveAs.empty()) {
+        if (!session->SaveAsNewLevel(options.saveAs)) {
+            std::fprintf(stderr, "arcade: %s\n", session->lastError().c_str());
+            return 1;
+        }
+        std::printf("saved %s as level %d of %s\n", session->scenePath().c_str(),
+                    session->sceneIndex(), options.game.c_str());
+        if (!session->saveWarning().empty())
+            std::fprintf(stderr, "arcade: warning: %s\n", session->saveWarning().c_str());
+    }
     return 0;
 }
 

@@ -27,6 +27,7 @@ constexpr const char* kObjectPayload = "PA_OBJECT_PATH";
 const ImU32 kAxisColors[3] = {IM_COL32(230, 70, 70, 255), IM_COL32(90, 200, 90, 255),
                               IM_COL32(80, 130, 240, 255)};
 const ImVec4 kErrorColor(1.0f, 0.45f, 0.45f, 1.0f);
+const ImVec4 kWarningColor(1.0f, 0.8f, 0.3f, 1.0f);
 
 float SpeedFor(const FieldView& f) {
     return DragSpeedFor(f, kDragSpeed);
@@ -257,6 +258,10 @@ void EditorView::DrawMenuBar() {
     if (ImGui::BeginMenu("File")) {
         if (ImGui::MenuItem("Save", "Ctrl+S", false, m_session.Dirty()))
             Later([this] { m_session.Save(); });
+        if (ImGui::MenuItem("Save as new level...")) {
+            m_newLevelName = m_session.NextLevelName();
+            m_openNewLevel = true;
+        }
         if (ImGui::MenuItem("Quit")) AskToQuit();
         ImGui::EndMenu();
     }
@@ -606,7 +611,22 @@ void EditorView::DrawPopups() {
     if (m_openNewAsset) ImGui::OpenPopup("New data asset");
     if (m_openJson) ImGui::OpenPopup("Edit value");
     if (m_openQuit) ImGui::OpenPopup("Unsaved changes");
-    m_openRename = m_openNewAsset = m_openJson = m_openQuit = false;
+    if (m_openNewLevel) ImGui::OpenPopup("Save as new level");
+    m_openRename = m_openNewAsset = m_openJson = m_openQuit = m_openNewLevel = false;
+    if (ImGui::BeginPopupModal("Save as new level", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::Text("A copy of %s, edits included, listed in the build after it.",
+                    m_session.scenePath().c_str());
+        const bool enter =
+            ImGui::InputText("name", &m_newLevelName, ImGuiInputTextFlags_EnterReturnsTrue);
+        if (enter || ImGui::Button("Save")) {
+            const std::string name = m_newLevelName;
+            Later([this, name] { m_session.SaveAsNewLevel(name); });
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
     if (ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::Text("%s has changes that are not saved.", m_session.scenePath().c_str());
         if (ImGui::Button("Save and quit")) {
@@ -700,6 +720,8 @@ void EditorView::DrawStatus(int width, int height) {
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
     if (!m_session.lastError().empty())
         ImGui::TextColored(kErrorColor, "%s", m_session.lastError().c_str());
+    else if (!m_session.saveWarning().empty())
+        ImGui::TextColored(kWarningColor, "%s", m_session.saveWarning().c_str());
     else
         ImGui::Text("%s%s", m_session.scenePath().c_str(),
                     m_session.Dirty() ? "  (unsaved changes)" : "  (saved)");

@@ -103,6 +103,8 @@ private:
     std::function<void(const nlohmann::json&, bool)> m_jsonSet;
     bool m_openJson = false;
     bool m_openQuit = false;
+    std::string m_newLevelName;
+    bool m_openNewLevel = false;
 };
 
 } // namespace pa::app

@@ -29,6 +29,7 @@ TEST(EditCommandLine, OptionsAndOneLineErrors) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"edit"}, "edit needs --game ID"},
         {{"edit", "--game", "prototypes", "--save"}, "add --headless"},
+        {{"edit", "--game", "prototypes", "--save-as", "Ground2"}, "add --headless"},
         {{"edit", "--headless", "--game", "p", "--command", "Generate"}, "takes OBJECT:COMMAND"},
         {{"edit", "--headless", "--game", "p", "--command", "Ground:"}, "takes OBJECT:COMMAND"},
         {{"--game", "prototypes", "--command", "Ground:Paint"}, "unknown option \"--command\""},

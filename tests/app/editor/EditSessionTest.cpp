@@ -389,6 +389,56 @@ TEST_F(AssetsCopy, TemplateAndAssetListsAreReadOnceAndRefreshedOnSave) {
     EXPECT_EQ(s->Templates().back(), "templates/zz.json");
 }
 
+// "Save as new level": the scene as edited becomes a new file beside it, listed in the build
+// right after it; the original keeps what was saved; a copy of the first scene is warned that it
+// carries a second level sequencer.
+TEST_F(AssetsCopy, SaveAsNewLevelCopiesTheSceneAndListsItAfterTheCurrentOne) {
+    const std::string level1 = Read(root / "scenes/towers/Level1.json");
+    const std::string buildText = Read(root / "builds/towers.json");
+    auto s = Open("towers", "Level1");
+    const std::string name = s->NextLevelName();
+    pa::World lookup;
+    auto& assets = lookup.Service<pa::AssetDatabase>();
+    assets.SetRoot(root);
+    const pa::BuildList before = pa::BuildList::Load(assets, "towers");
+    EXPECT_EQ(before.IndexOf(name), -1) << name;
+    EXPECT_EQ(name.rfind("Level", 0), 0u) << name;
+
+    pa::SceneObject* first = s->scene().roots()[0];
+    ASSERT_TRUE(s->Rename(*first, "Renamed")) << s->lastError();
+    for (const std::string bad : {"", "Level2", "a/b", "..", ".hidden"}) {
+        EXPECT_FALSE(s->SaveAsNewLevel(bad)) << bad;
+        EXPECT_FALSE(s->lastError().empty());
+    }
+    EXPECT_EQ(Read(root / "builds/towers.json"), buildText) << "a refusal writes nothing";
+
+    ASSERT_TRUE(s->SaveAsNewLevel(name)) << s->lastError();
+    EXPECT_NE(s->saveWarning().find("LevelManager"), std::string::npos) << s->saveWarning();
+    EXPECT_EQ(s->scenePath(), "scenes/towers/" + name + ".json");
+    EXPECT_EQ(s->sceneIndex(), 1);
+    EXPECT_FALSE(s->Dirty());
+    EXPECT_EQ(Read(root / "scenes/towers/Level1.json"), level1) << "the original is as saved";
+    EXPECT_NE(Read(root / s->scenePath()).find("Renamed"), std::string::npos);
+
+    pa::World again;
+    again.Service<pa::AssetDatabase>().SetRoot(root);
+    const pa::BuildList after = pa::BuildList::Load(again.Service<pa::AssetDatabase>(), "towers");
+    ASSERT_EQ(after.scenes.size(), before.scenes.size() + 1);
+    EXPECT_EQ(after.IndexOf(name), 1);
+    for (std::size_t i = 1; i < before.scenes.size(); ++i)
+        EXPECT_EQ(after.scenes[i + 1].path, before.scenes[i].path);
+    EXPECT_FALSE(s->SaveAsNewLevel(name)) << "taken now";
+    EXPECT_NE(Read(root / "builds/towers.json").find("\"name\": \"" + name + "\""),
+              std::string::npos)
+        << "written as the build writes its other entries";
+
+    // A level without the sequencer copies without a warning.
+    auto second = Open("towers", "Level2");
+    ASSERT_TRUE(second->SaveAsNewLevel(second->NextLevelName())) << second->lastError();
+    EXPECT_EQ(second->saveWarning(), "");
+    EXPECT_EQ(second->sceneIndex(), 3) << "after Level2, which the first copy moved to 2";
+}
+
 TEST(EditSessionMenus, DataAssetClassesOfferTheirCreationMenus) {
     bool brick = false;
     for (const auto& entry : EditSession::CreateMenus())

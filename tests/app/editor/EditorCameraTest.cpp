@@ -2,12 +2,18 @@
 // target, rays through screen points, picking the nearest mesh, and how far a handle drag moves.
 #include "app/editor/EditorCamera.h"
 
+#include "app/editor/EditSession.h"
+#include "app/editor/EditorView.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderView.h"
 #include "engine/visual/MeshRenderer.h"
+#include "games/towers/Tower.h"
 #include "tests/support/TestWorld.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +98,35 @@ TEST(EditorCamera, PickingPassesOverFlattenedObjectsToWhatIsUnderThePointer) {
             << "beside every object nothing is picked";
         badge.SetActive(false);
     }
+}
+
+// In a shipped tower level, seen from where the editor opens, a click on a tower picks that tower
+// or a part of it (its hidden label panels, flattened to scale 0, once took every click).
+TEST(EditorCamera, AClickOnATowerOfAShippedLevelPicksThatTower) {
+    std::string error;
+    auto s =
+        pa::app::EditSession::Open(pa::AssetDatabase::DefaultRoot(), "towers", "Level2", error);
+    ASSERT_TRUE(s) << error;
+    const pa::app::EditorView view(*s);
+    const pa::RenderView rv = view.camera().View(pa::Color(0.0f));
+    int towers = 0;
+    std::function<void(pa::SceneObject&)> visit = [&](pa::SceneObject& o) {
+        if (o.GetComponent<Tower>() && o.activeInHierarchy()) {
+            const Vec3 p = rv.WorldToPixel(o.transform().position(), kWidth, kHeight);
+            const pa::SceneObject* hit = pa::app::PickObject(
+                s->scene(), view.camera().ScreenRay(Vec2(p.x, p.y), kWidth, kHeight));
+            const pa::SceneObject* at = hit;
+            while (at && at != &o)
+                at = at->parent();
+            EXPECT_EQ(at, &o) << o.name() << " picked " << (hit ? hit->name() : "nothing");
+            ++towers;
+        }
+        for (pa::SceneObject* c : o.children())
+            visit(*c);
+    };
+    for (pa::SceneObject* r : s->scene().roots())
+        visit(*r);
+    EXPECT_GE(towers, 3);
 }
 
 TEST(EditorCamera, AHandleDragAlongTheDrawnAxisByItsLengthMovesOneUnit) {
