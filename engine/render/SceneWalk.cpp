@@ -133,12 +133,14 @@ void SceneWalk::Place(const SceneObject& object, const Mat4& parentDraw, const A
         }
         if (n.own) outline = n.own;
     }
+    const Mat4 draw = parentDraw * local;
     n.visited = m_frame;
     n.order = m_placed++;
-    n.draw = parentDraw * local;
+    n.draw = draw;
     n.outline = outline;
+    // n may move as the children's nodes are made: they are given the copy.
     for (const SceneObject* child : object.children())
-        Place(*child, n.draw, animator, outline);
+        Place(*child, draw, animator, outline);
 }
 
 template <class T, class F>
