@@ -13,6 +13,8 @@ namespace pa {
 namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+// The most particles one effect may hold or emit at once: each is simulated and drawn every frame.
+constexpr int kMaxParticleCount = 10000;
 } // namespace
 
 void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& t) {
@@ -20,6 +22,7 @@ void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& t) {
         .Field("looping", &ParticleEffect::m_looping)
         .Field("playOnEnable", &ParticleEffect::m_playOnEnable)
         .Field("burstCount", &ParticleEffect::burstCount, &ParticleEffect::SetBurstCount)
+        .Range(0.0f, static_cast<float>(kMaxParticleCount))
         .Field("rate", &ParticleEffect::m_rate)
         .Field("startLifetime", &ParticleEffect::m_startLifetime)
         .Field("startSpeed", &ParticleEffect::m_startSpeed)
@@ -32,6 +35,7 @@ void ParticleEffect::Describe(TypeBuilder<ParticleEffect>& t) {
         .Field("randomness", &ParticleEffect::m_randomness)
         .Range(0.0f, 1.0f)
         .Field("maxParticles", &ParticleEffect::m_maxParticles)
+        .Range(0.0f, static_cast<float>(kMaxParticleCount))
         .Field("destroyWhenDone", &ParticleEffect::m_destroyWhenDone);
 }
 

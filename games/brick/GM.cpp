@@ -19,6 +19,8 @@ namespace {
 constexpr pa::Vec3 kIntroCameraEuler{30.0f, 50.0f, 0.0f};
 constexpr pa::Vec3 kIntroRigPosition{-2.0f, 3.5f, -2.5f};
 constexpr float kIntroSeconds = 1.0f;
+// A wall laid brick by brick: more than this many on a side is no wall a level means.
+constexpr int kMaxWallSide = 64;
 constexpr pa::Vec3 kWallDoneCameraEuler{15.0f, 0.0f, 0.0f};
 constexpr float kWallDoneRigHeight = 6.0f;
 constexpr float kWallDoneRigDepth = -10.0f;
@@ -77,9 +79,11 @@ void GM::Describe(pa::TypeBuilder<GM>& t) {
             kFourCornerBones);
     t.Group("Level Props")
         .Field("m_rows", &GM::m_rows)
-        .Check([](const GM& gm) { return gm.m_rows >= 1; }, "at least one row is needed")
+        .Check([](const GM& gm) { return gm.m_rows >= 1 && gm.m_rows <= kMaxWallSide; },
+               "a wall has 1 to 64 rows")
         .Field("m_columns", &GM::m_columns)
-        .Check([](const GM& gm) { return gm.m_columns >= 1; }, "at least one column is needed")
+        .Check([](const GM& gm) { return gm.m_columns >= 1 && gm.m_columns <= kMaxWallSide; },
+               "a wall has 1 to 64 columns")
         .Field("m_columnOffset", &GM::m_columnOffset)
         .Field("m_rowOffset", &GM::m_rowOffset)
         .Field("m_brickSpeed", &GM::m_brickSpeed);

@@ -8,7 +8,11 @@
 namespace Sandbox {
 
 void Spawner::Describe(pa::TypeBuilder<Spawner>& t) {
-    t.Group("Spawn").Field("prefab", &Spawner::prefab).Field("count", &Spawner::count);
+    // Each one is a clone of the prefab: a count past a few thousand is a typing slip.
+    t.Group("Spawn")
+        .Field("prefab", &Spawner::prefab)
+        .Field("count", &Spawner::count)
+        .Range(0.0f, 10000.0f);
     t.Field("interval", &Spawner::interval).Range(0.0f, 10.0f).Field("radius", &Spawner::radius);
 }
 

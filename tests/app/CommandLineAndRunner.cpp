@@ -166,6 +166,15 @@ TEST(Session, ValidateReportsEveryBrokenSceneByFilePathAndField) {
         {"scenes/FarAway.json", R"({"objects": [{"name": "Box", "position": [1e39, 0, 0]}]})",
          "scenes/FarAway.json: /objects/0/position/0: the number 1e+39 is beyond the range of a "
          "float"},
+        // Fields that size what is made at load or every frame are bounded.
+        {"scenes/Sparks.json",
+         R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleEffect",
+              "fields": {"maxParticles": 1000000000}}]}]})",
+         "scenes/Sparks.json: /objects/0/components/0/fields/maxParticles: "},
+        {"scenes/Burst.json",
+         R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleEffect",
+              "fields": {"burstCount": 50000}}]}]})",
+         "scenes/Burst.json: /objects/0/components/0/fields/burstCount: "},
     };
     for (const Case& c : cases)
         std::ofstream(dir / c.file) << c.scene;
@@ -177,7 +186,7 @@ TEST(Session, ValidateReportsEveryBrokenSceneByFilePathAndField) {
     EXPECT_EQ(code, 1);
     for (const Case& c : cases)
         EXPECT_NE(said.find(c.message), std::string::npos) << said;
-    EXPECT_NE(said.find("3 errors"), std::string::npos) << said;
+    EXPECT_NE(said.find("5 errors"), std::string::npos) << said;
 }
 
 // A broken template that many scenes and a long chain of templates name is read once and
