@@ -125,6 +125,63 @@ void Physics::SetShape(ShapeId id, const ShapeDef& def) {
     m_scene->SetShape(id, def);
 }
 
+BodyId Physics::AddBody(Rigidbody& owner, const BodyDef& def) {
+    return m_scene->AddBody(owner, def);
+}
+
+std::optional<BodyMotion> Physics::RemoveBody(BodyId id) {
+    return m_scene->RemoveBody(id);
+}
+
+void Physics::SetBody(BodyId id, const BodyDef& def) {
+    m_scene->SetBody(id, def);
+}
+
+Vec3 Physics::BodyVelocity(BodyId id) const {
+    const detail::BodyEntity* b = m_scene->FindBody(id);
+    return b ? detail::ToVec3(b->body->getLinearVelocity()) : Vec3(0.0f);
+}
+
+void Physics::SetBodyVelocity(BodyId id, const Vec3& velocity) {
+    if (detail::BodyEntity* b = m_scene->FindBody(id)) {
+        b->body->setLinearVelocity(detail::ToBt(velocity));
+        b->body->activate(true);
+    }
+}
+
+Vec3 Physics::BodyAngularVelocity(BodyId id) const {
+    const detail::BodyEntity* b = m_scene->FindBody(id);
+    return b ? detail::ToVec3(b->body->getAngularVelocity()) : Vec3(0.0f);
+}
+
+void Physics::SetBodyAngularVelocity(BodyId id, const Vec3& velocity) {
+    if (detail::BodyEntity* b = m_scene->FindBody(id)) {
+        b->body->setAngularVelocity(detail::ToBt(velocity));
+        b->body->activate(true);
+    }
+}
+
+void Physics::AddBodyForce(BodyId id, const Vec3& force, ForceMode mode) {
+    detail::BodyEntity* b = m_scene->FindBody(id);
+    if (!b) return;
+    btRigidBody& body = *b->body;
+    switch (mode) {
+    case ForceMode::Force:
+        body.applyCentralForce(detail::ToBt(force));
+        break;
+    case ForceMode::Acceleration:
+        body.applyCentralForce(detail::ToBt(force * b->def.mass));
+        break;
+    case ForceMode::Impulse:
+        body.applyCentralImpulse(detail::ToBt(force));
+        break;
+    case ForceMode::VelocityChange:
+        body.setLinearVelocity(body.getLinearVelocity() + detail::ToBt(force));
+        break;
+    }
+    body.activate(true);
+}
+
 Rigidbody* Physics::BodyAbove(const SceneObject& object) const {
     const detail::BodyEntity* b = m_scene->BodyAbove(object);
     return b ? b->rigidbody : nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/WorldService.h"
+#include "engine/physics/BodyDef.h"
 #include "engine/physics/PhysicsIds.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pa {
@@ -98,6 +100,24 @@ public:
     void RemoveShape(ShapeId id);
     /// Hands a shape its new definition, read whole; takes effect at the next query or step.
     void SetShape(ShapeId id, const ShapeDef& def);
+    /// Starts simulating a body on owner's object; its colliders and those below join it.
+    BodyId AddBody(Rigidbody& owner, const BodyDef& def);
+    /// Stops simulating a body; its colliders become static or join a body further up. Returns
+    /// how a dynamic body was moving (nothing for a kinematic body or a stale id).
+    std::optional<BodyMotion> RemoveBody(BodyId id);
+    /// Hands a body its settings, read whole; a switch between kinematic and dynamic is applied at
+    /// once and leaves the body at rest (the velocities of def are not applied).
+    void SetBody(BodyId id, const BodyDef& def);
+    /// Linear velocity of a body (zero for a stale id).
+    Vec3 BodyVelocity(BodyId id) const;
+    /// Sets the linear velocity of a body and wakes it.
+    void SetBodyVelocity(BodyId id, const Vec3& velocity);
+    /// Angular velocity of a body (zero for a stale id).
+    Vec3 BodyAngularVelocity(BodyId id) const;
+    /// Sets the angular velocity of a body and wakes it.
+    void SetBodyAngularVelocity(BodyId id, const Vec3& velocity);
+    /// Pushes a body at its centre and wakes it.
+    void AddBodyForce(BodyId id, const Vec3& force, ForceMode mode);
     /// The Rigidbody simulated nearest above object (on it or an ancestor), or nullptr: the body
     /// a collider on object moves with.
     Rigidbody* BodyAbove(const SceneObject& object) const;
@@ -105,7 +125,6 @@ public:
 private:
     friend class Cloth;
     friend class Joint;
-    friend class Rigidbody;
     detail::PhysicsScene& scene() { return *m_scene; }
     void SyncIfAuto();
     bool CheckLayers(const char* what, int a, int b) const;

@@ -3,7 +3,6 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/detail/PhysicsScene.h"
 
 #include <algorithm>
 
@@ -25,100 +24,103 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
 
 void Rigidbody::SetMass(float mass) {
     m_mass = std::max(mass, kMinMass);
-    if (m_entity) world().Service<Physics>().scene().SettingsChanged(*this);
+    SettingsChanged();
 }
 
 void Rigidbody::SetUseGravity(bool use) {
     m_useGravity = use;
-    if (m_entity) world().Service<Physics>().scene().SettingsChanged(*this);
+    SettingsChanged();
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
     if (m_isKinematic == kinematic) return;
     m_isKinematic = kinematic;
-    if (!m_entity) {
-        m_velocity = Vec3(0.0f);
-        m_angularVelocity = Vec3(0.0f);
-        return;
-    }
-    world().Service<Physics>().scene().KinematicChanged(*this);
+    // Either way the body starts the new mode at rest.
+    m_velocity = Vec3(0.0f);
+    m_angularVelocity = Vec3(0.0f);
+    SettingsChanged();
 }
 
 void Rigidbody::SetDrag(float drag) {
     m_drag = std::max(drag, 0.0f);
-    if (m_entity) world().Service<Physics>().scene().SettingsChanged(*this);
+    SettingsChanged();
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
     m_angularDrag = std::max(drag, 0.0f);
-    if (m_entity) world().Service<Physics>().scene().SettingsChanged(*this);
+    SettingsChanged();
 }
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
     m_freezeRotation = freeze;
-    if (m_entity) world().Service<Physics>().scene().SettingsChanged(*this);
+    SettingsChanged();
 }
 
 void Rigidbody::SetContinuous(bool continuous) {
     m_continuous = continuous;
-    if (m_entity) world().Service<Physics>().scene().SettingsChanged(*this);
+    SettingsChanged();
+}
+
+void Rigidbody::SettingsChanged() {
+    if (m_physics) m_physics->SetBody(m_body, bodyDef());
+}
+
+BodyDef Rigidbody::bodyDef() const {
+    BodyDef def;
+    def.mass = m_mass;
+    def.useGravity = m_useGravity;
+    def.isKinematic = m_isKinematic;
+    def.drag = m_drag;
+    def.angularDrag = m_angularDrag;
+    def.freezeRotation = m_freezeRotation;
+    def.continuous = m_continuous;
+    def.velocity = m_velocity;
+    def.angularVelocity = m_angularVelocity;
+    return def;
 }
 
 Vec3 Rigidbody::velocity() const {
-    if (!m_entity) return m_velocity;
-    return detail::ToVec3(m_entity->body->getLinearVelocity());
+    return m_physics ? m_physics->BodyVelocity(m_body) : m_velocity;
 }
 
 void Rigidbody::SetVelocity(const Vec3& velocity) {
     if (m_isKinematic) return;
     m_velocity = velocity;
-    if (m_entity) {
-        m_entity->body->setLinearVelocity(detail::ToBt(velocity));
-        m_entity->body->activate(true);
-    }
+    if (m_physics) m_physics->SetBodyVelocity(m_body, velocity);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-    if (!m_entity) return m_angularVelocity;
-    return detail::ToVec3(m_entity->body->getAngularVelocity());
+    return m_physics ? m_physics->BodyAngularVelocity(m_body) : m_angularVelocity;
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& velocity) {
     if (m_isKinematic) return;
     m_angularVelocity = m_freezeRotation ? Vec3(0.0f) : velocity;
-    if (m_entity) {
-        m_entity->body->setAngularVelocity(detail::ToBt(m_angularVelocity));
-        m_entity->body->activate(true);
-    }
+    if (m_physics) m_physics->SetBodyAngularVelocity(m_body, m_angularVelocity);
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-    if (m_isKinematic || !m_entity) return;
-    btRigidBody& body = *m_entity->body;
-    const float mass = std::max(m_mass, kMinMass);
-    switch (mode) {
-    case ForceMode::Force:
-        body.applyCentralForce(detail::ToBt(force));
-        break;
-    case ForceMode::Acceleration:
-        body.applyCentralForce(detail::ToBt(force * mass));
-        break;
-    case ForceMode::Impulse:
-        body.applyCentralImpulse(detail::ToBt(force));
-        break;
-    case ForceMode::VelocityChange:
-        body.setLinearVelocity(body.getLinearVelocity() + detail::ToBt(force));
-        break;
-    }
-    body.activate(true);
+    if (m_isKinematic || !m_physics) return;
+    m_physics->AddBodyForce(m_body, force, mode);
 }
 
 void Rigidbody::OnEnable() {
-    world().Service<Physics>().scene().AddBody(*this);
+    if (m_physics) return;
+    m_physics = &world().Service<Physics>();
+    m_body = m_physics->AddBody(*this, bodyDef());
 }
 
 void Rigidbody::OnDisable() {
-    if (auto* physics = world().FindService<Physics>()) physics->scene().RemoveBody(*this);
+    if (!m_physics) return;
+    // The physics world may be gone already when the world is torn down.
+    if (world().FindService<Physics>() == m_physics) {
+        if (const auto motion = m_physics->RemoveBody(m_body)) {
+            m_velocity = motion->velocity;
+            m_angularVelocity = motion->angularVelocity;
+        }
+    }
+    m_physics = nullptr;
+    m_body = {};
 }
 
 } // namespace pa

@@ -2,27 +2,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/BodyDef.h"
+#include "engine/physics/PhysicsIds.h"
 
 namespace pa {
 
-namespace detail {
-class PhysicsScene;
-class JointSet;
-struct BodyEntity;
-} // namespace detail
-
-/// How AddForce treats its vector.
-enum class ForceMode {
-    Force,          ///< a force in newtons, applied over the next physics step
-    Acceleration,   ///< an acceleration, applied over the next step whatever the mass
-    Impulse,        ///< an impulse, changing the velocity at once by impulse / mass
-    VelocityChange, ///< a change of velocity at once, whatever the mass
-};
+class Physics;
 
 /// Makes its object a simulated body. The colliders on the object and on its descendants (down to
 /// the next body) move with it. A dynamic body is moved by the physics step and writes its
 /// position and rotation back to the transform; a kinematic body follows its transform and pushes
 /// dynamic bodies out of its way.
+///
+/// The physics world never looks into a Rigidbody: it hands over a BodyDef when enabled and again
+/// whenever a setting changes, and keeps the id it got back.
 class Rigidbody : public Component {
 public:
     /// The fields as scene files name them: mass, useGravity, isKinematic, drag, angularDrag,
@@ -77,9 +70,14 @@ public:
     /// Stops simulating; the colliders become static or join a body further up.
     void OnDisable() override;
 
+    /// Every setting as the physics world is handed it, the velocities included.
+    BodyDef bodyDef() const;
+    /// The id of the body in the physics world (names nothing while disabled).
+    BodyId bodyId() const { return m_body; }
+
 private:
-    friend class detail::PhysicsScene;
-    friend class detail::JointSet;
+    /// Hands the physics world the settings again (one of them changed).
+    void SettingsChanged();
     float m_mass = 1.0f;
     bool m_useGravity = true;
     bool m_isKinematic = false;
@@ -89,7 +87,8 @@ private:
     bool m_continuous = false;
     Vec3 m_velocity{0.0f};
     Vec3 m_angularVelocity{0.0f};
-    detail::BodyEntity* m_entity = nullptr;
+    BodyId m_body;                // names nothing while disabled
+    Physics* m_physics = nullptr; // the world's physics while enabled
 };
 
 } // namespace pa

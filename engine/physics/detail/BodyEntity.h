@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/BodyDef.h"
+#include "engine/physics/PhysicsIds.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/PoseWatch.h"
 
@@ -19,9 +21,11 @@ struct JointEntity;
 /// The physics side of one registered Rigidbody: a Bullet rigid body whose compound shape holds
 /// the body's solid colliders. Its triggers are standalone objects that follow it.
 struct BodyEntity {
-    Rigidbody* rigidbody = nullptr;
-    std::size_t index = 0; // position in the scene's body list
-    int depth = 0;         // depth of the object in its tree (parents write back first)
+    Rigidbody* rigidbody = nullptr; // the owner, named in hits and contacts
+    BodyDef def;                    // as the owner last handed it over
+    BodyId handle;                  // the id the owner keeps
+    std::size_t index = 0;          // position in the scene's body list
+    int depth = 0;                  // depth of the object in its tree (parents write back first)
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderProxy*> children; // compound order; nullptr for removed ones

@@ -64,8 +64,10 @@ bool ListOrder(const JointEntity* x, const JointEntity* y) {
 
 } // namespace
 
-JointSet::JointSet(World& world, btDiscreteDynamicsWorld& dynamics)
-    : m_world(world), m_dynamics(dynamics), m_ground(0.0f, nullptr, nullptr) {}
+JointSet::JointSet(World& world, btDiscreteDynamicsWorld& dynamics, const ObjectLinks& links,
+                   const SlotMap<BodyEntity*>& bodies)
+    : m_world(world), m_dynamics(dynamics), m_links(links), m_bodies(bodies),
+      m_ground(0.0f, nullptr, nullptr) {}
 
 JointSet::~JointSet() {
     for (auto& e : m_joints) {
@@ -159,12 +161,13 @@ JointSet::Outcome JointSet::Bind(JointEntity& e) {
     Joint& j = *e.joint;
     BodyEntity* a = nullptr;
     bool registered = false;
-    for (const auto& c : j.object().components()) {
-        auto* rb = dynamic_cast<Rigidbody*>(c.get());
-        if (!rb || !rb->m_entity) continue;
-        registered = true;
-        if (rb->m_entity->inWorld) a = rb->m_entity;
-    }
+    m_links.Visit(
+        j.object(),
+        [&](BodyEntity& body) {
+            registered = true;
+            if (body.inWorld) a = &body;
+        },
+        [](ColliderProxy&) {});
     // Nothing changes for it until a body is registered on its object (BodyArrived).
     if (!registered) return Outcome::NoBody;
     if (!a) return Outcome::Waits; // its body joins the Bullet world at the next rebuild
@@ -173,7 +176,8 @@ JointSet::Outcome JointSet::Bind(JointEntity& e) {
         e.broken = true; // its connected body was destroyed
         return Outcome::Broken;
     }
-    BodyEntity* b = other ? other->m_entity : nullptr;
+    BodyEntity* const* found = other ? m_bodies.Find(other->bodyId()) : nullptr;
+    BodyEntity* b = found ? *found : nullptr;
     if (other && (!b || !b->inWorld)) return Outcome::Waits; // waits for the connected body
     if (b == a) {
         m_world.log().Error("Joint on '" + j.object().name() +

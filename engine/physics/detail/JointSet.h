@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/core/SlotMap.h"
 #include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/ObjectLinks.h"
 
 #include <memory>
 #include <vector>
@@ -38,7 +40,9 @@ struct JointEntity {
 /// when one arrives there, so a crowd of joints on disabled bodies costs nothing per arrival.
 class JointSet {
 public:
-    JointSet(World& world, btDiscreteDynamicsWorld& dynamics);
+    /// Joints of dynamics, whose bodies links records by object and bodies names by id.
+    JointSet(World& world, btDiscreteDynamicsWorld& dynamics, const ObjectLinks& links,
+             const SlotMap<BodyEntity*>& bodies);
     ~JointSet();
     JointSet(const JointSet&) = delete;
     JointSet& operator=(const JointSet&) = delete;
@@ -72,6 +76,8 @@ private:
 
     World& m_world;
     btDiscreteDynamicsWorld& m_dynamics;
+    const ObjectLinks& m_links;
+    const SlotMap<BodyEntity*>& m_bodies;
     btRigidBody m_ground; // the fixed body of joints to the world (never in the Bullet world)
     std::vector<std::unique_ptr<JointEntity>> m_joints;
     std::vector<JointEntity*> m_queue; // waiting joints the next Flush tries

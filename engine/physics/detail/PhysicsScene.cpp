@@ -36,7 +36,7 @@ PhysicsScene::PhysicsScene(World& world)
       m_dynamics(std::make_unique<btSoftRigidDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                             m_solver.get(), m_config.get())),
       m_filter(std::make_unique<PairFilter>()),
-      m_joints(std::make_unique<JointSet>(world, *m_dynamics)) {
+      m_joints(std::make_unique<JointSet>(world, *m_dynamics, m_links, m_bodyIds)) {
     m_dynamics->setGravity(ToBt(m_gravity));
     m_dynamics->getWorldInfo().m_gravity = ToBt(m_gravity);
     // Static objects are brought up to date when they move, not every step.
@@ -57,7 +57,6 @@ PhysicsScene::~PhysicsScene() {
     }
     for (auto& b : m_bodies) {
         RemoveFromWorld(*b);
-        b->rigidbody->m_entity = nullptr;
     }
     m_proxies.clear();
     m_bodies.clear();

@@ -10,6 +10,7 @@
 #include "engine/physics/detail/ObjectLinks.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class btSoftRigidDynamicsWorld;
@@ -52,16 +53,18 @@ public:
     /// any other change builds its shape afresh at the next Sync.
     void SetShape(ShapeId id, const ShapeDef& def);
 
-    /// Starts simulating an enabled body.
-    void AddBody(Rigidbody& body);
-    /// Stops simulating a body; its colliders become static or join another body.
-    void RemoveBody(Rigidbody& body);
-    /// Mass, gravity, damping or rotation freeze of the body changed.
-    void SettingsChanged(Rigidbody& body);
-    /// The body switched between kinematic and dynamic; applied at once.
-    void KinematicChanged(Rigidbody& body);
-    /// The Bullet body of a registered Rigidbody, or nullptr.
-    btRigidBody* BulletBody(const Rigidbody& body) const;
+    /// Starts simulating an enabled body; owner is named in hits and contacts.
+    BodyId AddBody(Rigidbody& owner, const BodyDef& def);
+    /// Stops simulating a body; its colliders become static or join another body. Returns how a
+    /// dynamic body was moving.
+    std::optional<BodyMotion> RemoveBody(BodyId id);
+    /// The owner handed over its settings again; a switch between kinematic and dynamic is
+    /// applied at once.
+    void SetBody(BodyId id, const BodyDef& def);
+    /// The body id names, or nullptr.
+    BodyEntity* FindBody(BodyId id) const;
+    /// The ids of the registered bodies.
+    const SlotMap<BodyEntity*>& bodyIds() const { return m_bodyIds; }
     /// The nearest registered body on object or an ancestor, or nullptr.
     BodyEntity* BodyAbove(const SceneObject& object) const;
 
@@ -151,7 +154,8 @@ private:
 
     std::vector<std::unique_ptr<ColliderProxy>> m_proxies; // by index
     SlotMap<ColliderProxy*> m_shapeIds;
-    std::vector<std::unique_ptr<BodyEntity>> m_bodies;
+    std::vector<std::unique_ptr<BodyEntity>> m_bodies; // by index
+    SlotMap<BodyEntity*> m_bodyIds;
     std::vector<BodyEntity*> m_writeBackOrder; // dynamic bodies, parents first
     std::vector<BodyEntity*> m_continuous;     // dynamic bodies with continuous collision
     std::vector<btTransform> m_continuousFrom; // their poses before the step

@@ -11,6 +11,7 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace pa::detail {
 
@@ -107,42 +108,47 @@ void PhysicsScene::RestructureAttached(const BodyEntity& b) {
         Restructure(*p);
 }
 
-void PhysicsScene::AddBody(Rigidbody& rb) {
-    if (rb.m_entity) return;
+BodyId PhysicsScene::AddBody(Rigidbody& rb, const BodyDef& def) {
     auto b = std::make_unique<BodyEntity>();
     b->rigidbody = &rb;
+    b->def = def;
+    b->def.mass = std::max(def.mass, kMinMass);
     b->index = m_bodies.size();
     b->depth = Depth(rb.object());
-    b->kinematic = rb.m_isKinematic;
+    b->kinematic = def.isKinematic;
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &m_emptyShape);
     b->body = std::make_unique<btRigidBody>(info);
     b->body->setUserPointer(b.get());
     b->body->setUserIndex3(kBodyObject);
     b->body->setUserIndex(OwnerId(rb.object()));
-    rb.m_entity = b.get();
+    b->handle = m_bodyIds.Insert(b.get());
     m_links.Add(rb.object(), *b);
     ApplySettings(*b);
-    if (!rb.m_isKinematic) {
-        b->body->setLinearVelocity(ToBt(rb.m_velocity));
-        b->body->setAngularVelocity(ToBt(rb.m_angularVelocity));
+    if (!def.isKinematic) {
+        b->body->setLinearVelocity(ToBt(def.velocity));
+        b->body->setAngularVelocity(ToBt(def.angularVelocity));
     }
     SetBodyPose(*b, true);
     b->pose.Capture(rb.object(), nullptr);
     QueueRebuild(*b);
+    BodyEntity& added = *b;
     m_bodies.push_back(std::move(b));
     // The colliders below may have belonged to a body further up, or to none.
     RestructureBelow(rb.object());
     m_orderDirty = true;
-    m_joints->BodyArrived(*rb.m_entity);
+    m_joints->BodyArrived(added);
+    return added.handle;
 }
 
-void PhysicsScene::RemoveBody(Rigidbody& rb) {
-    BodyEntity* b = rb.m_entity;
-    if (!b) return;
-    if (!b->kinematic) {
-        rb.m_velocity = ToVec3(b->body->getLinearVelocity());
-        rb.m_angularVelocity = ToVec3(b->body->getAngularVelocity());
-    }
+std::optional<BodyMotion> PhysicsScene::RemoveBody(BodyId id) {
+    BodyEntity* const* found = m_bodyIds.Find(id);
+    if (!found) return std::nullopt;
+    BodyEntity* b = *found;
+    Rigidbody& rb = *b->rigidbody;
+    std::optional<BodyMotion> motion;
+    if (!b->kinematic)
+        motion =
+            BodyMotion{ToVec3(b->body->getLinearVelocity()), ToVec3(b->body->getAngularVelocity())};
     // Its colliders join a body further up, or become static.
     RestructureAttached(*b);
     for (ColliderProxy* p : b->children) {
@@ -157,7 +163,7 @@ void PhysicsScene::RemoveBody(Rigidbody& rb) {
     RemoveFromWorld(*b);
     m_pendingRebuild.erase(std::remove(m_pendingRebuild.begin(), m_pendingRebuild.end(), b),
                            m_pendingRebuild.end());
-    rb.m_entity = nullptr;
+    m_bodyIds.Erase(id);
     m_links.Remove(rb.object(), *b);
     // The compound goes with the entity; the children's shapes wait until the next flush.
     for (ColliderProxy* p : b->children) {
@@ -168,21 +174,32 @@ void PhysicsScene::RemoveBody(Rigidbody& rb) {
     m_bodies[i]->index = i;
     m_bodies.pop_back();
     m_orderDirty = true;
+    return motion;
 }
 
-void PhysicsScene::SettingsChanged(Rigidbody& rb) {
-    if (rb.m_entity) ApplySettings(*rb.m_entity);
-}
-
-void PhysicsScene::KinematicChanged(Rigidbody& rb) {
-    BodyEntity* b = rb.m_entity;
-    if (!b || b->kinematic == rb.m_isKinematic) return;
+void PhysicsScene::SetBody(BodyId id, const BodyDef& def) {
+    BodyEntity* b = FindBody(id);
+    if (!b) return;
+    const bool modeChanged = def.isKinematic != b->def.isKinematic;
+    // The velocities are those the body was added with; from then on Bullet holds them.
+    const BodyDef kept = b->def;
+    b->def = def;
+    b->def.mass = std::max(def.mass, kMinMass);
+    b->def.velocity = kept.velocity;
+    b->def.angularVelocity = kept.angularVelocity;
+    if (!modeChanged) {
+        ApplySettings(*b);
+        return;
+    }
+    // A switch of mode rebuilds the body at once.
+    if (b->kinematic == def.isKinematic) return;
     QueueRebuild(*b);
     FlushStructure();
 }
 
-btRigidBody* PhysicsScene::BulletBody(const Rigidbody& rb) const {
-    return rb.m_entity ? rb.m_entity->body.get() : nullptr;
+BodyEntity* PhysicsScene::FindBody(BodyId id) const {
+    BodyEntity* const* found = m_bodyIds.Find(id);
+    return found ? *found : nullptr;
 }
 
 BodyEntity* PhysicsScene::BodyAbove(const SceneObject& object) const {
@@ -229,18 +246,18 @@ void PhysicsScene::QueueRebuild(BodyEntity& b) {
 }
 
 void PhysicsScene::ApplySettings(BodyEntity& b) {
-    const Rigidbody& rb = *b.rigidbody;
+    const BodyDef& rb = b.def;
     btRigidBody& body = *b.body;
     const bool kinematic = b.kinematic;
-    if (b.continuous != rb.m_continuous) {
-        b.continuous = rb.m_continuous;
+    if (b.continuous != rb.continuous) {
+        b.continuous = rb.continuous;
         m_orderDirty = true;
     }
     if (kinematic) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
         body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     } else {
-        const float mass = std::max(rb.m_mass, kMinMass);
+        const float mass = std::max(rb.mass, kMinMass);
         btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
         if (body.getCollisionShape() != &m_emptyShape)
             body.getCollisionShape()->calculateLocalInertia(mass, inertia);
@@ -249,11 +266,11 @@ void PhysicsScene::ApplySettings(BodyEntity& b) {
     }
     body.updateInertiaTensor();
     const float dt = m_world.time().fixedDeltaTime;
-    body.setDamping(Damping(rb.m_drag, dt), Damping(rb.m_angularDrag, dt));
-    body.setAngularFactor(rb.m_freezeRotation ? 0.0f : 1.0f);
-    if (rb.m_freezeRotation) body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setDamping(Damping(rb.drag, dt), Damping(rb.angularDrag, dt));
+    body.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
+    if (rb.freezeRotation) body.setAngularVelocity(btVector3(0, 0, 0));
     int flags = body.getFlags();
-    if (rb.m_useGravity && !kinematic) {
+    if (rb.useGravity && !kinematic) {
         body.setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(ToBt(m_gravity));
     } else {

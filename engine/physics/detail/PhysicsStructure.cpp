@@ -125,8 +125,7 @@ void PhysicsScene::BuildShape(ColliderProxy& p, const Vec3& scale) {
 void PhysicsScene::RebuildBody(BodyEntity& b) {
     b.rebuild = false;
     RemoveFromWorld(b);
-    Rigidbody& rb = *b.rigidbody;
-    const SceneObject& obj = rb.object();
+    const SceneObject& obj = b.rigidbody->object();
 
     std::vector<ColliderProxy*> kids;
     for (ColliderProxy* p : b.children) {
@@ -150,13 +149,11 @@ void PhysicsScene::RebuildBody(BodyEntity& b) {
                                            : compound.get());
     b.compound = std::move(compound);
 
-    if (b.kinematic != rb.m_isKinematic) {
+    if (b.kinematic != b.def.isKinematic) {
         // Either way the body starts the new mode at rest.
-        b.kinematic = rb.m_isKinematic;
+        b.kinematic = b.def.isKinematic;
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
-        rb.m_velocity = Vec3(0.0f);
-        rb.m_angularVelocity = Vec3(0.0f);
         m_orderDirty = true;
     }
     ApplySettings(b);
