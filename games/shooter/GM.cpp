@@ -89,6 +89,7 @@ void GM::Update() {
     for (const pa::Ref<pa::SceneObject>& ball : m_balls) {
         if (auto* body = ball->GetComponent<pa::Rigidbody>()) body->SetVelocity(kBallVelocity);
     }
+    PassOverTheFallen();
     MoveWithTouch();
 }
 

@@ -37,6 +37,10 @@ public:
     static constexpr int kResultDelay = 1;
     /// Layer of the lane's ground, which balls glide over.
     static constexpr int kGroundLayer = 0;
+    /// Velocity a ball's killing hit adds to every part of the body: up and on down the lane,
+    /// whatever the part weighs, so the limp body flies off as one.
+    static constexpr float kKnockUp = 2.5f;
+    static constexpr float kKnockBack = 3.0f;
 
     /// Describes the fields for scene files.
     static void Describe(pa::TypeBuilder<GM>& t);
@@ -67,6 +71,9 @@ public:
     void Enemy_OnEnemyEnterFinish();
     /// Touch 0 slides the player, puffs while held and shoots on release.
     void MoveWithTouch();
+    /// Lets each flying ball pass through fallen bodies in its way (it touches them again once
+    /// they are behind it, or when a living enemy is there too), so it never shoves them along.
+    void PassOverTheFallen();
 
     /// Spawns enemies of every template, waiting 1, 2 or 3 s between spawns.
     pa::Routine EnemyGenerator();
@@ -105,6 +112,7 @@ private:
     bool CapReached() const;
     void StopSpawning();
     void ForgetBall(pa::SceneObject* ball);
+    void Spend(pa::SceneObject& ball);
 
     pa::Ref<Player> m_player;
     pa::Ref<UIController> m_ui;

@@ -1,5 +1,8 @@
 // The manager's enemies: the two spawning sequences and the hit resolution.
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/visual/TextLabel.h"
 #include "games/shooter/Enemy.h"
 #include "games/shooter/GM.h"
@@ -21,6 +24,8 @@ constexpr int kCommonEnemy = 0;
 // Facing -z, towards the player.
 const pa::Vec3 kFacePlayer{0.0f, 180.0f, 0.0f};
 const pa::Quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+const pa::Vec3 kForward{0.0f, 0.0f, 1.0f};
+const pa::Vec3 kKnock{0.0f, GM::kKnockUp, GM::kKnockBack};
 } // namespace
 
 int GM::DrawEnemyIndex(pa::Random& random) {
@@ -94,8 +99,43 @@ void GM::Enemy_OnBallCollide(Enemy* enemy, pa::SceneObject* ball) {
                            "); it hits with power 0");
     }
     enemy->Throw(std::min(h, p));
+    if (enemy->Health() <= 0) {
+        // The ball's knock: the body flies up and on, away from the player, as one.
+        for (pa::Rigidbody* part : enemy->GetComponentsInChildren<pa::Rigidbody>(true))
+            part->AddForce(kKnock, pa::ForceMode::VelocityChange);
+    }
     if (p - h > 0 && label) label->SetText(std::to_string(p - h));
-    if (p - h <= 0 || shape.localScale().x < kSmallestBall) Destroyer_OnBallDestroy(ball);
+    if (p - h <= 0 || shape.localScale().x < kSmallestBall) Spend(*ball);
+}
+
+void GM::Spend(pa::SceneObject& ball) {
+    // Spent where it hit: it pushes nothing on in the steps before it is gone.
+    if (auto* body = ball.GetComponent<pa::Rigidbody>()) body->SetVelocity(pa::Vec3(0.0f));
+    Player::SetBallTouches(ball, false);
+    Destroyer_OnBallDestroy(&ball);
+}
+
+void GM::PassOverTheFallen() {
+    auto& physics = world().Service<pa::Physics>();
+    const pa::Time& time = world().time();
+    // Where a ball gets to before the next frame's push: this frame's steps and one more.
+    const float reach = kBallSpeed * (time.deltaTime + time.fixedDeltaTime);
+    for (const pa::Ref<pa::SceneObject>& ball : m_balls) {
+        if (!ball || ball->destroyPending()) continue;
+        const auto* sphere = ball->GetComponent<pa::SphereCollider>();
+        if (!sphere) continue;
+        const pa::Vec3 scale = ball->transform().lossyScale();
+        const float radius = sphere->radius() * std::max({scale.x, scale.y, scale.z});
+        bool fallen = false, living = false;
+        for (const pa::RaycastHit& hit :
+             physics.SphereCastAll(ball->transform().position(), radius, kForward, reach,
+                                   pa::LayerMask{1} << Enemy::kBodyLayer, false)) {
+            const Enemy* enemy = hit.object ? hit.object->GetComponentInParent<Enemy>() : nullptr;
+            if (!enemy) continue;
+            (enemy->Health() > 0 ? living : fallen) = true;
+        }
+        Player::SetBallTouches(*ball, living || !fallen);
+    }
 }
 
 } // namespace Gustorb

@@ -26,14 +26,13 @@ bool BallShowsWholeNumber(const Player& p) {
     const pa::TextLabel* label = Player::PowerLabel(*ball.asset->root());
     return label && Player::ParsePower(label->text()).has_value();
 }
-
-// A held ball touches nothing: an enemy that walks into the hand passes it unhurt and the ball
-// keeps its power. The shapes wake when the ball is shot, so an enemy it overlaps then is hit.
-void SetShapesEnabled(pa::SceneObject& ball, bool enabled) {
-    for (pa::Collider* shape : ball.GetComponentsInChildren<pa::Collider>(true))
-        shape->SetEnabled(enabled);
-}
 } // namespace
+
+void Player::SetBallTouches(pa::SceneObject& ball, bool touches) {
+    for (pa::Collider* shape : ball.GetComponentsInChildren<pa::Collider>(true)) {
+        if (shape->enabled() != touches) shape->SetEnabled(touches);
+    }
+}
 
 void Player::Describe(pa::TypeBuilder<Player>& t) {
     t.Group("Level Props")
@@ -105,7 +104,9 @@ void Player::Puffing() {
         pa::SceneObject& ball =
             world().Instantiate(m_ballPrefab, transform().position(), kNoRotation);
         m_currentBall = ball.ref();
-        SetShapesEnabled(ball, false);
+        // A held ball touches nothing: an enemy that walks into the hand passes it unhurt and the
+        // ball keeps its power. It touches from the shot on, so an enemy it overlaps then is hit.
+        SetBallTouches(ball, false);
         ball.transform().SetParent(&object());
         ball.transform().SetLocalPosition(pa::Vec3(0.0f));
         ball.transform().SetLocalRotation(kNoRotation);
@@ -126,7 +127,7 @@ void Player::Shoot() {
     pa::SceneObject& ball = *m_currentBall;
     if (auto* body = ball.GetComponent<pa::Rigidbody>()) body->SetKinematic(false);
     ball.transform().SetParent(nullptr);
-    SetShapesEnabled(ball, true);
+    SetBallTouches(ball, true);
     if (m_shootAudio) m_shootAudio->Play();
     OnBallShoot.Raise(&ball);
     m_currentBall = nullptr;

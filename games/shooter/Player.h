@@ -65,6 +65,8 @@ public:
 
     /// The power a ball's label shows, when it is a whole number (0 or more).
     static std::optional<int> ParsePower(std::string_view text);
+    /// Switches whether a ball's shapes take part in physics (touch enemies and are pushed).
+    static void SetBallTouches(pa::SceneObject& ball, bool touches);
     /// The first text label among a ball's children (or on the ball), or nullptr.
     static pa::TextLabel* PowerLabel(const pa::SceneObject& ball);
 

@@ -1,6 +1,7 @@
 // The hit resolution, the re-arm, and a dead body's fall through the ground.
 #include "engine/core/Contact.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
 #include "engine/visual/TextLabel.h"
@@ -70,6 +71,9 @@ TEST(ShooterHit, TheBallTradesItsPowerAgainstTheHealth) {
         Fixture f;
         Enemy* enemy = f.MakeEnemy(c.health);
         pa::SceneObject* ball = f.MakeBall(c.power, c.scale);
+        auto* body = ball->GetComponent<pa::Rigidbody>();
+        body->SetKinematic(false);
+        body->SetVelocity({0.0f, 0.0f, GM::kBallSpeed});
         f.gm->Enemy_OnBallCollide(enemy, ball);
         const std::string what = std::to_string(c.health) + " vs " + c.power;
         EXPECT_EQ(enemy->Health(), c.healthAfter) << what;
@@ -78,6 +82,9 @@ TEST(ShooterHit, TheBallTradesItsPowerAgainstTheHealth) {
         EXPECT_NEAR(ball->transform().localScale().x, c.scaleAfter, 1e-5f) << what;
         EXPECT_EQ(ball->destroyPending(), c.ballGone) << what;
         EXPECT_EQ(f.gm->balls().size(), c.ballGone ? 0u : 1u) << what;
+        // A spent ball stops where it hit and touches nothing in the steps before it is gone.
+        EXPECT_EQ(body->velocity().z, c.ballGone ? 0.0f : GM::kBallSpeed) << what;
+        EXPECT_EQ(ball->GetComponent<pa::Collider>()->enabled(), !c.ballGone) << what;
         if (c.healthAfter > 0) {
             EXPECT_EQ(enemy->GetComponentInChildren<pa::TextLabel>()->text(),
                       std::to_string(c.healthAfter));
@@ -103,6 +110,42 @@ TEST(ShooterHit, OnlyAShotBallHitsAndABallInTheHandLeavesTheEnemyReady) {
     enemy->OnCollisionEnter({nullptr, held, Enemy::kBallLayer, {}});
     EXPECT_EQ(enemy->Health(), 0) << "the same ball, once shot, hits";
     EXPECT_EQ(Player::PowerLabel(*held)->text(), "6");
+}
+
+TEST(ShooterHit, AKilledEnemyFliesUpAndBackAndASurvivingBallRollsThroughIt) {
+    for (const char* power : {"10", "2"}) {
+        SCOPED_TRACE(std::string("power ") + power);
+        Fixture f;
+        Spawn(f.tw.world(), nlohmann::json::array({{{"template", "templates/shooter/Lane.json"}}}));
+        Enemy* enemy = f.MakeEnemy(2, {0.0f, 0.0f, 8.0f});
+        pa::SceneObject* ball =
+            Spawn(f.tw.world(), nlohmann::json::array({BallAt({0.0f, 0.3f, 4.0f}, power)}))[0];
+        ball->transform().SetLocalScale(pa::Vec3(1.5f));
+        ball->GetComponent<pa::Rigidbody>()->SetKinematic(false);
+        f.gm->M_player_OnBallShoot(ball);
+        const pa::Ref<pa::SceneObject> rolling(ball);
+        ASSERT_TRUE(f.tw.RunUntil([&] { return f.deaths == 1; }, 1.0f));
+        const float diedAt = enemy->transform().position().z;
+
+        float highest = 0.0f, fastestBack = 0.0f;
+        for (int frame = 0; frame < 60; ++frame) {
+            f.tw.Frame();
+            highest = std::max(highest, enemy->transform().position().y);
+            for (const pa::Rigidbody* part : enemy->GetComponentsInChildren<pa::Rigidbody>(true))
+                fastestBack = std::max(fastestBack, part->velocity().z);
+        }
+        EXPECT_GT(highest, 0.8f) << "thrown up";
+        EXPECT_GT(enemy->transform().position().z, diedAt + 0.5f)
+            << "and back, away from the player";
+        EXPECT_LT(fastestBack, GM::kKnockBack + 0.5f) << "by the knock alone, never shoved along";
+        if (std::string(power) == "10") {
+            ASSERT_TRUE(rolling) << "the ball rolls on with 8";
+            EXPECT_GT(rolling->transform().position().z, enemy->transform().position().z + 3.0f)
+                << "through the body, leaving it behind";
+        } else {
+            EXPECT_FALSE(rolling) << "spent on the kill";
+        }
+    }
 }
 
 TEST(ShooterHit, ABallUsedUpOnOneEnemyDoesNotHitASecondInTheSameStep) {
@@ -193,22 +236,20 @@ TEST(ShooterHit, AnEnemyKilledByABallCrossesTheFinishLineWithoutLosingTheGame) {
     Enemy::OnEnemyEnterFinish.In(f.tw.world()).Subscribe(pa::CallbackOwner(f.gm->object()), [&] {
         ++finishes;
     });
-    // A grunt a step before the line and a ball of exactly its health rolling into it: the ball
-    // is spent, and the dead body walks on over the line.
-    Enemy* enemy = f.MakeEnemy(2, {0.0f, 0.0f, 2.3f});
+    // A grunt a few steps before the line and a ball of exactly its health rolling into it.
+    Enemy* enemy = f.MakeEnemy(2, {0.0f, 0.0f, 4.0f});
     pa::SceneObject* ball =
-        Spawn(f.tw.world(), nlohmann::json::array({BallAt({0.0f, 0.3f, 0.6f}, "2")}))[0];
+        Spawn(f.tw.world(), nlohmann::json::array({BallAt({0.0f, 0.3f, 2.0f}, "2")}))[0];
     ball->GetComponent<pa::Rigidbody>()->SetKinematic(false);
     f.gm->M_player_OnBallShoot(ball);
     ASSERT_TRUE(f.tw.RunUntil([&] { return f.deaths == 1; }, 1.0f)) << "the ball kills it";
-    float nearest = enemy->transform().position().z;
-    f.tw.RunUntil(
-        [&] {
-            nearest = std::min(nearest, enemy->transform().position().z);
-            return nearest < 1.0f;
-        },
-        Enemy::kFallSeconds - 0.5f);
-    EXPECT_LT(nearest, 1.0f) << "the body went over the line while still solid";
+    f.tw.RunFor(1.0f); // thrown, fallen back on the lane, still solid
+    // The limp body laid across the line.
+    enemy->transform().SetPosition({0.0f, 0.3f, 1.5f});
+    f.tw.RunFor(0.5f);
+    const auto touching = f.tw->Service<pa::Physics>().SphereCastAll(
+        {0.0f, 0.5f, 1.5f}, 0.5f, {0.0f, 0.0f, 1.0f}, 0.0f, pa::LayerMask{1} << Enemy::kBodyLayer);
+    EXPECT_FALSE(touching.empty()) << "the body lies on the line";
     EXPECT_EQ(finishes, 0);
 }
 
