@@ -1,14 +1,19 @@
 #include "app/editor/EditorView.h"
 
 #include "app/editor/EditSession.h"
+#include "app/editor/PixelPicture.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldDump.h"
 #include "engine/input/Camera.h"
 #include "engine/visual/MeshRenderer.h"
+#include "games/brick/BrickData.h"
+#include "games/brick/BuildBtn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +33,7 @@ const ImU32 kAxisColors[3] = {IM_COL32(230, 70, 70, 255), IM_COL32(90, 200, 90, 
                               IM_COL32(80, 130, 240, 255)};
 const ImVec4 kErrorColor(1.0f, 0.45f, 0.45f, 1.0f);
 const ImVec4 kWarningColor(1.0f, 0.8f, 0.3f, 1.0f);
+const char* const kEraseKind = "\x01erase"; // the picture brush that removes places
 
 float SpeedFor(const FieldView& f) {
     return DragSpeedFor(f, kDragSpeed);
@@ -493,6 +499,10 @@ void EditorView::DrawComponent(SceneObject& o, std::size_t k) {
                 ImGui::Separator();
             }
             group = f.group;
+            if (type && type->name == "Brick.GMPixel" && f.name == "m_levelRows") {
+                DrawPicture(o, k, f);
+                continue;
+            }
             Component* comp = &c;
             const std::string field = f.name;
             DrawField(f, [this, comp, target, k, field](const nlohmann::json& v, bool final) {
@@ -505,6 +515,95 @@ void EditorView::DrawComponent(SceneObject& o, std::size_t k) {
         }
     }
     ImGui::PopID();
+}
+
+namespace {
+
+// The colour a brick kind shows: its opaque material's; grey when it cannot be read.
+ImVec4 KindColour(World& world, const std::string& path) {
+    try {
+        auto& kind = static_cast<Brick::BrickData&>(world.Service<AssetDatabase>().LoadAsset(
+            path, TypeRegistry::Global().Of<Brick::BrickData>()));
+        if (kind.Mat) {
+            const Color c = kind.Mat->color();
+            return ImVec4(c.r, c.g, c.b, 1.0f);
+        }
+    } catch (const std::exception&) {
+    }
+    return ImVec4(0.5f, 0.5f, 0.5f, 1.0f);
+}
+
+void CollectColourKinds(const SceneObject& o, std::vector<std::string>& out) {
+    if (const auto* button = o.GetComponent<Brick::BuildBtn>()) {
+        const Brick::BrickData* kind = button->data();
+        if (kind && std::find(out.begin(), out.end(), kind->path()) == out.end())
+            out.push_back(kind->path());
+    }
+    for (const SceneObject* c : o.children())
+        CollectColourKinds(*c, out);
+}
+
+} // namespace
+
+// The pixel wall's picture painted on a grid: choose a kind of the level (its colour buttons'
+// and the picture's own), click cells; the row above the top adds a row.
+void EditorView::DrawPicture(SceneObject& o, std::size_t k, const FieldView& f) {
+    int columns = 0;
+    for (const FieldView& other : FieldEditor::Fields(*o.components()[k])) {
+        if (other.name == "m_columns" && other.value.is_number_integer())
+            columns = other.value.get<int>();
+    }
+    const PictureGrid grid = ReadPicture(f.value, columns);
+    std::vector<std::string> kinds;
+    for (const SceneObject* r : m_session.scene().roots())
+        CollectColourKinds(*r, kinds);
+    for (const std::string& used : grid.Kinds()) {
+        if (std::find(kinds.begin(), kinds.end(), used) == kinds.end()) kinds.push_back(used);
+    }
+    if (m_paintKind.empty() && !kinds.empty()) m_paintKind = kinds.front();
+    World& world = m_session.world();
+    ImGui::TextDisabled("%s: %d rows, %d columns", f.name.c_str(), grid.rows, grid.columns);
+    for (const std::string& kind : kinds) {
+        ImGui::PushID(kind.c_str());
+        const std::string label = kind.substr(kind.rfind('/') + 1);
+        const bool chosen = kind == m_paintKind;
+        if (chosen) ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 3.0f);
+        if (ImGui::ColorButton(label.c_str(), KindColour(world, kind), 0, ImVec2(22, 22)))
+            m_paintKind = kind;
+        if (chosen) ImGui::PopStyleVar();
+        ImGui::PopID();
+        ImGui::SameLine();
+    }
+    if (ImGui::RadioButton("erase", m_paintKind == kEraseKind)) m_paintKind = kEraseKind;
+    const ImVec2 cell(16.0f, 16.0f);
+    SceneObject* target = &o;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2.0f, 2.0f));
+    // One more row and column than the picture: painting there makes the picture bigger.
+    const std::string none;
+    for (int r = grid.rows; r >= 0; --r) {
+        for (int c = 0; c <= grid.columns; ++c) {
+            ImGui::PushID(r * 1000 + c);
+            const bool top = r == grid.rows || c == grid.columns;
+            const std::string& kind = top ? none : grid.At(r, c);
+            const ImVec4 colour = kind.empty() ? ImVec4(0.12f, 0.12f, 0.14f, top ? 0.4f : 1.0f)
+                                               : KindColour(world, kind);
+            if (ImGui::ColorButton("##cell", colour, ImGuiColorEditFlags_NoTooltip, cell)) {
+                nlohmann::json rows = f.value;
+                const std::string paint = m_paintKind == kEraseKind ? "" : m_paintKind;
+                if (PaintPicture(rows, columns, r, c, paint)) {
+                    Later([this, target, k, rows] {
+                        m_session.SetField(*target, k, "m_levelRows", rows);
+                    });
+                }
+            }
+            if (ImGui::IsItemHovered())
+                ImGui::SetTooltip("row %d, column %d%s%s", r, c, kind.empty() ? "" : ": ",
+                                  kind.c_str());
+            ImGui::PopID();
+            if (c < grid.columns) ImGui::SameLine();
+        }
+    }
+    ImGui::PopStyleVar();
 }
 
 void EditorView::DrawAsset(const std::string& path) {

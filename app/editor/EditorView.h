@@ -57,6 +57,7 @@ private:
     void DrawObject(SceneObject& o);
     void DrawComponent(SceneObject& o, std::size_t k);
     void DrawAsset(const std::string& path);
+    void DrawPicture(SceneObject& o, std::size_t k, const FieldView& f);
     void DrawNewAssetForm();
     /// One field's widget; set(v, final) applies a value: final false while a drag goes on.
     void DrawField(const FieldView& f, const std::function<void(const nlohmann::json&, bool)>& set);
@@ -103,6 +104,7 @@ private:
     std::function<void(const nlohmann::json&, bool)> m_jsonSet;
     bool m_openJson = false;
     bool m_openQuit = false;
+    std::string m_paintKind; // the brick kind the picture grid paints with
     std::string m_newLevelName;
     bool m_openNewLevel = false;
 };
