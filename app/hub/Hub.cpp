@@ -34,6 +34,11 @@ const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kRed{0.85f, 0.27f, 0.3f, 1.0f};
 const Color kCalm{0.24f, 0.55f, 0.45f, 1.0f};
 const Vec2 kCentre{0.5f, 0.5f};
+#ifdef __EMSCRIPTEN__
+constexpr bool kCanQuit = false;
+#else
+constexpr bool kCanQuit = true;
+#endif
 
 // An empty object stretched over its parent less the given edges.
 SceneObject& MakeArea(World& world, SceneObject& parent, const std::string& name, float top,
@@ -140,13 +145,16 @@ void Hub::Start() {
             {id, card.ref(), Ref<Text>(level.GetComponent<Text>()), build.levelName});
     }
 
-    // Settings in the bottom-left corner, quit in the bottom-right one.
+    // Settings in the bottom-left corner, quit in the bottom-right one (not in a page: the
+    // browser's own tab closes it, and a page that ended would only stand still).
     if (soundSwitch) PlaceSwitch(world().Instantiate(soundSwitch, &safe), 200.0f);
     if (musicSwitch) PlaceSwitch(world().Instantiate(musicSwitch, &safe), 80.0f);
-    MakeButton(safe, "Quit", "Quit", {1.0f, 0.0f}, {-150.0f, 80.0f}, kRed)
-        .GetComponent<Button>()
-        ->onClick()
-        .AddListener(*this, [this] { AskQuit(); });
+    if (kCanQuit) {
+        MakeButton(safe, "Quit", "Quit", {1.0f, 0.0f}, {-150.0f, 80.0f}, kRed)
+            .GetComponent<Button>()
+            ->onClick()
+            .AddListener(*this, [this] { AskQuit(); });
+    }
     MakeQuitQuestion(*root);
     RefreshLevels();
     Update();
@@ -196,7 +204,7 @@ bool Hub::askingQuit() const {
 void Hub::Back() {
     if (askingQuit())
         CancelQuit();
-    else
+    else if (kCanQuit)
         AskQuit();
 }
 

@@ -12,7 +12,7 @@ namespace pa::app {
 /// The game picker: one card per build of assets/builds (hidden builds aside) with that game's own
 /// level, the shared coins, the sound and music switches and a quit button, laid out on the hub
 /// scene's canvas. Quitting asks once ("Quit?" with Yes and No); Esc is "back": it closes the
-/// question when it is open and asks it otherwise.
+/// question when it is open and asks it otherwise. A page has no quit button (its tab closes it).
 class Hub : public Component {
 public:
     /// Canvas object the hub lays out its cards on.

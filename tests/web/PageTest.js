@@ -18,15 +18,30 @@
 //    turns the sound off and is hidden; a third tab finds the won level, the coins and the
 //    sound switch all kept.
 // 8. Without ?log=1 a bot match leaves the console empty (no log lines, no errors).
+// 9. Installable and offline (a copy of the build on a server of its own): the browser reports
+//    no installability error; once the service worker has cached the build, the page and a
+//    game start with the server gone; a new build served there replaces the cache, leaving only
+//    its own, and starts offline too.
+// 10. The load: the module's files come compressed and each once (the preload hints are used),
+//    one bar counts the wasm and the data (it reaches 100 % only once both are in), and the
+//    packed font is a subset.
+// 11. A phone at 412x915: the first tap turns on full screen; a game hidden (another tab in
+//    front) pauses with its pause panel; the hub has no Quit; lying on its side the phone asks
+//    to be turned, upright or on a desktop it does not.
+// With --figures the load is also measured over two phone networks (bytes on the wire, time to
+// the hub's first frame).
 // Every other step asks for ?log=1: the page's report lines are what it waits for.
 // With --screenshots DIR the page's own pictures of the hub and of the dot battle are written
 // there; with it or --figures the dot battle also plays 600 steps for the cost of a world step.
 // Prints the figures and exits 0, or names the step that failed and exits 1.
 'use strict';
+const { execFileSync } = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { Chromium } = require('./Chromium');
 const { Serve } = require('./StaticServer');
+const { Serve: ServePage } = require('../../app/web/PageServer');
 
 const kWaitSeconds = Number(process.env.PA_WEB_TEST_TIMEOUT || 240);
 
@@ -129,8 +144,49 @@ function PageUrl(server, query = '') {
 }
 
 async function Evaluate(browser, expression) {
-  const { result } = await browser.Page('Runtime.evaluate', { expression, returnByValue: true });
+  const { result, exceptionDetails } = await browser.Page('Runtime.evaluate',
+    { expression, returnByValue: true, awaitPromise: true });
+  if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text}`);
   return result.value;
+}
+
+/// Polls expression in the page until it is truthy; resolves with its value.
+async function Until(tab, expression, what, seconds = 30) {
+  for (const end = Date.now() + seconds * 1000; Date.now() < end; await Sleep(250)) {
+    const value = await Evaluate(tab, expression);
+    if (value) return value;
+  }
+  throw new Error(`no ${what} within ${seconds} s`);
+}
+
+/// The packed page's files (and the module's, to pack it again) copied into a folder of its own.
+function CopyBuild(build) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pa-page-'));
+  for (const name of fs.readdirSync(build)) {
+    if (/^arcade[.-]/.test(name) && !/^arcade-headless/.test(name)) fs.copyFileSync(path.join(build, name), path.join(dir, name));
+  }
+  fs.cpSync(path.join(build, 'icons'), path.join(dir, 'icons'), { recursive: true });
+  return dir;
+}
+
+/// Loads the hub from build on a fresh profile over a network of `mbps` and `latency` ms, served
+/// as scripts/web serves it; resolves with the bytes the server sent up to the hub's first frame
+/// and the time to that frame.
+async function MeasureLoad(build, mbps, latency) {
+  const server = await ServePage(build);
+  const browser = await Chromium.Launch();
+  try {
+    const page = new Console(browser);
+    await browser.Page('Network.enable');
+    await browser.Page('Network.emulateNetworkConditions', { offline: false, latency,
+      downloadThroughput: mbps * 1e6 / 8, uploadThroughput: mbps * 1e6 / 8 });
+    await browser.Page('Page.navigate', { url: PageUrl(server) });
+    const m = await page.Wait(/^arcade: first frame of hub drawn (\d+) ms/, 'the hub\'s first frame');
+    return { bytes: server.sent(), ms: Number(m[1]) };
+  } finally {
+    await browser.Close();
+    await server.close();
+  }
 }
 
 async function Main() {
@@ -291,6 +347,153 @@ async function Main() {
     if (!drawn) throw new Error('the page did not start');
     if (page.m_lines.length) throw new Error(`the console got ${page.m_lines.length} lines:\n    ${page.m_lines.slice(0, 5).join('\n    ')}`);
   });
+
+  await Step('installable; offline from the second visit; a new build replaces the old cache', async () => {
+    const dir = CopyBuild(build);
+    let own = await Serve(dir);
+    const port = Number(new URL(own.url).port);
+    const other = await Chromium.Launch();
+    try {
+      const tab = new Console(other);
+      await Phone(other, 390, 844, 3);
+      await other.Page('Page.navigate', { url: PageUrl(own) });
+      await tab.Wait(/^arcade: first frame of hub drawn/, 'the hub online');
+      const { installabilityErrors } = await other.Page('Page.getInstallabilityErrors');
+      if (installabilityErrors.length) throw new Error(`not installable: ${JSON.stringify(installabilityErrors)}`);
+      const first = await Evaluate(other, 'paFiles.version');
+      const cached = (version) => `caches.keys().then((k) => k.length === 1 && k[0] === 'pocket-arcade-${version}' &&
+        caches.open(k[0]).then((c) => c.keys()).then((r) => r.length))`;
+      await Until(other, cached(first), 'the build in the service worker\'s cache');
+      // The network is cut: the server and every connection to it are gone.
+      await own.close();
+      tab.Clear();
+      await other.Page('Page.reload', {});
+      await tab.Wait(/^arcade: first frame of hub drawn/, 'the hub with the network cut', 60);
+      tab.Clear();
+      await other.Page('Page.navigate', { url: PageUrl(own, 'game=dotbattle&bot=1&seed=1') });
+      await tab.Wait(/^arcade: first frame of dotbattle drawn/, 'a game with the network cut', 60);
+      // A new build on the same address.
+      fs.appendFileSync(path.join(dir, 'arcade-module.js'), '\n// another build\n');
+      execFileSync(process.execPath, [path.join(__dirname, '../../app/web/PackPage.js'), dir], { stdio: 'pipe' });
+      own = await Serve(dir, port);
+      tab.Clear();
+      await other.Page('Page.navigate', { url: PageUrl(own) });
+      await tab.Wait(/^arcade: first frame of hub drawn/, 'the new build online');
+      const second = await Evaluate(other, 'paFiles.version');
+      if (second === first) throw new Error(`the new build kept the version ${first}`);
+      await Until(other, cached(second), 'the new build alone in the cache');
+      await own.close();
+      tab.Clear();
+      await other.Page('Page.reload', {});
+      await tab.Wait(/^arcade: first frame of hub drawn/, 'the new build with the network cut', 60);
+      const offline = await Evaluate(other, 'paFiles.version');
+      if (offline !== second) throw new Error(`offline the page runs build ${offline}, not the new ${second}`);
+    } finally {
+      await other.Close();
+      await own.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  await Step('the load: compressed files fetched once, one bar over wasm and data, a font subset', async () => {
+    const other = await Chromium.Launch();
+    try {
+      const tab = new Console(other);
+      const requests = {};
+      const finished = {};
+      other.On((method, params) => {
+        if (method === 'Network.responseReceived') {
+          const name = new URL(params.response.url).pathname.split('/').pop();
+          (requests[name] = requests[name] || []).push(params.response.headers['content-encoding'] ||
+            params.response.headers['Content-Encoding'] || 'none');
+        } else if (method === 'Network.loadingFinished') {
+          finished[params.requestId] = Date.now();
+        }
+      });
+      await other.Page('Network.enable');
+      // Slow enough for the bar to be seen moving.
+      await other.Page('Network.emulateNetworkConditions', { offline: false, latency: 20,
+        downloadThroughput: 40e6 / 8, uploadThroughput: 40e6 / 8 });
+      await other.Page('Page.addScriptToEvaluateOnNewDocument', { source: `
+        window.paShown = [];
+        new MutationObserver(() => {
+          const s = document.getElementById('status');
+          if (s) paShown.push([s.textContent, typeof received == 'object' && typeof paFiles == 'object' &&
+            received.wasm === paFiles.wasmSize && received.data === paFiles.dataSize]);
+        }).observe(document, { subtree: true, childList: true, characterData: true });` });
+      await other.Page('Page.navigate', { url: PageUrl(server) });
+      await tab.Wait(/^arcade: first frame of hub drawn/, 'the hub');
+      const names = Object.keys(requests);
+      for (const kind of ['wasm', 'data', 'js']) {
+        const name = names.find((n) => new RegExp(`^arcade\\.[0-9a-f]{12}\\.${kind}$`).test(n));
+        if (!name) throw new Error(`no versioned .${kind} was fetched (${names.join(', ')})`);
+        if (requests[name].length !== 1) throw new Error(`${name} was fetched ${requests[name].length} times`);
+        if (requests[name][0] !== 'br') throw new Error(`${name} came as ${requests[name][0]}, not brotli`);
+      }
+      const shown = await Evaluate(other, 'paShown');
+      const percents = shown.map(([text, bothIn]) => [Number((text.match(/(\d+) %/) || [])[1]), bothIn])
+        .filter(([p]) => !Number.isNaN(p));
+      if (percents.length < 3) throw new Error(`the bar moved ${percents.length} times: ${JSON.stringify(shown)}`);
+      for (let i = 1; i < percents.length; ++i)
+        if (percents[i][0] < percents[i - 1][0]) throw new Error(`the bar went back: ${JSON.stringify(percents)}`);
+      const full = percents.filter(([p]) => p === 100);
+      if (!full.length || full.some(([, bothIn]) => !bothIn))
+        throw new Error(`the bar showed 100 % before the wasm and the data were in: ${JSON.stringify(percents.slice(-5))}`);
+      const font = await Evaluate(other, "FS.stat('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf').size");
+      if (!(font < 100000)) throw new Error(`the page packs a font of ${font} bytes`);
+    } finally {
+      await other.Close();
+    }
+  });
+
+  await Step('a phone at 412x915: full screen, a pause when hidden, no Quit, a rotate hint', async () => {
+    const other = await Chromium.Launch();
+    try {
+      const tab = new Console(other);
+      await Phone(other, 412, 915, 2.625);
+      await other.Page('Page.navigate', { url: PageUrl(server) });
+      await tab.Wait(/^arcade: first frame of hub drawn/, 'the hub');
+      await Sleep(500);
+      if (await Evaluate(other, 'getComputedStyle(document.getElementById("rotate")).display') !== 'none')
+        throw new Error('an upright phone is asked to turn');
+      // Where the desktop's Quit button is, and then its Yes: the page goes on.
+      await Tap(other, 341, 870);
+      await Sleep(400);
+      await Tap(other, 137, 499);
+      await Sleep(800);
+      if (!(await Evaluate(other, 'document.fullscreenElement !== null'))) throw new Error('the first tap left the page out of full screen');
+      const ended = await Evaluate(other, 'document.getElementById("status").textContent');
+      if (/ended/.test(ended)) throw new Error(`the hub quit: "${ended}"`);
+      await other.Page('Emulation.setDeviceMetricsOverride', { width: 915, height: 412, deviceScaleFactor: 2.625, mobile: true });
+      await Sleep(300);
+      if (await Evaluate(other, 'getComputedStyle(document.getElementById("rotate")).display') !== 'flex')
+        throw new Error('a phone on its side is not asked to turn');
+      await other.Page('Emulation.setTouchEmulationEnabled', { enabled: false });
+      await other.Page('Emulation.setDeviceMetricsOverride', { width: 960, height: 540, deviceScaleFactor: 1, mobile: false });
+      await Sleep(300);
+      if (await Evaluate(other, 'getComputedStyle(document.getElementById("rotate")).display') !== 'none')
+        throw new Error('a desktop window is asked to turn');
+      await Phone(other, 412, 915, 2.625);
+      tab.Clear();
+      await other.Page('Page.navigate', { url: PageUrl(server, 'game=towers') });
+      await tab.Wait(/^arcade: first frame of towers drawn/, 'the tower game');
+      await Sleep(500);
+      const front = await other.NewTab();
+      await Sleep(500);
+      await front.Close();
+      await other.Page('Page.bringToFront');
+      await tab.Wait(/^arcade: towers paused, the page is hidden$/, 'the pause when hidden', 20);
+    } finally {
+      await other.Close();
+    }
+  });
+
+  if (figuresToo || shots) {
+    for (const [mbps, latency] of [[9, 170], [1.6, 562]]) {
+      const load = await MeasureLoad(build, mbps, latency);
+      figures.push(`the hub at ${mbps} Mbps / ${latency} ms: ${(load.bytes / 1024).toFixed(0)} KiB on the wire, first frame after ${load.ms} ms`);
+    }
+  }
 
   if (page.errors().length) Fail(`the page threw: ${page.errors().join('; ')}`);
   await browser.Close();

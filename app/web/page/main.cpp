@@ -3,6 +3,7 @@
 // packed beside the module and the player's store is kept in IndexedDB (loaded before main).
 #include "app/CommandLine.h"
 #include "app/WindowedProgram.h"
+#include "app/web/page/PagePause.h"
 #include "app/web/page/PageQuery.h"
 #include "app/web/page/PageReport.h"
 #include "app/web/page/PageStore.h"
@@ -55,6 +56,10 @@ int main() {
     }
     static const auto platform = pa::CreatePlatform();
     auto report = std::make_shared<pa::app::PageReport>(options->bot);
-    return pa::app::RunWindowed(
-        *options, *platform, [report](pa::app::WindowedLoop& loop) { report->AfterFrame(loop); });
+    return pa::app::RunWindowed(*options, *platform,
+                                [report, pausing = false](pa::app::WindowedLoop& loop) mutable {
+                                    if (!pausing) pa::app::PauseWhenHidden(loop);
+                                    pausing = true;
+                                    report->AfterFrame(loop);
+                                });
 }
