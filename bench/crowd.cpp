@@ -5,7 +5,8 @@
 //
 // Each game's crowd is a scene the benchmark builds from the game's shipped scenes and templates,
 // set going the way the game sets it going:
-// - dot battle: two teams of fighters released against each other;
+// - dot battle: two teams of fighters released against each other; in the steady battle every
+//   fighter that dies or leaves the field is replaced at its army's back rank;
 // - ball shooter: lanes of 199 walking enemies, each with 50 balls rolling through them, shot by
 //   the player as they are used up; enemies are hit, die as ragdolls and fall away as in the
 //   game, and each dead one is followed by a new one at the far end;
@@ -69,6 +70,11 @@ struct CrowdScene {
     World* world = nullptr;
     // Frames after the release before timing starts.
     int warmFrames = kWarmFrames;
+    // Frames timed; their mean is the reported time.
+    int timedFrames = kTimedFrames;
+    // When set, the timed frames are also reported in blocks of this many (counters "third 1",
+    // ...), and one block more is run and reported after them.
+    int thirdFrames = 0;
     // Runs before every frame: what the player or the game's flow would feed the crowd.
     std::function<void()> beforeFrame;
     // How many units are still in the battle (reported, so that a run that stopped fighting shows).
@@ -83,11 +89,34 @@ struct CrowdScene {
 // as wide as the crowd needs, facing each other three units apart, with the game's removal zones
 // behind both teams. Every size fights at the same density, so each fighter brings the same work
 // to a frame, and a cost that grows faster than the crowd is the engine's.
-CrowdScene DotBattle(int n) {
-    constexpr int kRanks = 5;
-    constexpr float kAcross = 0.9f;
-    constexpr float kBetweenRanks = 1.0f;
-    constexpr float kFrontGap = 1.5f; // from the middle line to each front rank
+struct Battlefield {
+    static constexpr int kRanks = 5;
+    static constexpr float kAcross = 0.9f;
+    static constexpr float kBetweenRanks = 1.0f;
+    static constexpr float kFrontGap = 1.5f; // from the middle line to each front rank
+
+    World* world = nullptr;
+    TemplateRef fighter;
+    int perTeam = 0;
+    int columns = 0;
+
+    // A fighter of a team (0: the player's side, starting at -z) in a column and rank.
+    Mathc3::Player* Enlist(int team, int column, int rank, int index) const {
+        const bool playerSide = team == 0;
+        const float back = playerSide ? -1.0f : 1.0f;
+        const Quat facing = LookRotation(playerSide ? kForward : -kForward);
+        const Vec3 at{(static_cast<float>(column) - 0.5f * static_cast<float>(columns - 1)) *
+                          kAcross,
+                      0.0f, back * (kFrontGap + kBetweenRanks * static_cast<float>(rank))};
+        auto* p = world->Instantiate(fighter, at, facing).GetComponent<Mathc3::Player>();
+        p->SetIsPlayer(playerSide);
+        p->SetMesh(static_cast<Mathc3::Dot::TYPE>(index % 5));
+        p->SetOutLine(playerSide ? Mathc3::Dot::TYPE::Blue : Mathc3::Dot::TYPE::Red);
+        return p;
+    }
+};
+
+CrowdScene DotBattle(int n, Battlefield* field, std::vector<Mathc3::Player*>* enlisted) {
     app::RegisterAllTypes();
     CrowdScene scene;
     scene.ownWorld = std::make_unique<World>(1);
@@ -95,39 +124,29 @@ CrowdScene DotBattle(int n) {
     World& w = *scene.world;
     w.log().ToNothing();
     w.Service<PreferenceStore>().SetInt("Level", 1);
-    const TemplateRef fighter{
-        &w.Service<AssetDatabase>().LoadTemplate("templates/dotbattle/Fighter.json")};
+    Battlefield f;
+    f.world = &w;
+    f.fighter =
+        TemplateRef{&w.Service<AssetDatabase>().LoadTemplate("templates/dotbattle/Fighter.json")};
+    f.perTeam = n / 2;
+    f.columns = (f.perTeam + Battlefield::kRanks - 1) / Battlefield::kRanks;
 
-    const int perTeam = n / 2;
-    const int columns = (perTeam + kRanks - 1) / kRanks;
-    const float depth = kFrontGap + kBetweenRanks * kRanks; // a rank behind the back rank
+    // A rank behind the back rank.
+    const float depth = Battlefield::kFrontGap + Battlefield::kBetweenRanks * Battlefield::kRanks;
     for (const float side : {-1.0f, 1.0f}) {
         SceneObject& zone = w.CreateObject("Removal Zone");
         zone.SetLayer(Mathc3::Player::kRemovalLayer);
         zone.transform().SetPosition({0.0f, 0.0f, side * depth});
         auto& box = zone.AddComponent<BoxCollider>();
         box.SetTrigger(true);
-        box.SetSize({static_cast<float>(columns) * kAcross + 4.0f, 1.0f, 1.0f});
+        box.SetSize({static_cast<float>(f.columns) * Battlefield::kAcross + 4.0f, 1.0f, 1.0f});
         box.SetCenter({0.0f, 0.5f, 0.0f});
     }
 
     std::vector<Mathc3::Player*> fighters;
     for (int team = 0; team < 2; ++team) {
-        const bool playerSide = team == 0;
-        const float back = playerSide ? -1.0f : 1.0f; // the player's side starts at -z
-        const Quat facing = LookRotation(playerSide ? kForward : -kForward);
-        for (int i = 0; i < perTeam; ++i) {
-            const int column = i % columns;
-            const int rank = i / columns;
-            const Vec3 at{(static_cast<float>(column) - 0.5f * static_cast<float>(columns - 1)) *
-                              kAcross,
-                          0.0f, back * (kFrontGap + kBetweenRanks * static_cast<float>(rank))};
-            auto* p = w.Instantiate(fighter, at, facing).GetComponent<Mathc3::Player>();
-            p->SetIsPlayer(playerSide);
-            p->SetMesh(static_cast<Mathc3::Dot::TYPE>(i % 5));
-            p->SetOutLine(playerSide ? Mathc3::Dot::TYPE::Blue : Mathc3::Dot::TYPE::Red);
-            fighters.push_back(p);
-        }
+        for (int i = 0; i < f.perTeam; ++i)
+            fighters.push_back(f.Enlist(team, i % f.columns, i / f.columns, i));
     }
     w.Step(kFrame); // Start runs: animators found, health bars made
     // Released together, as a board releases the fighters of a launch.
@@ -135,6 +154,57 @@ CrowdScene DotBattle(int n) {
         p->MoveForward(true);
     World* world = &w;
     scene.unitsLeft = [world] { return static_cast<int>(world->FindAll<Mathc3::Player>().size()); };
+    if (field) *field = f;
+    if (enlisted) *enlisted = std::move(fighters);
+    return scene;
+}
+
+CrowdScene DotBattle(int n) {
+    return DotBattle(n, nullptr, nullptr);
+}
+
+// A steady battle: the dot battle above, with every fighter that dies or walks into a removal zone
+// replaced at once at its army's back rank (its columns in turn), released as it comes, so that the
+// population holds as in a long match. The frames are timed in thirds of 200, and a fourth third
+// follows the timed ones: a cost that grows with time at a constant population shows there.
+CrowdScene SteadyBattle(int n) {
+    struct Armies {
+        Battlefield field;
+        std::vector<Ref<Mathc3::Player>> slots; // the player's side first
+        std::array<int, 2> nextColumn{0, 0};
+        int replaced = 0;
+        double searching = 0.0; // fighters without a target, summed over frames
+
+        void Refill() {
+            for (std::size_t i = 0; i < slots.size(); ++i) {
+                Ref<Mathc3::Player>& slot = slots[i];
+                if (slot && !slot->object().destroyPending()) continue;
+                const int team = i < static_cast<std::size_t>(field.perTeam) ? 0 : 1;
+                int& column = nextColumn[static_cast<std::size_t>(team)];
+                Mathc3::Player* p =
+                    field.Enlist(team, column, Battlefield::kRanks - 1, static_cast<int>(i));
+                column = (column + 1) % field.columns;
+                p->MoveForward(true);
+                slot = Ref<Mathc3::Player>(p);
+                ++replaced;
+            }
+            for (const Ref<Mathc3::Player>& slot : slots)
+                searching += slot && !slot->currentEnemy() ? 1.0 : 0.0;
+        }
+    };
+    auto armies = std::make_shared<Armies>();
+    std::vector<Mathc3::Player*> fighters;
+    CrowdScene scene = DotBattle(n, &armies->field, &fighters);
+    for (Mathc3::Player* p : fighters)
+        armies->slots.emplace_back(p);
+    scene.warmFrames = 120;
+    scene.timedFrames = 600;
+    scene.thirdFrames = 200;
+    scene.beforeFrame = [armies] { armies->Refill(); };
+    scene.gauges.push_back(
+        {"replaced", true, [armies] { return static_cast<double>(armies->replaced); }});
+    // Divided by the timed frames and the extra third: the mean number searching in a frame.
+    scene.gauges.push_back({"searching", true, [armies] { return armies->searching / 800.0; }});
     return scene;
 }
 
@@ -345,13 +415,14 @@ CrowdScene TowerBoard(int n) {
     return scene;
 }
 
-// Times kTimedFrames steady frames of a freshly built crowd per iteration; the reported time is
-// the mean time of one frame.
+// Times the scene's timed frames of a freshly built crowd per iteration; the reported time is the
+// mean time of one frame.
 void RunCrowd(benchmark::State& state, CrowdScene (*build)(int)) {
     const int n = static_cast<int>(state.range(0));
     double left = 0.0;
     std::vector<std::string> names; // every battle of a size has the same gauges
     std::vector<double> sums;
+    std::vector<double> thirds; // ms a frame of each block, summed over battles
     for (auto _ : state) {
         CrowdScene scene = build(n);
         if (names.empty()) {
@@ -368,11 +439,26 @@ void RunCrowd(benchmark::State& state, CrowdScene (*build)(int)) {
         std::vector<double> before;
         for (const Gauge& g : scene.gauges)
             before.push_back(g.overTimedFrames ? g.read() : 0.0);
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kTimedFrames; ++i)
+        using Clock = std::chrono::steady_clock;
+        const auto start = Clock::now();
+        auto blockStart = start;
+        double timed = 0.0;
+        const int blocks = scene.thirdFrames > 0 ? scene.timedFrames / scene.thirdFrames + 1 : 0;
+        const int frames = scene.timedFrames + (blocks > 0 ? scene.thirdFrames : 0);
+        thirds.resize(static_cast<std::size_t>(blocks), 0.0);
+        for (int i = 1; i <= frames; ++i) {
             frame();
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(spent.count() / kTimedFrames);
+            if (i == scene.timedFrames)
+                timed = std::chrono::duration<double>(Clock::now() - start).count();
+            if (blocks > 0 && i % scene.thirdFrames == 0) {
+                const auto now = Clock::now();
+                thirds[static_cast<std::size_t>(i / scene.thirdFrames - 1)] +=
+                    std::chrono::duration<double, std::milli>(now - blockStart).count() /
+                    scene.thirdFrames;
+                blockStart = now;
+            }
+        }
+        state.SetIterationTime(timed / scene.timedFrames);
         left += scene.unitsLeft();
         for (std::size_t i = 0; i < sums.size(); ++i)
             sums[i] += scene.gauges[i].read() - before[i];
@@ -387,6 +473,8 @@ void RunCrowd(benchmark::State& state, CrowdScene (*build)(int)) {
     state.counters["units left"] = left / battles;
     for (std::size_t i = 0; i < names.size(); ++i)
         state.counters[names[i]] = sums[i] / battles;
+    for (std::size_t i = 0; i < thirds.size(); ++i)
+        state.counters["third " + std::to_string(i + 1)] = thirds[i] / battles;
 }
 
 void BM_DotBattleCrowd(benchmark::State& state) {
@@ -398,6 +486,18 @@ BENCHMARK(BM_DotBattleCrowd)
     ->Arg(1000)
     ->UseManualTime()
     ->Iterations(kBattles)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SteadyBattle(benchmark::State& state) {
+    RunCrowd(state, &SteadyBattle);
+}
+BENCHMARK(BM_SteadyBattle)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ShooterLaneCrowd(benchmark::State& state) {
