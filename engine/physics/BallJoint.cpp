@@ -28,4 +28,13 @@ void BallJoint::SetTwistLimit(float degrees) {
     LimitsChanged();
 }
 
+JointDef BallJoint::jointDef() const {
+    JointDef def = Joint::jointDef();
+    def.kind = JointDef::Kind::Ball;
+    def.axis = m_axis;
+    def.swingLimit = m_swingLimit;
+    def.twistLimit = m_twistLimit;
+    return def;
+}
+
 } // namespace pa

@@ -26,6 +26,9 @@ public:
     /// Changes the twist limit.
     void SetTwistLimit(float degrees);
 
+    /// Every setting as the physics world is handed it.
+    JointDef jointDef() const override;
+
 private:
     Vec3 m_axis{0.0f, 1.0f, 0.0f};
     float m_swingLimit = 180.0f;

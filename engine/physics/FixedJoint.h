@@ -10,6 +10,8 @@ class FixedJoint : public Joint {
 public:
     /// The fields as scene files name them: the joint's.
     static void Describe(TypeBuilder<FixedJoint>& t);
+    /// Every setting as the physics world is handed it.
+    JointDef jointDef() const override;
 };
 
 } // namespace pa

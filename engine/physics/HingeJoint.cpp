@@ -30,4 +30,14 @@ void HingeJoint::SetLimits(float minDegrees, float maxDegrees) {
     LimitsChanged();
 }
 
+JointDef HingeJoint::jointDef() const {
+    JointDef def = Joint::jointDef();
+    def.kind = JointDef::Kind::Hinge;
+    def.axis = m_axis;
+    def.useLimits = m_useLimits;
+    def.minAngle = m_minAngle;
+    def.maxAngle = m_maxAngle;
+    return def;
+}
+
 } // namespace pa

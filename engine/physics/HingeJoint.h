@@ -27,6 +27,9 @@ public:
     /// Sets both limits (swapped when given the wrong way round).
     void SetLimits(float minDegrees, float maxDegrees);
 
+    /// Every setting as the physics world is handed it.
+    JointDef jointDef() const override;
+
 private:
     Vec3 m_axis{1.0f, 0.0f, 0.0f};
     bool m_useLimits = false;

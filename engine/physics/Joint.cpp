@@ -42,13 +42,24 @@ void Joint::SetEnableCollision(bool enable) {
     LimitsChanged();
 }
 
+JointDef Joint::jointDef() const {
+    JointDef def;
+    def.connectedBody = m_connectedBody;
+    def.hadConnection = m_hadConnection;
+    def.anchor = m_anchor;
+    def.connectedAnchor = m_connectedAnchor;
+    def.autoConnectedAnchor = m_autoConnectedAnchor;
+    def.enableCollision = m_enableCollision;
+    return def;
+}
+
 bool Joint::connected() const {
     return detail::JointSet::Bound(*this);
 }
 
 void Joint::OnEnable() {
     m_hadConnection = static_cast<bool>(m_connectedBody);
-    world().Service<Physics>().scene().joints().Add(*this);
+    world().Service<Physics>().scene().joints().Add(*this, jointDef());
 }
 
 void Joint::OnDisable() {
@@ -63,11 +74,11 @@ void Joint::OnFieldsChanged() {
 }
 
 void Joint::LimitsChanged() {
-    if (m_entity) world().Service<Physics>().scene().joints().Changed(*this, false);
+    if (m_entity) world().Service<Physics>().scene().joints().Changed(*this, jointDef(), false);
 }
 
 void Joint::Rebind() {
-    if (m_entity) world().Service<Physics>().scene().joints().Changed(*this, true);
+    if (m_entity) world().Service<Physics>().scene().joints().Changed(*this, jointDef(), true);
 }
 
 } // namespace pa

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics/JointDef.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace pa {
@@ -57,6 +58,9 @@ public:
     void OnDisable() override;
     /// A file, a clone or an inspector edit wrote the fields directly: bind again with them.
     void OnFieldsChanged() override;
+
+    /// Every setting as the physics world is handed it; each kind of joint adds its own.
+    virtual JointDef jointDef() const;
 
 protected:
     /// Tells the physics world that a limit or axis changed (the rest pose is kept).

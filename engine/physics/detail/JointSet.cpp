@@ -1,9 +1,7 @@
 #include "engine/physics/detail/JointSet.h"
 
 #include "engine/core/World.h"
-#include "engine/physics/BallJoint.h"
-#include "engine/physics/FixedJoint.h"
-#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BodyEntity.h"
 
@@ -76,10 +74,12 @@ JointSet::~JointSet() {
     }
 }
 
-void JointSet::Add(Joint& joint) {
+void JointSet::Add(Joint& joint, const JointDef& def) {
     if (joint.m_entity) return;
     auto e = std::make_unique<JointEntity>();
     e->joint = &joint;
+    e->def = def;
+    m_onObject[&joint.object()].push_back(e.get());
     e->index = m_joints.size();
     joint.m_entity = e.get();
     Queue(*e);
@@ -93,15 +93,20 @@ void JointSet::Remove(Joint& joint) {
     Unbind(*e);
     if (e->queued) m_queue.erase(std::find(m_queue.begin(), m_queue.end(), e));
     joint.m_entity = nullptr;
+    if (const auto it = m_onObject.find(&joint.object()); it != m_onObject.end()) {
+        std::erase(it->second, e);
+        if (it->second.empty()) m_onObject.erase(it);
+    }
     const std::size_t i = e->index;
     std::swap(m_joints[i], m_joints.back());
     m_joints[i]->index = i;
     m_joints.pop_back();
 }
 
-void JointSet::Changed(Joint& joint, bool rebind) {
+void JointSet::Changed(Joint& joint, const JointDef& def, bool rebind) {
     JointEntity* e = joint.m_entity;
     if (!e) return;
+    e->def = def;
     Unbind(*e);
     if (rebind) {
         e->framed = false;
@@ -126,10 +131,10 @@ void JointSet::BodyGone(BodyEntity& body) {
 
 void JointSet::BodyArrived(const BodyEntity& body) {
     m_dirty = true;
-    for (const auto& c : body.rigidbody->object().components()) {
-        auto* joint = dynamic_cast<Joint*>(c.get());
-        if (joint && joint->m_entity) Queue(*joint->m_entity);
-    }
+    const auto it = m_onObject.find(&body.rigidbody->object());
+    if (it == m_onObject.end()) return;
+    for (JointEntity* e : it->second)
+        Queue(*e);
 }
 
 void JointSet::Flush() {
@@ -171,8 +176,8 @@ JointSet::Outcome JointSet::Bind(JointEntity& e) {
     // Nothing changes for it until a body is registered on its object (BodyArrived).
     if (!registered) return Outcome::NoBody;
     if (!a) return Outcome::Waits; // its body joins the Bullet world at the next rebuild
-    Rigidbody* other = j.m_connectedBody.get();
-    if (!other && j.m_hadConnection) {
+    Rigidbody* other = e.def.connectedBody.get();
+    if (!other && e.def.hadConnection) {
         e.broken = true; // its connected body was destroyed
         return Outcome::Broken;
     }
@@ -189,7 +194,7 @@ JointSet::Outcome JointSet::Bind(JointEntity& e) {
     e.constraint = Make(e, *a->body, b ? *b->body : m_ground);
     if (!e.constraint) return Outcome::Waits;
     e.constraint->setOverrideNumSolverIterations(kIterations);
-    m_dynamics.addConstraint(e.constraint.get(), !j.m_enableCollision);
+    m_dynamics.addConstraint(e.constraint.get(), !e.def.enableCollision);
     e.a = a;
     e.b = b;
     a->joints.push_back(&e);
@@ -212,21 +217,22 @@ void JointSet::Unbind(JointEntity& e) {
 }
 
 void JointSet::Frame(JointEntity& e, const BodyEntity& a, const BodyEntity* b) {
-    Joint& j = *e.joint;
-    const Transform& t = j.transform();
-    const Vec3 pointA = t.TransformPoint(j.m_anchor);
+    const JointDef& d = e.def;
+    const Transform& t = e.joint->transform();
+    const Vec3 pointA = t.TransformPoint(d.anchor);
     Quat rotation = t.rotation();
-    if (const auto* ball = dynamic_cast<const BallJoint*>(&j))
-        rotation = rotation * FromTo(kTwistAxis, UnitOr(ball->axis(), kTwistAxis));
-    else if (const auto* hinge = dynamic_cast<const HingeJoint*>(&j))
-        rotation = rotation * FromTo(kHingeAxis, UnitOr(hinge->axis(), kHingeAxis));
+    if (d.kind == JointDef::Kind::Ball)
+        rotation = rotation * FromTo(kTwistAxis, UnitOr(d.axis, kTwistAxis));
+    else if (d.kind == JointDef::Kind::Hinge)
+        rotation = rotation * FromTo(kHingeAxis, UnitOr(d.axis, kHingeAxis));
     const Transform* other = b ? &b->rigidbody->transform() : nullptr;
     Vec3 pointB;
-    if (j.m_autoConnectedAnchor) {
+    if (d.autoConnectedAnchor) {
         pointB = pointA;
-        j.m_connectedAnchor = other ? other->InverseTransformPoint(pointA) : pointA;
+        e.def.connectedAnchor = other ? other->InverseTransformPoint(pointA) : pointA;
+        e.joint->m_connectedAnchor = e.def.connectedAnchor; // shown and saved as the joint's own
     } else {
-        pointB = other ? other->TransformPoint(j.m_connectedAnchor) : j.m_connectedAnchor;
+        pointB = other ? other->TransformPoint(d.connectedAnchor) : d.connectedAnchor;
     }
     e.frameA = ObjectPose(a.rigidbody->object()).inverse() * ToBt(pointA, rotation);
     e.frameB = ToBt(pointB, rotation);
@@ -236,9 +242,10 @@ void JointSet::Frame(JointEntity& e, const BodyEntity& a, const BodyEntity* b) {
 
 std::unique_ptr<btTypedConstraint> JointSet::Make(const JointEntity& e, btRigidBody& a,
                                                   btRigidBody& b) {
-    const Joint& j = *e.joint;
-    if (const auto* ball = dynamic_cast<const BallJoint*>(&j)) {
-        if (ball->swingLimit() >= kFreeLimit && ball->twistLimit() >= kFreeLimit) {
+    const JointDef& d = e.def;
+    switch (d.kind) {
+    case JointDef::Kind::Ball: {
+        if (d.swingLimit >= kFreeLimit && d.twistLimit >= kFreeLimit) {
             auto point = std::make_unique<btPoint2PointConstraint>(a, b, e.frameA.getOrigin(),
                                                                    e.frameB.getOrigin());
             point->setParam(BT_CONSTRAINT_ERP, kErp);
@@ -247,25 +254,28 @@ std::unique_ptr<btTypedConstraint> JointSet::Make(const JointEntity& e, btRigidB
         auto cone = std::make_unique<btConeTwistConstraint>(a, b, e.frameA, e.frameB);
         for (int axis = 0; axis < 3; ++axis)
             cone->setParam(BT_CONSTRAINT_ERP, kErp, axis);
-        const float swing = Radians(std::clamp(ball->swingLimit(), 0.0f, kMaxSwing));
-        cone->setLimit(swing, swing, Radians(std::clamp(ball->twistLimit(), 0.0f, kFreeLimit)));
+        const float swing = Radians(std::clamp(d.swingLimit, 0.0f, kMaxSwing));
+        cone->setLimit(swing, swing, Radians(std::clamp(d.twistLimit, 0.0f, kFreeLimit)));
         return cone;
     }
-    if (const auto* hinge = dynamic_cast<const HingeJoint*>(&j)) {
+    case JointDef::Kind::Hinge: {
         auto h = std::make_unique<btHingeConstraint>(a, b, e.frameA, e.frameB, false);
         h->setParam(BT_CONSTRAINT_ERP, kErp);
-        if (hinge->useLimits()) {
-            const float lo = std::min(hinge->minAngle(), hinge->maxAngle());
-            const float hi = std::max(hinge->minAngle(), hinge->maxAngle());
+        if (d.useLimits) {
+            const float lo = std::min(d.minAngle, d.maxAngle);
+            const float hi = std::max(d.minAngle, d.maxAngle);
             h->setLimit(Radians(lo), Radians(hi));
         }
         return h;
     }
-    if (dynamic_cast<const FixedJoint*>(&j)) {
+    case JointDef::Kind::Fixed: {
         auto weld = std::make_unique<btFixedConstraint>(a, b, e.frameA, e.frameB);
         for (int axis = 0; axis < 6; ++axis)
             weld->setParam(BT_CONSTRAINT_STOP_ERP, kErp, axis);
         return weld;
+    }
+    case JointDef::Kind::None:
+        break;
     }
     return nullptr;
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "engine/core/SlotMap.h"
+#include "engine/physics/JointDef.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/ObjectLinks.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace pa {
 class Joint;
+class SceneObject;
 class World;
 } // namespace pa
 
@@ -18,8 +21,9 @@ struct BodyEntity;
 
 /// The physics side of one enabled Joint.
 struct JointEntity {
-    Joint* joint = nullptr;
-    std::size_t index = 0; // position in the set's list
+    Joint* joint = nullptr; // the owner (its auto connected anchor is written back when framed)
+    JointDef def;           // as the owner last handed it over
+    std::size_t index = 0;  // position in the set's list
     std::unique_ptr<btTypedConstraint> constraint;
     BodyEntity* a = nullptr; // the bodies the constraint holds
     BodyEntity* b = nullptr; // nullptr: the world
@@ -48,11 +52,11 @@ public:
     JointSet& operator=(const JointSet&) = delete;
 
     /// Registers an enabled joint; it binds at the next Flush.
-    void Add(Joint& joint);
+    void Add(Joint& joint, const JointDef& def);
     /// Unregisters a joint, removing its constraint.
     void Remove(Joint& joint);
-    /// The joint's settings changed; rebind rebuilds its rest pose too.
-    void Changed(Joint& joint, bool rebind);
+    /// The joint handed over its settings again; rebind rebuilds its rest pose too.
+    void Changed(Joint& joint, const JointDef& def, bool rebind);
     /// Removes every constraint holding body (called before the body leaves the world).
     void BodyGone(BodyEntity& body);
     /// A body was registered: the waiting joints try again at the next Flush, those on its
@@ -81,6 +85,7 @@ private:
     btRigidBody m_ground; // the fixed body of joints to the world (never in the Bullet world)
     std::vector<std::unique_ptr<JointEntity>> m_joints;
     std::vector<JointEntity*> m_queue; // waiting joints the next Flush tries
+    std::unordered_map<const SceneObject*, std::vector<JointEntity*>> m_onObject;
     bool m_dirty = false;
 };
 
