@@ -102,7 +102,7 @@ LaneCamera::Framing LaneCamera::FrameFor(float aspect, float fieldOfView) const 
     for (const pa::Vec3& c : corners)
         near = std::max(near, std::abs(c.x) / tanX - c.z);
     float far = near + 1.0f;
-    while (heights(far).first > heights(far).second)
+    for (int i = 0; i < kSearchSteps && heights(far).first > heights(far).second; ++i)
         far = near + (far - near) * 2.0f;
     for (int i = 0; i < kSearchSteps; ++i) {
         const float mid = (near + far) * 0.5f;

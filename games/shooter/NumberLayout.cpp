@@ -52,7 +52,7 @@ void NumberLayout::LateUpdate() {
 
 void NumberLayout::PlaceOnBall(const pa::Camera& camera, pa::SceneObject& ball) {
     pa::TextLabel* label = Player::PowerLabel(ball);
-    if (!label || &label->object() == &ball) return;
+    if (!label || &label->object() == &ball || !(label->size() > 0.0f)) return;
     pa::Transform& place = label->transform();
     const float grown = ball.transform().lossyScale().x;
     if (!(grown > 0.0f)) return;
