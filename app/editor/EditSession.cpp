@@ -480,7 +480,7 @@ bool EditSession::Delete(SceneObject& o) {
     return true;
 }
 
-bool EditSession::AddFromTemplate(const std::string& path, SceneObject* parent) {
+bool EditSession::AddFromTemplate(const std::string& path, SceneObject* parent, const Vec3* at) {
     const auto norm = NormaliseAssetPath(path);
     if (!norm || norm->rfind("templates/", 0) != 0)
         return Refuse(path + ": templates live under templates/");
@@ -493,7 +493,16 @@ bool EditSession::AddFromTemplate(const std::string& path, SceneObject* parent) 
     Json doc = m_doc;
     Json& list = doc[Json::json_pointer(to)];
     if (!list.is_array()) list = Json::array();
-    list.push_back(Json{{"template", *norm}});
+    Json node{{"template", *norm}};
+    if (at) {
+        const Vec3 local =
+            parent ? Vec3(glm::inverse(parent->transform().localToWorld()) * Vec4(*at, 1.0f)) : *at;
+        if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) {
+            node["position"] = Json::array({local.x, local.y, local.z});
+            ToFileNumbers(node["position"]);
+        }
+    }
+    list.push_back(std::move(node));
     const std::string added = to + "/" + std::to_string(list.size() - 1);
     if (!Apply("Add " + *norm, std::move(doc), m_assets)) return false;
     SelectPointer(added);

@@ -103,8 +103,9 @@ public:
     bool Duplicate(SceneObject& o);
     /// Removes o and its children.
     bool Delete(SceneObject& o);
-    /// Adds an instance of the template at path under parent (nullptr: a root); selects it.
-    bool AddFromTemplate(const std::string& path, SceneObject* parent);
+    /// Adds an instance of the template at path under parent (nullptr: a root), standing at the
+    /// world point at when given (else at its template's place); selects it.
+    bool AddFromTemplate(const std::string& path, SceneObject* parent, const Vec3* at = nullptr);
 
     // Data assets ---------------------------------------------------------------------------
     /// A data-asset class offered in a creation menu.

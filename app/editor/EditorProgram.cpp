@@ -73,6 +73,7 @@ public:
                 return 2;
             }
             m_session->Select(o);
+            m_view.RevealSelection();
         }
         Title();
         return 0;

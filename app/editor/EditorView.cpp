@@ -16,6 +16,7 @@
 #include "games/brick/BuildBtn.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <imgui.h>
 #include <imgui_stdlib.h>
@@ -28,6 +29,7 @@ constexpr float kAngleSpeed = 0.5f;
 constexpr float kHandlePixels = 80.0f;     // drawn length of a handle axis
 constexpr float kHandleGrabPixels = 10.0f; // how near the pointer must be to grab one
 constexpr float kRotateDegreesPerUnit = 90.0f;
+constexpr float kFarViewPoint = 200.0f; // beyond it a new object goes to the camera's target
 constexpr const char* kObjectPayload = "PA_OBJECT_PATH";
 const ImU32 kAxisColors[3] = {IM_COL32(230, 70, 70, 255), IM_COL32(90, 200, 90, 255),
                               IM_COL32(80, 130, 240, 255)};
@@ -179,6 +181,7 @@ void EditorView::HandleEvent(const InputEvent& e, bool typing, int width, int he
         if (m_dragAxis < 0) {
             SceneObject* hit = PickObject(m_session.scene(), m_camera.ScreenRay(p, width, height));
             m_session.Select(hit);
+            m_reveal = hit != nullptr;
         }
         return;
     }
@@ -302,10 +305,33 @@ void EditorView::DrawMenuBar() {
 }
 
 void EditorView::DrawTemplateMenu(SceneObject* parent) {
+    if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+    ImGui::InputTextWithHint("##search", "search", &m_templateSearch);
+    auto lower = [](std::string t) {
+        std::transform(t.begin(), t.end(), t.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return t;
+    };
+    const std::string wanted = lower(m_templateSearch);
+    // A new object stands where the view looks.
+    const Vec3 at = ViewPoint();
     for (const std::string& path : m_session.Templates()) {
+        if (!wanted.empty() && lower(path).find(wanted) == std::string::npos) continue;
         if (ImGui::MenuItem(path.c_str()))
-            Later([this, path, parent] { m_session.AddFromTemplate(path, parent); });
+            Later([this, path, parent, at] { m_session.AddFromTemplate(path, parent, &at); });
     }
+}
+
+Vec3 EditorView::ViewPoint() const {
+    // Where the line of sight meets the ground (y = 0) in front of the camera, else the point the
+    // camera turns about.
+    const RenderView v = m_camera.View(Color(0.0f));
+    const Vec3 forward = v.rotation * kForward;
+    if (forward.y < -1e-3f) {
+        const float t = -v.position.y / forward.y;
+        if (t > 0.0f && t < kFarViewPoint) return v.position + forward * t;
+    }
+    return m_camera.target();
 }
 
 void EditorView::DrawCreateMenu() {
@@ -356,7 +382,16 @@ void EditorView::DrawTree() {
 }
 
 void EditorView::DrawNode(SceneObject& o) {
-    ImGui::PushID(&o);
+    // Lines are told apart by name and place, not by the object's address: every change rebuilds
+    // the world, and the tree keeps what was open.
+    ImGui::PushID(o.name().c_str());
+    ImGui::PushID(o.siblingIndex());
+    SceneObject* selected = m_session.selected();
+    if (m_reveal && selected && selected != &o) {
+        for (const SceneObject* a = selected->parent(); a; a = a->parent()) {
+            if (a == &o) ImGui::SetNextItemOpen(true);
+        }
+    }
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (o.children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
     if (m_session.selected() == &o) flags |= ImGuiTreeNodeFlags_Selected;
@@ -364,6 +399,10 @@ void EditorView::DrawNode(SceneObject& o) {
         ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
     const std::string label = o.templatePath().empty() ? o.name() : o.name() + "  [template]";
     const bool open = ImGui::TreeNodeEx("node", flags, "%s", label.c_str());
+    if (m_reveal && selected == &o) {
+        ImGui::SetScrollHereY();
+        m_reveal = false;
+    }
     if (!o.activeInHierarchy()) ImGui::PopStyleColor();
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) m_session.Select(&o);
     // The dragged object travels as its path of child indices: the world may be rebuilt before
@@ -392,6 +431,7 @@ void EditorView::DrawNode(SceneObject& o) {
             DrawNode(*child);
         ImGui::TreePop();
     }
+    ImGui::PopID();
     ImGui::PopID();
 }
 

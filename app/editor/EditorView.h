@@ -37,6 +37,8 @@ public:
     /// once every window is drawn.
     void Draw(int width, int height);
 
+    /// Opens the scene tree down to the selection on the next frame and scrolls to it.
+    void RevealSelection() { m_reveal = true; }
     /// The camera the scene view is drawn from.
     const EditorCamera& camera() const { return m_camera; }
     /// True once the player asked to play (F5 or the button); cleared by the caller.
@@ -53,6 +55,8 @@ private:
     void DrawTree();
     void DrawNode(SceneObject& o);
     void DrawNodeMenu(SceneObject& o);
+    /// The world point a new object is placed at: where the view looks.
+    Vec3 ViewPoint() const;
     void DrawInspector();
     void DrawObject(SceneObject& o);
     void DrawComponent(SceneObject& o, std::size_t k);
@@ -85,6 +89,8 @@ private:
     bool m_play = false;
     bool m_quit = false;
     bool m_control = false;
+    bool m_reveal = false; // the tree opens down to the selection picked in the view
+    std::string m_templateSearch;
 
     // Pointer in the scene view.
     Vec2 m_pointer{0.0f};

@@ -439,6 +439,27 @@ TEST_F(AssetsCopy, SaveAsNewLevelCopiesTheSceneAndListsItAfterTheCurrentOne) {
     EXPECT_EQ(second->sceneIndex(), 3) << "after Level2, which the first copy moved to 2";
 }
 
+// A template added where the view looks stands at that world point, at the root or under a
+// parent that is moved, turned and scaled.
+TEST_F(AssetsCopy, AnAddedTemplateStandsAtTheWorldPointGiven) {
+    auto s = Open("prototypes", "Ground");
+    const std::string path = s->Templates().front();
+    const pa::Vec3 at(3.0f, 0.5f, -4.0f);
+    ASSERT_TRUE(s->AddFromTemplate(path, nullptr, &at)) << s->lastError();
+    ASSERT_NE(s->selected(), nullptr);
+    EXPECT_LT(glm::distance(s->selected()->transform().position(), at), 1e-4f);
+
+    pa::SceneObject* parent = s->selected();
+    ASSERT_TRUE(s->SetPlacement(*parent, pa::Vec3(1, 2, 3), pa::Vec3(0, 90, 0), pa::Vec3(2, 2, 2)))
+        << s->lastError();
+    parent = s->selected();
+    ASSERT_NE(parent, nullptr);
+    const std::size_t children = parent->children().size();
+    ASSERT_TRUE(s->AddFromTemplate(path, parent, &at)) << s->lastError();
+    ASSERT_EQ(s->selected()->parent()->children().size(), children + 1);
+    EXPECT_LT(glm::distance(s->selected()->transform().position(), at), 1e-3f);
+}
+
 TEST(EditSessionMenus, DataAssetClassesOfferTheirCreationMenus) {
     bool brick = false;
     for (const auto& entry : EditSession::CreateMenus())
