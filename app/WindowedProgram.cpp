@@ -32,7 +32,9 @@ namespace pa::app {
 
 namespace {
 constexpr const char* kHubBuild = "hub";
-constexpr double kHiddenWait = 0.1; // how long a hidden window sleeps between looks at its events
+constexpr double kHiddenWait = 0.1;  // how long a hidden window sleeps between looks at its events
+constexpr double kRedrawEvery = 1.0; // seconds between pictures drawn afresh though unchanged
+constexpr double kRestingFps = 60.0; // the pace of frames not drawn where no frame cap is set
 
 float Millis(double from, double to) {
     return static_cast<float>((to - from) * 1000.0);
@@ -215,6 +217,7 @@ bool WindowedLoop::Frame() {
     m_lastStepsMs = 0.0;
     m_lastDrawn = false;
     if (!m_window->visible()) {
+        m_memo.Forget(); // shown again, the window gets a fresh picture
         // Hidden or minimised: no drawing and no game time; the world resumes where it was.
         m_steps.Reset();
         m_window->WaitForEvents(kHiddenWait);
@@ -241,13 +244,27 @@ bool WindowedLoop::Frame() {
     TellIfUnsaved();
     const double renderStart = m_platform.Seconds();
     m_lastStepsMs = Millis(updateStart, renderStart);
-    m_lastDrawn = true;
-    m_renderer.Render(w, m_window->drawableWidth(), m_window->drawableHeight());
-    if (m_inspector->visible())
-        m_overlay.Draw([&] { m_inspector->Draw(w); });
-    else
-        m_overlay.Draw();
-    m_window->SwapBuffers();
+    // A picture that would not change is left up, and the frame rests instead of drawing it
+    // again. The tool windows take every frame; a picture is drawn afresh now and then all the
+    // same, for a window that another one uncovered.
+    if (m_overlay.visible() || m_inspector->visible() ||
+        renderStart - m_lastDrawnAt >= kRedrawEvery)
+        m_memo.Forget();
+    m_lastDrawn = m_renderer.RenderIfChanged(w, m_window->drawableWidth(),
+                                             m_window->drawableHeight(), m_memo);
+    if (m_lastDrawn) {
+        m_lastDrawnAt = renderStart;
+        if (m_inspector->visible())
+            m_overlay.Draw([&] { m_inspector->Draw(w); });
+        else
+            m_overlay.Draw();
+        m_window->SwapBuffers();
+    } else {
+        // Until the frame's time is up, or sooner for input.
+        const double period = 1.0 / (m_options.fps > 0 ? m_options.fps : kRestingFps);
+        const double left = period - (m_platform.Seconds() - frameStart);
+        if (left > 0.0) m_window->WaitForEvents(left);
+    }
     const double frameEnd = m_platform.Seconds();
     m_overlay.Record({Millis(frameStart, frameEnd), Millis(updateStart, renderStart) - physics,
                       physics, Millis(renderStart, frameEnd)});
@@ -267,6 +284,7 @@ bool WindowedLoop::Finish() {
 }
 
 void WindowedLoop::Switch(const std::string& build) {
+    m_memo.Forget();
     World& w = world();
     // Each build gets a world of its own; the progress lives in the store file. The old world
     // plays on until the new one is ready, and the audio output passes from one to the other.

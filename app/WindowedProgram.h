@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "engine/platform/FixedSteps.h"
 #include "engine/platform/FrameOverlay.h"
+#include "engine/render/FrameMemo.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Preferences.h"
 
@@ -57,7 +58,8 @@ public:
     int lastSteps() const { return m_lastSteps; }
     /// Milliseconds those steps took (bots included, drawing not).
     double lastStepsMs() const { return m_lastStepsMs; }
-    /// Whether the last frame was drawn (not while the window was hidden).
+    /// Whether the last frame was drawn (not while the window was hidden, nor when it would have
+    /// drawn the picture the window already shows).
     bool lastDrawn() const { return m_lastDrawn; }
 
 private:
@@ -74,6 +76,7 @@ private:
     Platform& m_platform;
     std::unique_ptr<Window> m_window;
     Renderer m_renderer;
+    FrameMemo m_memo; // what the window shows, so that a frame that would change nothing rests
     FrameOverlay m_overlay;
     std::unique_ptr<ObjectEditor> m_inspector;
     std::optional<Preferences> m_memoryStore;
@@ -91,6 +94,7 @@ private:
     int m_lastSteps = 0;
     double m_lastStepsMs = 0.0;
     bool m_lastDrawn = false;
+    double m_lastDrawnAt = -1e9;
 };
 
 /// Opens the platform's window and runs the hub (or the build given with --game) in the

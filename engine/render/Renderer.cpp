@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/World.h"
+#include "engine/render/FrameMemo.h"
 #include "engine/render/gl/ImageTextures.h"
 #include "engine/render/gl/MeshPainter.h"
 #include "engine/render/gl/QuadPainter.h"
@@ -133,6 +134,15 @@ const RenderStats& Renderer::stats() const {
 
 void Renderer::Render(World& world, int width, int height) {
     Render(world, world.log(), width, height);
+}
+
+bool Renderer::RenderIfChanged(World& world, int width, int height, FrameMemo& memo) {
+    const DrawList& list = m_walk.Collect(world, width, height);
+    const RenderView view = RenderView::FromWorld(world);
+    if (memo.Same(list, view, width, height)) return false;
+    Draw(list, view, width, height, world, world.log());
+    memo.Remember(list, view, width, height);
+    return true;
 }
 
 void Renderer::Draw(const DrawList& list, const RenderView& view, int width, int height,

@@ -12,6 +12,7 @@
 namespace pa {
 
 class Log;
+class FrameMemo;
 class World;
 
 /// What one frame cost the GPU side: draw calls issued and things drawn.
@@ -54,6 +55,9 @@ public:
     void Render(const World& world, Log& log, int width, int height);
     /// Render, reporting to the world's own log.
     void Render(World& world, int width, int height);
+    /// Render, unless it would draw what memo remembers of the last frame drawn: the framebuffer
+    /// is then left alone. Returns whether it drew; a frame drawn is remembered in memo.
+    bool RenderIfChanged(World& world, int width, int height, FrameMemo& memo);
     /// Draws a gathered list seen from a view; pictures come from the world's assets folder and
     /// unreadable ones are reported to log.
     void Draw(const DrawList& list, const RenderView& view, int width, int height,
