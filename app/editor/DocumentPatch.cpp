@@ -10,6 +10,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/core/WorldDump.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -262,7 +263,14 @@ void DocumentPatch::DropOverride(Json& node, const SceneNode& n, const std::stri
 void DocumentPatch::Children(Json& node, const SceneNode& n, const SceneObject& live,
                              const SceneObject& base) {
     const bool inner = !n.inner.empty();
-    const std::size_t fromTemplate = inner ? base.children().size() : n.templateChildren;
+    // Inside an instance, base holds the template's children and then the override's own ones.
+    const int entry = inner ? OverrideWithChildren(node, n.inner) : -1;
+    const std::size_t ownInBase =
+        entry < 0 ? 0
+                  : std::min(base.children().size(),
+                             node["overrides"][static_cast<std::size_t>(entry)]["children"].size());
+    const std::size_t fromTemplate =
+        inner ? base.children().size() - ownInBase : n.templateChildren;
     for (std::size_t i = 0; i < fromTemplate; ++i) {
         const SceneObject* lc = i < live.children().size() ? live.children()[i] : nullptr;
         const SceneObject* bc = i < base.children().size() ? base.children()[i] : nullptr;
@@ -273,17 +281,26 @@ void DocumentPatch::Children(Json& node, const SceneNode& n, const SceneObject& 
                                "moved in the scene");
         Patch(node, SceneNode{n.pointer, (inner ? n.inner + "/" : "") + bc->name()}, *lc, *bc);
     }
-    if (inner) {
-        if (live.children().size() != base.children().size())
-            throw CommandError("objects inside a template instance cannot be added in the scene");
+    if (!inner) {
+        OwnChildren(node, n.pointer, live, fromTemplate);
         return;
     }
-    OwnChildren(node, n, live, fromTemplate);
+    // Children of the scene's own under an object inside the instance: its override's children.
+    if (entry < 0 && live.children().size() == fromTemplate) return;
+    const std::size_t at = entry >= 0 ? static_cast<std::size_t>(entry) : node["overrides"].size();
+    if (entry < 0)
+        node["overrides"].push_back(Json{{"path", n.inner}, {"children", Json::array()}});
+    Json& holder = node["overrides"][at];
+    OwnChildren(holder, n.pointer + "/overrides/" + std::to_string(at), live, fromTemplate);
+    if (!holder.contains("children") && holder.size() == 1) {
+        node["overrides"].erase(at);
+        if (node["overrides"].empty()) node.erase("overrides");
+    }
 }
 
-void DocumentPatch::OwnChildren(Json& node, const SceneNode& n, const SceneObject& live,
+void DocumentPatch::OwnChildren(Json& node, const std::string& pointer, const SceneObject& live,
                                 std::size_t first) {
-    const std::string prefix = n.pointer + "/children";
+    const std::string prefix = pointer + "/children";
     std::vector<std::string> kept;
     const std::size_t before = node.contains("children") ? node["children"].size() : 0;
     bool same = live.children().size() - first == before;

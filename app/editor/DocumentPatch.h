@@ -43,7 +43,9 @@ private:
     void Children(Json& node, const SceneNode& n, const SceneObject& live, const SceneObject& base);
     /// The own list of children of a plain node or instance (after the template's), rebuilt when
     /// objects were added, removed or reordered.
-    void OwnChildren(Json& node, const SceneNode& n, const SceneObject& live, std::size_t first);
+    /// Writes live's children from first on as node's "children" (node at pointer of the doc).
+    void OwnChildren(Json& node, const std::string& pointer, const SceneObject& live,
+                     std::size_t first);
     /// The object a node holds values in: the node, or its override entry for an inner object.
     Json& Own(Json& node, const SceneNode& n);
     /// The object the fields of component k of live go to.

@@ -74,6 +74,10 @@ void DropPlaceholders(Json& node) {
         for (Json& child : list)
             DropPlaceholders(child);
     }
+    if (node.contains("overrides") && node["overrides"].is_array()) {
+        for (Json& entry : node["overrides"])
+            DropPlaceholders(entry);
+    }
 }
 
 // Finds and removes the marker key of a moved node; returns the node's pointer.
@@ -83,7 +87,7 @@ bool TakeMarker(Json& node, const std::string& pointer, const char* marker, std:
         found = pointer;
         return true;
     }
-    for (const char* key : {"objects", "children"}) {
+    for (const char* key : {"objects", "children", "overrides"}) {
         if (!node.is_object() || !node.contains(key) || !node[key].is_array()) continue;
         for (std::size_t i = 0; i < node[key].size(); ++i) {
             if (TakeMarker(node[key][i], pointer + "/" + key + "/" + std::to_string(i), marker,
@@ -314,6 +318,24 @@ std::string EditSession::OwnPointer(const SceneObject& o, const std::string& act
     return n->pointer;
 }
 
+std::string EditSession::ChildListOf(const SceneObject& parent, Json& doc, std::size_t& skip) {
+    const SceneNode* n = NodeOf(parent);
+    if (!n) {
+        Refuse("'" + parent.name() + "' is not part of the edited scene");
+        return {};
+    }
+    skip = n->templateChildren;
+    if (n->inner.empty()) return n->pointer + "/children";
+    // Inside a template instance: the children the instance's override for the object gives.
+    Json& instance = doc.at(Json::json_pointer(n->pointer));
+    int entry = OverrideWithChildren(instance, n->inner);
+    if (entry < 0) {
+        instance["overrides"].push_back(Json{{"path", n->inner}, {"children", Json::array()}});
+        entry = static_cast<int>(instance["overrides"].size()) - 1;
+    }
+    return n->pointer + "/overrides/" + std::to_string(entry) + "/children";
+}
+
 bool EditSession::SelectAsset(const std::string& path) {
     const auto norm = NormaliseAssetPath(path);
     if (!norm) return Refuse(path + ": not a path inside the assets folder");
@@ -413,16 +435,14 @@ bool EditSession::Reparent(SceneObject& o, SceneObject* parent, int index) {
     if (from.empty()) return false;
     std::string to = "/objects";
     std::size_t skip = 0;
+    Json doc = m_doc;
     if (parent) {
         for (const SceneObject* a = parent; a; a = a->parent()) {
             if (a == &o) return Refuse("'" + o.name() + "' cannot go under its own child");
         }
-        const std::string p = OwnPointer(*parent, "given children");
-        if (p.empty()) return false;
-        to = p + "/children";
-        skip = NodeOf(*parent)->templateChildren;
+        to = ChildListOf(*parent, doc, skip);
+        if (to.empty()) return false;
     }
-    Json doc = m_doc;
     Json node = doc.at(Json::json_pointer(from));
     node[kMoved] = true;
     doc.at(Json::json_pointer(from)) = nullptr;
@@ -485,12 +505,12 @@ bool EditSession::AddFromTemplate(const std::string& path, SceneObject* parent, 
     if (!norm || norm->rfind("templates/", 0) != 0)
         return Refuse(path + ": templates live under templates/");
     std::string to = "/objects";
-    if (parent) {
-        const std::string p = OwnPointer(*parent, "given children");
-        if (p.empty()) return false;
-        to = p + "/children";
-    }
     Json doc = m_doc;
+    if (parent) {
+        std::size_t skip = 0;
+        to = ChildListOf(*parent, doc, skip);
+        if (to.empty()) return false;
+    }
     Json& list = doc[Json::json_pointer(to)];
     if (!list.is_array()) list = Json::array();
     Json node{{"template", *norm}};

@@ -224,6 +224,12 @@ private:
     const SceneNode* NodeOf(const SceneObject& o) const;
     /// The node of o in doc when it is described there itself (not inside a template).
     std::string OwnPointer(const SceneObject& o, const std::string& action);
+    /// The pointer in doc of the list that new children of parent go to: its node's "children",
+    /// or for an object inside a template instance the children of the instance's override for
+    /// it (added to doc when there is none). skip: the children before them, from a template.
+    /// "" with a message when parent is not of the edited scene.
+    std::string ChildListOf(const SceneObject& parent, nlohmann::ordered_json& doc,
+                            std::size_t& skip);
     /// Selects the object described by the node at pointer of the current document.
     void SelectPointer(const std::string& pointer);
 

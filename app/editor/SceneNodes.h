@@ -23,6 +23,8 @@ struct SceneNode {
     /// The node is a template instance.
     bool instance = false;
     /// For an instance's own object: its first children and components come from the template.
+    /// For an object inside an instance: its first children come from the template, the rest
+    /// from the instance's override for it (the scene's own).
     std::size_t templateChildren = 0;
     std::size_t templateComponents = 0;
 
@@ -39,6 +41,10 @@ using SceneNodeMap = std::unordered_map<const SceneObject*, SceneNode>;
 
 /// The node of o when o is still the object the map was made for, else nullptr.
 const SceneNode* FindNode(const SceneNodeMap& nodes, const SceneObject& o);
+
+/// The index in instance's "overrides" of the entry for the object at inner that gives it
+/// children of the scene's own, or -1.
+int OverrideWithChildren(const nlohmann::ordered_json& instance, const std::string& inner);
 
 /// Pairs the objects of a scene just loaded from doc with the nodes that made them, walking both
 /// in the loader's order.

@@ -460,6 +460,68 @@ TEST_F(AssetsCopy, AnAddedTemplateStandsAtTheWorldPointGiven) {
     EXPECT_LT(glm::distance(s->selected()->transform().position(), at), 1e-3f);
 }
 
+// Objects a level adds inside a template instance (the pixel levels' colour buttons under the
+// shared camera rig) are the scene's own: they are renamed, duplicated, deleted and moved, and
+// children added under an object of the instance, all saved as the instance's overrides.
+TEST_F(AssetsCopy, ChildrenAddedInsideATemplateInstanceAreSavedAsItsOverrides) {
+    auto s = Open("brick-pixel", "Level3");
+    auto find = [&](const std::string& path) {
+        pa::SceneObject* o = s->scene().FindRoot("Camera Rig");
+        std::size_t at = 0;
+        while (o && at < path.size()) {
+            const std::size_t slash = path.find('/', at);
+            o = o->FindChild(path.substr(at, slash == std::string::npos ? slash : slash - at));
+            at = slash == std::string::npos ? path.size() : slash + 1;
+        }
+        return o;
+    };
+    auto buttons = [&] {
+        const auto doc = nlohmann::json::parse(s->SceneText());
+        for (const auto& o : doc["objects"]) {
+            if (o.value("name", "") != "Camera Rig") continue;
+            for (const auto& entry : o["overrides"]) {
+                if (entry["path"] == "Main Camera/Colour Buttons") {
+                    std::vector<std::string> names;
+                    for (const auto& b : entry["children"])
+                        names.push_back(b.value("name", ""));
+                    return names;
+                }
+            }
+        }
+        return std::vector<std::string>{};
+    };
+    const auto shipped = buttons();
+    ASSERT_EQ(shipped.size(), 3u);
+    const std::string red = "Main Camera/Colour Buttons/" + shipped[1];
+    ASSERT_NE(find(red), nullptr);
+
+    ASSERT_TRUE(s->Rename(*find(red), "Scarlet Button")) << s->lastError();
+    EXPECT_EQ(buttons()[1], "Scarlet Button");
+    ASSERT_TRUE(s->Duplicate(*find("Main Camera/Colour Buttons/Scarlet Button"))) << s->lastError();
+    EXPECT_EQ(buttons().size(), 4u);
+    ASSERT_TRUE(s->Delete(*find("Main Camera/Colour Buttons/" + shipped[0]))) << s->lastError();
+    EXPECT_EQ(buttons(),
+              (std::vector<std::string>{"Scarlet Button", "Scarlet Button (1)", shipped[2]}));
+    ASSERT_TRUE(s->Reparent(*find("Main Camera/Colour Buttons/" + shipped[2]), nullptr))
+        << s->lastError();
+    EXPECT_EQ(buttons().size(), 2u);
+    EXPECT_NE(s->scene().FindRoot(shipped[2]), nullptr);
+
+    // A child under an object of the instance that had none of the scene's own.
+    pa::SceneObject* camera = find("Main Camera");
+    const std::size_t children = camera->children().size();
+    ASSERT_TRUE(s->AddFromTemplate(s->Templates().front(), camera)) << s->lastError();
+    EXPECT_EQ(find("Main Camera")->children().size(), children + 1);
+    EXPECT_NE(s->SceneText().find("\"path\": \"Main Camera\""), std::string::npos);
+    ASSERT_TRUE(s->Save()) << s->lastError();
+
+    auto again = Open("brick-pixel", "Level3");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->SceneText(), s->SceneText());
+    ASSERT_TRUE(s->Undo() && s->Undo() && s->Undo() && s->Undo() && s->Undo());
+    EXPECT_EQ(buttons(), shipped);
+}
+
 TEST(EditSessionMenus, DataAssetClassesOfferTheirCreationMenus) {
     bool brick = false;
     for (const auto& entry : EditSession::CreateMenus())
