@@ -234,6 +234,25 @@ const SceneObject* DocumentPatch::Prototype(const Json& node, const SceneNode& n
     return o;
 }
 
+std::vector<std::string> DocumentPatch::Overridden(const Json& node, const SceneNode& n,
+                                                   const std::string& className) {
+    const Json* holder = n.inner.empty() ? &node : nullptr;
+    if (!holder && node.contains("overrides") && node["overrides"].is_array()) {
+        for (const Json& entry : node["overrides"]) {
+            if (entry.value("path", "") == n.inner) {
+                holder = &entry;
+                break;
+            }
+        }
+    }
+    std::vector<std::string> out;
+    if (!holder || !holder->contains("fields") || !(*holder)["fields"].contains(className))
+        return out;
+    for (const auto& [field, value] : (*holder)["fields"][className].items())
+        out.push_back(field);
+    return out;
+}
+
 void DocumentPatch::DropOverride(Json& node, const SceneNode& n, const std::string& className,
                                  const std::string& field) {
     Json* holder = &node;

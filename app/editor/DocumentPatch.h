@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace pa {
 class AssetDatabase;
@@ -32,6 +33,14 @@ public:
     /// names below an ancestor that has one; throws CommandError when none of these reaches it.
     std::string FileReference(const SceneObject& o) const;
 
+    /// Removes an instance's override of field of its first className component, and what it
+    /// leaves empty: the value is the template's again. node is the instance's node of n.
+    static void DropOverride(nlohmann::ordered_json& node, const SceneNode& n,
+                             const std::string& className, const std::string& field);
+    /// The fields of the first className component that the instance's node sets for n.
+    static std::vector<std::string> Overridden(const nlohmann::ordered_json& node,
+                                               const SceneNode& n, const std::string& className);
+
 private:
     using Json = nlohmann::ordered_json;
 
@@ -52,10 +61,6 @@ private:
     Json& FieldsOf(Json& node, const SceneNode& n, const SceneObject& live, std::size_t k);
     /// The template prototype of an instance's own object or of an object inside one.
     const SceneObject* Prototype(const Json& node, const SceneNode& n) const;
-    /// Removes an instance's override of field of its first className component, and what it
-    /// leaves empty: the value is the template's again.
-    void DropOverride(Json& node, const SceneNode& n, const std::string& className,
-                      const std::string& field);
     /// A node for an object the file does not hold yet.
     Json NewNode(const SceneObject& o);
     const SceneObject* BaseOf(const SceneObject& live) const;

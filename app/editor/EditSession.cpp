@@ -414,6 +414,26 @@ bool EditSession::SetEnabled(SceneObject& o, std::size_t k, bool enabled) {
     return Commit(std::string(enabled ? "Enable " : "Disable ") + o.name());
 }
 
+std::vector<std::string> EditSession::OverriddenFields(const SceneObject& o, std::size_t k) const {
+    const SceneNode* n = NodeOf(o);
+    if (!n || k >= o.components().size() || !o.components()[k]->type()) return {};
+    if (n->inner.empty() && !(n->instance && k < n->templateComponents)) return {};
+    return DocumentPatch::Overridden(m_doc.at(Json::json_pointer(n->pointer)), *n,
+                                     o.components()[k]->type()->name);
+}
+
+bool EditSession::RevertToTemplate(const SceneObject& o, std::size_t k, const std::string& field) {
+    const std::vector<std::string> set = OverriddenFields(o, k);
+    if (std::find(set.begin(), set.end(), field) == set.end())
+        return Refuse("\"" + field + "\" of '" + o.name() + "' is the template's already");
+    const SceneNode* n = NodeOf(o);
+    Json doc = m_doc;
+    DocumentPatch::DropOverride(doc.at(Json::json_pointer(n->pointer)), *n,
+                                o.components()[k]->type()->name, field);
+    return Apply("Revert " + field + " of " + o.name() + " to the template", std::move(doc),
+                 m_assets);
+}
+
 bool EditSession::RunCommand(SceneObject& o, std::size_t k, const std::string& name) {
     if (k >= o.components().size()) return Refuse("'" + o.name() + "' has no such component");
     Component& c = *o.components()[k];

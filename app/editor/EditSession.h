@@ -87,6 +87,11 @@ public:
     bool SetActive(SceneObject& o, bool active);
     /// Switches component k of o.
     bool SetEnabled(SceneObject& o, std::size_t k, bool enabled);
+    /// The fields of component k of o that the scene sets over o's template (none when o is not
+    /// of a template instance or the component is the scene's own).
+    std::vector<std::string> OverriddenFields(const SceneObject& o, std::size_t k) const;
+    /// Drops the scene's value of field of component k of o: the template's holds again.
+    bool RevertToTemplate(const SceneObject& o, std::size_t k, const std::string& field);
     /// Runs the editor command called name of component k of o (its context menu).
     bool RunCommand(SceneObject& o, std::size_t k, const std::string& name);
     /// Writes the edited world's changes into the document as one undoable step called label

@@ -35,7 +35,8 @@ const ImU32 kAxisColors[3] = {IM_COL32(230, 70, 70, 255), IM_COL32(90, 200, 90, 
                               IM_COL32(80, 130, 240, 255)};
 const ImVec4 kErrorColor(1.0f, 0.45f, 0.45f, 1.0f);
 const ImVec4 kWarningColor(1.0f, 0.8f, 0.3f, 1.0f);
-const char* const kEraseKind = "\x01erase"; // the picture brush that removes places
+const ImVec4 kOverrideColor(0.45f, 0.8f, 1.0f, 1.0f); // a field the scene sets over its template
+const char* const kEraseKind = "\x01erase";           // the picture brush that removes places
 
 float SpeedFor(const FieldView& f) {
     return DragSpeedFor(f, kDragSpeed);
@@ -532,6 +533,7 @@ void EditorView::DrawComponent(SceneObject& o, std::size_t k) {
     }
     if (open) {
         std::string group;
+        const std::vector<std::string> overridden = m_session.OverriddenFields(o, k);
         for (const FieldView& f : FieldEditor::Fields(c)) {
             if (f.group != group && !f.group.empty()) {
                 ImGui::Spacing();
@@ -545,6 +547,10 @@ void EditorView::DrawComponent(SceneObject& o, std::size_t k) {
             }
             Component* comp = &c;
             const std::string field = f.name;
+            // A value the scene sets over its template is marked and can be reverted.
+            const bool own =
+                std::find(overridden.begin(), overridden.end(), f.name) != overridden.end();
+            if (own) ImGui::PushStyleColor(ImGuiCol_Text, kOverrideColor);
             DrawField(f, [this, comp, target, k, field](const nlohmann::json& v, bool final) {
                 if (!final) {
                     FieldEditor::Apply(*comp, field, v); // the world follows the drag
@@ -552,6 +558,17 @@ void EditorView::DrawComponent(SceneObject& o, std::size_t k) {
                 }
                 Later([this, target, k, field, v] { m_session.SetField(*target, k, field, v); });
             });
+            if (own) {
+                ImGui::PopStyleColor();
+                ImGui::SameLine();
+                ImGui::PushID(f.name.c_str());
+                if (ImGui::SmallButton("revert"))
+                    Later([this, target, k, field] {
+                        m_session.RevertToTemplate(*target, k, field);
+                    });
+                if (ImGui::IsItemHovered()) ImGui::SetTooltip("revert to template");
+                ImGui::PopID();
+            }
         }
     }
     ImGui::PopID();

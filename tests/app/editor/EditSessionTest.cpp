@@ -7,6 +7,7 @@
 #include "app/Session.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/BuildList.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -520,6 +521,42 @@ TEST_F(AssetsCopy, ChildrenAddedInsideATemplateInstanceAreSavedAsItsOverrides) {
     EXPECT_EQ(again->SceneText(), s->SceneText());
     ASSERT_TRUE(s->Undo() && s->Undo() && s->Undo() && s->Undo() && s->Undo());
     EXPECT_EQ(buttons(), shipped);
+}
+
+// The fields a scene sets over a template instance are known as such, and each can be reverted
+// to the template's value on its own.
+TEST_F(AssetsCopy, AnOverriddenFieldRevertsToItsTemplatesValue) {
+    auto s = Open("brick-pixel", "Level3");
+    auto rig = [&] { return s->scene().FindRoot("Camera Rig"); };
+    ASSERT_NE(rig(), nullptr);
+    EXPECT_EQ(s->OverriddenFields(*rig(), 0),
+              (std::vector<std::string>{"m_offset", "m_endingOffset", "m_moveX"}));
+    EXPECT_TRUE(s->OverriddenFields(*s->scene().FindRoot("Game"), 0).empty())
+        << "the scene's own object has nothing to revert to";
+    auto moveX = [&] {
+        for (const auto& f : pa::app::FieldEditor::Fields(*rig()->components()[0])) {
+            if (f.name == "m_moveX") return f.value;
+        }
+        return nlohmann::json();
+    };
+    pa::World w;
+    w.Service<pa::AssetDatabase>().SetRoot(root);
+    const pa::SceneObject* proto =
+        w.Service<pa::AssetDatabase>().LoadTemplate("templates/brick/pixel/CameraRig.json").root();
+    nlohmann::json templateMoveX;
+    for (const auto& f : pa::app::FieldEditor::Fields(*proto->components()[0])) {
+        if (f.name == "m_moveX") templateMoveX = f.value;
+    }
+    ASSERT_NE(moveX(), templateMoveX);
+
+    EXPECT_FALSE(s->RevertToTemplate(*rig(), 0, "m_target")) << "not set by the scene";
+    ASSERT_TRUE(s->RevertToTemplate(*rig(), 0, "m_moveX")) << s->lastError();
+    EXPECT_EQ(moveX(), templateMoveX);
+    EXPECT_EQ(s->OverriddenFields(*rig(), 0),
+              (std::vector<std::string>{"m_offset", "m_endingOffset"}));
+    EXPECT_EQ(s->SceneText().find("m_moveX"), std::string::npos);
+    ASSERT_TRUE(s->Undo());
+    EXPECT_EQ(s->OverriddenFields(*rig(), 0).size(), 3u);
 }
 
 TEST(EditSessionMenus, DataAssetClassesOfferTheirCreationMenus) {
