@@ -147,7 +147,13 @@ void WindowedLoop::Listen(Running& run) {
     auto& mixer = w.Service<Mixer>();
     if (!m_audio) m_audio = m_platform.CreateAudioOutput(mixer);
     m_audio->Play(&mixer);
-    if (m_audio->isOpen() || m_audio->Open()) StartMusic(w, run.build == kHubBuild);
+    // Opening the output can take a good part of a second: the first picture does not wait for it.
+    if (m_shownFrame) Hear(run);
+}
+
+void WindowedLoop::Hear(Running& run) {
+    if (m_audio->isOpen() || m_audio->Open())
+        StartMusic(run.session->world(), run.build == kHubBuild);
 }
 
 void WindowedLoop::ShowTitle(const Running& run) {
@@ -259,6 +265,10 @@ bool WindowedLoop::Frame() {
         else
             m_overlay.Draw();
         m_window->SwapBuffers();
+        if (!m_shownFrame) {
+            m_shownFrame = true;
+            Hear(*m_run);
+        }
     } else {
         // Until the frame's time is up, or sooner for input.
         const double period = 1.0 / (m_options.fps > 0 ? m_options.fps : kRestingFps);

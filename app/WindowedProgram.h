@@ -64,8 +64,10 @@ public:
 
 private:
     void FollowDrawableSize();
-    /// Plays run's mixer (opening the audio output the first time) and starts its music.
+    /// Plays run's mixer through the audio output and, once the window has shown a frame, hears it.
     void Listen(Running& run);
+    /// Opens the audio output if it is not open and starts run's music.
+    void Hear(Running& run);
     void Switch(const std::string& build);
     /// Titles the window for run, with the note that progress is not saved once it was told.
     void ShowTitle(const Running& run);
@@ -95,6 +97,7 @@ private:
     double m_lastStepsMs = 0.0;
     bool m_lastDrawn = false;
     double m_lastDrawnAt = -1e9;
+    bool m_shownFrame = false; // the audio output opens after the first frame shown
 };
 
 /// Opens the platform's window and runs the hub (or the build given with --game) in the
