@@ -28,6 +28,8 @@
 // 11. A phone at 412x915: the first tap turns on full screen; a game hidden (another tab in
 //    front) pauses with its pause panel; the hub has no Quit; lying on its side the phone asks
 //    to be turned, upright or on a desktop it does not.
+// 12. The dot battle's bot match draws under 30 calls and 150k indices (the counts the calls
+//    name) a frame, counted on the page's WebGL context.
 // With --figures the load is also measured over two phone networks (bytes on the wire, time to
 // the hub's first frame).
 // Every other step asks for ?log=1: the page's report lines are what it waits for.
@@ -483,6 +485,38 @@ async function Main() {
       await front.Close();
       await other.Page('Page.bringToFront');
       await tab.Wait(/^arcade: towers paused, the page is hidden$/, 'the pause when hidden', 20);
+    } finally {
+      await other.Close();
+    }
+  });
+
+  await Step('the dot battle draws under 30 calls and 150k indices a frame', async () => {
+    const other = await Chromium.Launch();
+    try {
+      const tab = new Console(other);
+      await Viewport(other, 540, 960, 1);
+      await other.Page('Page.addScriptToEvaluateOnNewDocument', { source: `
+        window.paDraws = { frames: 0, calls: 0, indices: 0 };
+        const gl = WebGL2RenderingContext.prototype;
+        for (const [name, count] of [['drawElements', 1], ['drawElementsInstanced', 1], ['drawArrays', 2],
+                                     ['drawArraysInstanced', 2]]) {
+          const draw = gl[name];
+          gl[name] = function(...a) { ++paDraws.calls; paDraws.indices += a[count]; return draw.apply(this, a); };
+        }
+        (function Count() { ++paDraws.frames; requestAnimationFrame(Count); })();` });
+      await other.Page('Page.navigate', { url: PageUrl(server, 'game=dotbattle&bot=1&seed=1') });
+      await tab.Wait(/^arcade: first frame of dotbattle drawn/, 'the dot battle');
+      // Fighters on the field: the bot's first chains have marched out.
+      await Sleep(6000);
+      await Evaluate(other, 'paDraws.frames = 0; paDraws.calls = 0; paDraws.indices = 0; 1');
+      await Sleep(4000);
+      const d = await Evaluate(other, 'paDraws');
+      const calls = d.calls / d.frames;
+      const indices = d.indices / d.frames;
+      figures.push(`dot battle in the page: ${calls.toFixed(1)} draw calls and ${(indices / 1000).toFixed(0)}k indices a frame, ${(d.frames / 4).toFixed(1)} frames a second`);
+      if (!(d.frames > 0)) throw new Error('no frame was drawn');
+      if (calls >= 30 || indices >= 150000)
+        throw new Error(`${calls.toFixed(1)} draw calls and ${indices.toFixed(0)} indices a frame`);
     } finally {
       await other.Close();
     }

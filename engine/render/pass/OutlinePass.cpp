@@ -4,15 +4,28 @@
 #include "engine/render/gl/TextureCache.h"
 #include "engine/render/pass/FrameContext.h"
 
+#include <algorithm>
+
 namespace pa {
 
 void OutlinePass::Gather(const DrawList& list, const FrameContext& frame, MeshPainter& painter) {
     m_shells.clear();
     m_fills.clear();
     const GLuint white = frame.textures->white();
-    for (const OutlineDraw& o : list.outlines) {
-        if (o.color.a > 0.0f && o.width > 0.0f)
-            painter.Add(m_shells, o.shape, white, o.model, o.color, Vec4(o.width, 0, 0, 0));
+    // A figure's parts take turns between shapes in the scene's order, which would end a batch
+    // at every part. Each shell is drawn in its own colour where the stencil leaves room, so the
+    // shells of one shape can go together; a stable sort keeps their order within the shape.
+    m_order.clear();
+    for (std::size_t i = 0; i < list.outlines.size(); ++i) {
+        const OutlineDraw& o = list.outlines[i];
+        if (o.color.a > 0.0f && o.width > 0.0f) m_order.push_back(i);
+    }
+    std::stable_sort(m_order.begin(), m_order.end(), [&](std::size_t a, std::size_t b) {
+        return list.outlines[a].shape < list.outlines[b].shape;
+    });
+    for (std::size_t i : m_order) {
+        const OutlineDraw& o = list.outlines[i];
+        painter.Add(m_shells, o.shape, white, o.model, o.color, Vec4(o.width, 0, 0, 0));
     }
     for (const OutlineDraw& o : list.outlines) {
         if (o.fill.a > 0.0f)

@@ -2,6 +2,7 @@
 
 #include "engine/render/gl/MeshPainter.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace pa {
@@ -11,6 +12,7 @@ struct FrameContext;
 
 /// Highlights: an outline shell of a colour and pixel width around each highlighted mesh, drawn
 /// after the solid surfaces, and a fill colour over the mesh, drawn after the see-through ones.
+/// Shells are drawn a shape at a time, one call each, however the scene interleaves the shapes.
 class OutlinePass {
 public:
     /// Appends the list's shells and fills to the painter's stream.
@@ -23,6 +25,7 @@ public:
 private:
     std::vector<MeshBatch> m_shells;
     std::vector<MeshBatch> m_fills;
+    std::vector<std::size_t> m_order; // the shells' outlines, grouped by shape
 };
 
 } // namespace pa
