@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <glm/gtx/matrix_decompose.hpp>
 #include <sstream>
 
 namespace pa::app {
@@ -464,6 +465,7 @@ bool EditSession::Reparent(SceneObject& o, SceneObject* parent, int index) {
         if (to.empty()) return false;
     }
     Json node = doc.at(Json::json_pointer(from));
+    if (parent != o.parent()) KeepWorldPlacement(node, o, parent);
     node[kMoved] = true;
     doc.at(Json::json_pointer(from)) = nullptr;
     Json* list = &doc[Json::json_pointer(to)];
@@ -486,26 +488,89 @@ bool EditSession::Reparent(SceneObject& o, SceneObject* parent, int index) {
     return true;
 }
 
+void EditSession::KeepWorldPlacement(Json& node, const SceneObject& o, const SceneObject* parent) {
+    const Mat4 world = o.transform().localToWorld();
+    const Mat4 local = parent ? glm::inverse(parent->transform().localToWorld()) * world : world;
+    Vec3 scale, translation, skew;
+    Vec4 perspective;
+    Quat rotation;
+    if (!glm::decompose(local, scale, rotation, translation, skew, perspective)) return;
+    for (float v : {translation.x, translation.y, translation.z, scale.x, scale.y, scale.z}) {
+        if (!std::isfinite(v)) return; // a flattened parent: its children keep their placement
+    }
+    auto put = [&](const char* key, const Vec3& v, const Vec3& unchanged) {
+        const Vec3 rounded = glm::round(v * 1e4f) / 1e4f; // no float dust in the file
+        if (glm::all(glm::lessThan(glm::abs(rounded - unchanged), Vec3(1e-6f))) &&
+            !node.contains(key))
+            return;
+        node[key] = Json::array({rounded.x, rounded.y, rounded.z});
+        ToFileNumbers(node[key]);
+    };
+    put("position", translation, Vec3(0.0f));
+    Vec3 euler = QuatToEuler(glm::normalize(rotation));
+    for (int i = 0; i < 3; ++i) {
+        if (euler[i] > 359.9995f) euler[i] = 0.0f;
+    }
+    put("rotation", euler, Vec3(0.0f));
+    put("scale", scale, Vec3(1.0f));
+}
+
 bool EditSession::Duplicate(SceneObject& o) {
     const std::string from = OwnPointer(o, "duplicated");
     if (from.empty()) return false;
     Json doc = m_doc;
     Json copy = doc.at(Json::json_pointer(from));
     StripIds(copy);
-    const auto& siblings = o.parent() ? o.parent()->children() : scene().roots();
-    std::string name;
-    for (int n = 1;; ++n) {
-        name = o.name() + " (" + std::to_string(n) + ")";
-        if (std::none_of(siblings.begin(), siblings.end(),
-                         [&](const SceneObject* s) { return s->name() == name; }))
-            break;
-    }
-    copy["name"] = name;
+    copy["name"] = FreeName(o.name(), o.parent(), true);
     Json& list = doc.at(Json::json_pointer(ParentOf(from)));
     const std::size_t at = IndexIn(from) + 1;
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(copy));
     if (!Apply("Duplicate " + o.name(), std::move(doc), m_assets)) return false;
     SelectPointer(ParentOf(from) + "/" + std::to_string(at));
+    return true;
+}
+
+std::string EditSession::FreeName(const std::string& name, const SceneObject* parent,
+                                  bool numbered) {
+    const auto& siblings = parent ? parent->children() : scene().roots();
+    auto taken = [&](const std::string& n) {
+        return std::any_of(siblings.begin(), siblings.end(),
+                           [&](const SceneObject* s) { return s->name() == n; });
+    };
+    if (!numbered && !taken(name)) return name;
+    for (int n = 1;; ++n) {
+        const std::string candidate = name + " (" + std::to_string(n) + ")";
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+bool EditSession::Copy(const SceneObject& o) {
+    const std::string from = OwnPointer(o, "copied");
+    if (from.empty()) return false;
+    m_clipboard = m_doc.at(Json::json_pointer(from));
+    StripIds(m_clipboard);
+    m_error.clear();
+    return true;
+}
+
+bool EditSession::Paste(SceneObject* parent) {
+    if (m_clipboard.is_null()) return Refuse("nothing was copied");
+    Json doc = m_doc;
+    std::string to = "/objects";
+    if (parent) {
+        std::size_t skip = 0;
+        to = ChildListOf(*parent, doc, skip);
+        if (to.empty()) return false;
+    }
+    Json copy = m_clipboard;
+    const std::string name = copy.value("name", std::string());
+    if (!name.empty()) copy["name"] = FreeName(name, parent, false);
+    Json& list = doc[Json::json_pointer(to)];
+    if (!list.is_array()) list = Json::array();
+    list.push_back(std::move(copy));
+    const std::string added = to + "/" + std::to_string(list.size() - 1);
+    if (!Apply("Paste " + name, std::move(doc), m_assets)) return false;
+    SelectPointer(added);
     return true;
 }
 

@@ -101,11 +101,18 @@ public:
     void Revert();
 
     // Changes to the document --------------------------------------------------------------
-    /// Moves o under parent (nullptr: a root) at child position index (-1: last); its local
-    /// placement is kept.
+    /// Moves o under parent (nullptr: a root) at child position index (-1: last); it stays where
+    /// it stands in the world (its local placement is written for the new parent).
     bool Reparent(SceneObject& o, SceneObject* parent, int index = -1);
     /// Copies o (with its children) beside it as "<name> (n)", ids dropped; selects the copy.
     bool Duplicate(SceneObject& o);
+    /// Keeps o (with its children) for Paste; false when it comes from a template.
+    bool Copy(const SceneObject& o);
+    /// True once something was copied.
+    bool CanPaste() const { return !m_clipboard.is_null(); }
+    /// Adds what was copied under parent (nullptr: a root), named "<name> (n)" when its name is
+    /// taken there, ids dropped; selects it.
+    bool Paste(SceneObject* parent);
     /// Removes o and its children.
     bool Delete(SceneObject& o);
     /// Adds an instance of the template at path under parent (nullptr: a root), standing at the
@@ -235,6 +242,11 @@ private:
     /// "" with a message when parent is not of the edited scene.
     std::string ChildListOf(const SceneObject& parent, nlohmann::ordered_json& doc,
                             std::size_t& skip);
+    /// Writes into node (o's) the local placement that keeps o where it stands once under parent.
+    static void KeepWorldPlacement(nlohmann::ordered_json& node, const SceneObject& o,
+                                   const SceneObject* parent);
+    /// name, or when numbered or taken among parent's children "<name> (n)" with the first n free.
+    std::string FreeName(const std::string& name, const SceneObject* parent, bool numbered);
     /// Selects the object described by the node at pointer of the current document.
     void SelectPointer(const std::string& pointer);
 
@@ -260,6 +272,7 @@ private:
     std::vector<std::size_t> m_selection;
     std::string m_selectedAsset;
     std::string m_saveWarning;
+    nlohmann::ordered_json m_clipboard; // the copied object's node, ids dropped
     std::vector<Snapshot> m_undo;
     std::vector<Snapshot> m_redo;
     std::string m_error;

@@ -28,8 +28,7 @@ constexpr float kDragSpeed = 0.05f;
 constexpr float kAngleSpeed = 0.5f;
 constexpr float kHandlePixels = 80.0f;     // drawn length of a handle axis
 constexpr float kHandleGrabPixels = 10.0f; // how near the pointer must be to grab one
-constexpr float kRotateDegreesPerUnit = 90.0f;
-constexpr float kFarViewPoint = 200.0f; // beyond it a new object goes to the camera's target
+constexpr float kFarViewPoint = 200.0f;    // beyond it a new object goes to the camera's target
 constexpr const char* kObjectPayload = "PA_OBJECT_PATH";
 const ImU32 kAxisColors[3] = {IM_COL32(230, 70, 70, 255), IM_COL32(90, 200, 90, 255),
                               IM_COL32(80, 130, 240, 255)};
@@ -153,21 +152,15 @@ void EditorView::HandleEvent(const InputEvent& e, bool typing, int width, int he
         if (m_dragAxis >= 0 && o) {
             const RenderView view = m_camera.View(Color(0.0f));
             Transform& t = o->transform();
-            Vec3 axis(0.0f);
-            axis[m_dragAxis] = 1.0f;
             const Vec3 worldAxis = HandleAxis(*o, m_dragAxis);
             const float amount = AxisDrag(view, t.position(), worldAxis, delta, width, height);
             if (amount != 0.0f) m_dragMoved = true;
-            if (m_mode == HandleMode::Move) {
-                t.SetLocalPosition(t.localPosition() + axis * amount);
-            } else if (m_mode == HandleMode::Rotate) {
-                t.SetLocalRotation(t.localRotation() *
-                                   AngleAxis(amount * kRotateDegreesPerUnit, axis));
-            } else {
-                Vec3 s = t.localScale();
-                s[m_dragAxis] = std::max(0.001f, s[m_dragAxis] + amount);
-                t.SetLocalScale(s);
-            }
+            // From the drag's start, so that Ctrl snaps the whole drag to steps.
+            m_dragAmount += amount;
+            const Placement p = Dragged(m_dragStart, m_mode, m_dragAxis, m_dragAmount, m_control);
+            t.SetLocalPosition(p.position);
+            t.SetLocalRotation(p.rotation);
+            t.SetLocalScale(p.scale);
         }
         return;
     }
@@ -179,6 +172,11 @@ void EditorView::HandleEvent(const InputEvent& e, bool typing, int width, int he
         }
         m_dragAxis = AxisUnder(p, width, height);
         m_dragMoved = false;
+        m_dragAmount = 0.0f;
+        if (SceneObject* o = m_session.selected(); o && m_dragAxis >= 0) {
+            const Transform& t = o->transform();
+            m_dragStart = {t.localPosition(), t.localRotation(), t.localScale()};
+        }
         if (m_dragAxis < 0) {
             SceneObject* hit = PickObject(m_session.scene(), m_camera.ScreenRay(p, width, height));
             m_session.Select(hit);
@@ -283,6 +281,10 @@ void EditorView::DrawMenuBar() {
         if (ImGui::MenuItem(redo.c_str(), "Ctrl+Y", false, m_session.CanRedo()))
             Later([this] { m_session.Redo(); });
         ImGui::Separator();
+        if (ImGui::MenuItem("Copy", nullptr, false, selected != nullptr))
+            Later([this, selected] { m_session.Copy(*selected); });
+        if (ImGui::MenuItem("Paste beside the selection", nullptr, false, m_session.CanPaste()))
+            Later([this, selected] { m_session.Paste(selected ? selected->parent() : nullptr); });
         if (ImGui::MenuItem("Duplicate", "Ctrl+D", false, selected != nullptr))
             Later([this, selected] { m_session.Duplicate(*selected); });
         if (ImGui::MenuItem("Delete", "Del", false, selected != nullptr))
@@ -445,6 +447,9 @@ void EditorView::DrawNodeMenu(SceneObject& o) {
         m_openRename = true;
     }
     if (ImGui::MenuItem("Duplicate")) Later([this, target] { m_session.Duplicate(*target); });
+    if (ImGui::MenuItem("Copy")) Later([this, target] { m_session.Copy(*target); });
+    if (ImGui::MenuItem("Paste here", nullptr, false, m_session.CanPaste()))
+        Later([this, target] { m_session.Paste(target); });
     if (ImGui::MenuItem("Delete")) Later([this, target] { m_session.Delete(*target); });
     if (o.parent() && ImGui::MenuItem("Move to the scene root"))
         Later([this, target] { m_session.Reparent(*target, nullptr); });

@@ -3,6 +3,7 @@
 #include "app/editor/EditSession.h"
 #include "app/editor/EditorCamera.h"
 #include "app/editor/FieldEditor.h"
+#include "app/editor/HandleDrag.h"
 #include "engine/input/InputEvent.h"
 
 #include <functional>
@@ -23,8 +24,7 @@ namespace pa::app {
 /// after the ImGui frame that asked for it, so no widget outlives the world it showed.
 class EditorView {
 public:
-    /// Which transform the handle changes.
-    enum class HandleMode { Move, Rotate, Scale };
+    using HandleMode = app::HandleMode;
 
     explicit EditorView(EditSession& session);
 
@@ -97,6 +97,8 @@ private:
     int m_orbitButton = -1; // mouse button dragging the camera (1 orbit, 2 pan)
     int m_dragAxis = -1;    // handle axis being dragged
     bool m_dragMoved = false;
+    Placement m_dragStart;     // the selection's placement when the handle drag began
+    float m_dragAmount = 0.0f; // units dragged along the axis since
 
     // Popups and text being typed.
     std::string m_renameBuffer;

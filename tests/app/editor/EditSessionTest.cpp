@@ -559,6 +559,56 @@ TEST_F(AssetsCopy, AnOverriddenFieldRevertsToItsTemplatesValue) {
     EXPECT_EQ(s->OverriddenFields(*rig(), 0).size(), 3u);
 }
 
+// An object moved under another parent stays where it stands in the world: its local placement
+// is written for the new parent, turned and scaled as that one is.
+TEST_F(AssetsCopy, ReparentingKeepsTheWorldPlacement) {
+    auto s = Open("prototypes", "StackShift");
+    const std::string path = s->Templates().front();
+    const pa::Vec3 a(1.0f, 2.0f, 3.0f);
+    const pa::Vec3 b(-4.0f, 0.0f, 5.0f);
+    ASSERT_TRUE(s->AddFromTemplate(path, nullptr, &a));
+    const std::size_t first = s->scene().roots().size() - 1;
+    ASSERT_TRUE(s->AddFromTemplate(path, nullptr, &b));
+    auto root = [&](std::size_t i) { return s->scene().roots()[i]; };
+    ASSERT_TRUE(s->SetPlacement(*root(first), a, pa::Vec3(0, 90, 0), pa::Vec3(2, 2, 2)));
+    const pa::Mat4 before = root(first + 1)->transform().localToWorld();
+    ASSERT_TRUE(s->Reparent(*root(first + 1), root(first))) << s->lastError();
+    pa::SceneObject* moved = s->selected();
+    ASSERT_NE(moved, nullptr);
+    ASSERT_EQ(moved->parent(), root(first));
+    const pa::Mat4 after = moved->transform().localToWorld();
+    for (int c = 0; c < 4; ++c)
+        EXPECT_LT(glm::distance(before[c], after[c]), 1e-3f) << c;
+    EXPECT_NEAR(moved->transform().localScale().x, 0.5f, 1e-4f);
+    ASSERT_TRUE(s->Reparent(*moved, nullptr)) << s->lastError();
+    EXPECT_LT(glm::distance(s->selected()->transform().position(), b), 1e-3f);
+    EXPECT_LT(glm::distance(s->selected()->transform().localScale(), pa::Vec3(1.0f)), 1e-4f);
+}
+
+// A copied object pastes at the root or under another object, named apart when its name is
+// taken there, and the copy is the scene's own (ids dropped).
+TEST_F(AssetsCopy, ACopiedObjectPastesUnderAnyParent) {
+    auto s = Open("brick-pixel", "Level3");
+    EXPECT_FALSE(s->CanPaste());
+    EXPECT_FALSE(s->Paste(nullptr));
+    pa::SceneObject* tree = s->scene().FindRoot("Tree 1");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(s->Copy(*tree)) << s->lastError();
+    const std::size_t roots = s->scene().roots().size();
+    ASSERT_TRUE(s->Paste(nullptr)) << s->lastError();
+    EXPECT_EQ(s->scene().roots().size(), roots + 1);
+    EXPECT_EQ(s->selected()->name(), "Tree 1 (1)");
+    ASSERT_TRUE(s->Paste(s->scene().FindRoot("Game"))) << s->lastError();
+    EXPECT_EQ(s->selected()->name(), "Tree 1") << "free under its new parent";
+    EXPECT_EQ(s->selected()->parent(), s->scene().FindRoot("Game"));
+    // Into an object inside an instance: the instance's override children.
+    pa::SceneObject* camera = s->scene().FindRoot("Camera Rig")->FindChild("Main Camera");
+    ASSERT_TRUE(s->Paste(camera)) << s->lastError();
+    ASSERT_TRUE(s->Save()) << s->lastError();
+    EXPECT_TRUE(Open("brick-pixel", "Level3"));
+    EXPECT_FALSE(s->Copy(*camera)) << "comes from a template";
+}
+
 TEST(EditSessionMenus, DataAssetClassesOfferTheirCreationMenus) {
     bool brick = false;
     for (const auto& entry : EditSession::CreateMenus())

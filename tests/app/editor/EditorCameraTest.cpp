@@ -4,6 +4,7 @@
 
 #include "app/editor/EditSession.h"
 #include "app/editor/EditorView.h"
+#include "app/editor/HandleDrag.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -147,6 +148,44 @@ TEST(EditorCamera, AHandleDragAlongTheDrawnAxisByItsLengthMovesOneUnit) {
     EXPECT_EQ(pa::app::AxisDrag(view, origin, view.rotation * pa::kForward, Vec2(50, 50), kWidth,
                                 kHeight),
               0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// A handle drag moves, turns or scales from where it began; with Ctrl held it lands on steps.
+TEST(HandleDrag, ADragMovesTurnsAndScalesAndCtrlSnapsItToSteps) {
+    using pa::app::HandleMode;
+    pa::app::Placement start;
+    start.position = Vec3(0.2f, 1.0f, 0.0f);
+    start.scale = Vec3(1.0f, 1.0f, 1.0f);
+    struct Case {
+        HandleMode mode;
+        float amount;
+        bool snap;
+        Vec3 position;
+        float turnDegrees; // about y
+        float scaleY;
+    };
+    const Case cases[] = {
+        {HandleMode::Move, 0.33f, false, Vec3(0.2f, 1.33f, 0.0f), 0.0f, 1.0f},
+        {HandleMode::Move, 0.33f, true, Vec3(0.2f, 1.5f, 0.0f), 0.0f, 1.0f},
+        {HandleMode::Move, 0.2f, true, Vec3(0.2f, 1.0f, 0.0f), 0.0f, 1.0f},
+        {HandleMode::Rotate, 0.2f, false, Vec3(0.2f, 1.0f, 0.0f), 18.0f, 1.0f},
+        {HandleMode::Rotate, 0.2f, true, Vec3(0.2f, 1.0f, 0.0f), 15.0f, 1.0f},
+        {HandleMode::Rotate, 0.05f, true, Vec3(0.2f, 1.0f, 0.0f), 0.0f, 1.0f},
+        {HandleMode::Scale, 0.27f, false, Vec3(0.2f, 1.0f, 0.0f), 0.0f, 1.27f},
+        {HandleMode::Scale, 0.27f, true, Vec3(0.2f, 1.0f, 0.0f), 0.0f, 1.3f},
+        {HandleMode::Scale, -5.0f, true, Vec3(0.2f, 1.0f, 0.0f), 0.0f, 0.001f},
+    };
+    for (const Case& c : cases) {
+        const auto p = pa::app::Dragged(start, c.mode, 1, c.amount, c.snap);
+        EXPECT_LT(glm::distance(p.position, c.position), 1e-5f) << c.amount << c.snap;
+        EXPECT_NEAR(glm::degrees(glm::angle(p.rotation)), c.turnDegrees, 1e-3f);
+        EXPECT_NEAR(p.scale.y, c.scaleY, 1e-5f);
+        EXPECT_EQ(p.scale.x, 1.0f);
+    }
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace pa::app {
+
+/// Which transform the editor's handle changes.
+enum class HandleMode { Move, Rotate, Scale };
+
+/// Steps a handle drag snaps to while Ctrl is held: grid units, degrees, scale.
+inline constexpr float kMoveSnap = 0.5f;
+inline constexpr float kTurnSnapDegrees = 15.0f;
+inline constexpr float kScaleSnap = 0.1f;
+/// Degrees a rotate drag turns per unit dragged along the axis.
+inline constexpr float kRotateDegreesPerUnit = 90.0f;
+/// The smallest scale a drag leaves on an axis (never flat: picking skips flat objects).
+inline constexpr float kMinDragScale = 0.001f;
+
+/// An object's local placement.
+struct Placement {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+};
+
+/// The placement a drag of amount units along local axis (0..2) gives from start: moved along
+/// it, turned about it or scaled along it; with snap the moved coordinate, the turn and the scale
+/// land on whole steps.
+Placement Dragged(const Placement& start, HandleMode mode, int axis, float amount, bool snap);
+
+} // namespace pa::app
