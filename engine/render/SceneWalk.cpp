@@ -143,12 +143,11 @@ void SceneWalk::Place(const SceneObject& object, const Mat4& parentDraw, const A
         Place(*child, draw, animator, outline);
 }
 
-template <class T, class F>
-void SceneWalk::ForEachDrawn(const DrawScene& scene, DrawKind kind, F&& f) {
+void SceneWalk::Gather(const DrawScene& scene, DrawKind kind) {
     m_drawn.clear();
     const std::vector<DrawScene::Id>& ids = scene.Of(kind);
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        const T* c = scene.Find<T>(ids[i]);
+        const Component* c = scene.Find<Component>(ids[i]);
         if (!c || !c->enabled()) continue;
         const Node* n = Placed(c->object());
         if (!n) continue;
@@ -156,11 +155,12 @@ void SceneWalk::ForEachDrawn(const DrawScene& scene, DrawKind kind, F&& f) {
     }
     // Lists join in creation order, which is tree order until objects move or spawn under older
     // ones; only then is there anything to sort.
-    auto byKey = [](const Drawn& a, const Drawn& b) { return a.key < b.key; };
-    if (!std::is_sorted(m_drawn.begin(), m_drawn.end(), byKey))
-        std::sort(m_drawn.begin(), m_drawn.end(), byKey);
-    for (const Drawn& d : m_drawn)
-        f(*static_cast<const T*>(d.component), *d.node);
+    for (std::size_t i = 1; i < m_drawn.size(); ++i) {
+        if (m_drawn[i - 1].key > m_drawn[i].key) {
+            std::sort(m_drawn.begin(), m_drawn.end(), Drawn::Before);
+            break;
+        }
+    }
 }
 
 void SceneWalk::AddSettings(const DrawScene& scene) {
@@ -183,17 +183,19 @@ void SceneWalk::AddSettings(const DrawScene& scene) {
 }
 
 void SceneWalk::AddMeshes(const DrawScene& scene) {
-    ForEachDrawn<MeshRenderer>(scene, DrawKind::Mesh, [&](const MeshRenderer& mesh, const Node& n) {
-        const Mat4& draw = n.draw;
+    Gather(scene, DrawKind::Mesh);
+    for (const Drawn& d : m_drawn) {
+        const auto& mesh = *static_cast<const MeshRenderer*>(d.component);
+        const Mat4& draw = d.node->draw;
         const std::size_t slots = std::max<std::size_t>(1, mesh.materialCount());
         for (std::size_t i = 0; i < slots; ++i)
             m_list.meshes.push_back(
                 {mesh.mesh(), mesh.drawnMaterial(i), mesh.image().get(), draw, &mesh.object()});
-        if (const Outline* outline = n.outline) {
+        if (const Outline* outline = d.node->outline) {
             m_list.outlines.push_back({mesh.mesh(), draw, outline->outlineColor(),
                                        outline->outlineWidth(), outline->fillColor()});
         }
-        if (!mesh.castShadow()) return;
+        if (!mesh.castShadow()) continue;
         const Extent& e = ShapeExtent(mesh.mesh());
         const Vec3 centre = Vec3(draw * Vec4((e.min + e.max) * 0.5f, 1.0f));
         const Vec3 scale(glm::length(Vec3(draw[0])), glm::length(Vec3(draw[1])),
@@ -206,66 +208,72 @@ void SceneWalk::AddMeshes(const DrawScene& scene) {
                                       0.55f * std::max(size.x, size.z),
                                       m_shadowStrength * fade});
         }
-    });
+    }
 }
 
 void SceneWalk::AddLines(const DrawScene& scene) {
-    ForEachDrawn<LineRenderer>(scene, DrawKind::Line, [&](const LineRenderer& line, const Node& n) {
+    Gather(scene, DrawKind::Line);
+    for (const Drawn& d : m_drawn) {
+        const auto& line = *static_cast<const LineRenderer*>(d.component);
         const auto& points = line.positions();
         for (std::size_t i = 1; i < points.size(); ++i) {
             Vec3 a = points[i - 1], b = points[i];
             if (!line.useWorldSpace()) {
-                a = Vec3(n.draw * Vec4(a, 1.0f));
-                b = Vec3(n.draw * Vec4(b, 1.0f));
+                a = Vec3(d.node->draw * Vec4(a, 1.0f));
+                b = Vec3(d.node->draw * Vec4(b, 1.0f));
             }
             m_list.lines.push_back({a, b, line.width(), line.color()});
         }
-    });
+    }
 }
 
 void SceneWalk::AddLabels(const DrawScene& scene) {
-    ForEachDrawn<TextLabel>(scene, DrawKind::Label, [&](const TextLabel& label, const Node& n) {
-        if (label.text().empty()) return;
-        const float scale = glm::length(Vec3(n.draw[1]));
-        LabelDraw& d = m_list.labels.emplace_back();
-        d = {&label.text(),        Vec3(n.draw[3]), label.object().transform().rotation(),
-             label.size() * scale, label.color(),   label.faceCamera()};
+    Gather(scene, DrawKind::Label);
+    for (const Drawn& d : m_drawn) {
+        const auto& label = *static_cast<const TextLabel*>(d.component);
+        if (label.text().empty()) continue;
+        const Mat4& draw = d.node->draw;
+        const float scale = glm::length(Vec3(draw[1]));
+        LabelDraw& l = m_list.labels.emplace_back();
+        l = {&label.text(),        Vec3(draw[3]), label.object().transform().rotation(),
+             label.size() * scale, label.color(), label.faceCamera()};
         if (label.outline()) {
-            d.outlineWidth = label.outlineWidth() * d.size;
-            d.outlineColor = label.outlineColor();
-            d.outlineColor.a *= d.color.a; // a faded label fades its rim too
+            l.outlineWidth = label.outlineWidth() * l.size;
+            l.outlineColor = label.outlineColor();
+            l.outlineColor.a *= l.color.a; // a faded label fades its rim too
         }
-    });
+    }
 }
 
 void SceneWalk::AddParticles(const DrawScene& scene) {
-    ForEachDrawn<ParticleEffect>(scene, DrawKind::Particles,
-                                 [&](const ParticleEffect& fx, const Node&) {
-                                     for (const Particle& p : fx.particles()) {
-                                         if (p.color.a <= 0.0f || p.size <= 0.0f) continue;
-                                         m_list.particles.push_back({p.position, p.size, p.color});
-                                     }
-                                 });
+    Gather(scene, DrawKind::Particles);
+    for (const Drawn& d : m_drawn) {
+        for (const Particle& p : static_cast<const ParticleEffect*>(d.component)->particles()) {
+            if (p.color.a <= 0.0f || p.size <= 0.0f) continue;
+            m_list.particles.push_back({p.position, p.size, p.color});
+        }
+    }
 }
 
 void SceneWalk::AddDecals(const DrawScene& scene) {
-    ForEachDrawn<DecalPainter>(
-        scene, DrawKind::Decal, [&](const DecalPainter& painter, const Node&) {
-            for (const DecalStamp& s : painter.stamps()) {
-                if (s.printed) continue; // part of its surface's own texture
-                DecalDraw d{s.position,      s.rotation,         s.size,
+    Gather(scene, DrawKind::Decal);
+    for (const Drawn& d : m_drawn) {
+        const auto& painter = *static_cast<const DecalPainter*>(d.component);
+        for (const DecalStamp& s : painter.stamps()) {
+            if (s.printed) continue; // part of its surface's own texture
+            DecalDraw decal{s.position,      s.rotation,         s.size,
                             painter.color(), &painter.texture(), s.priority};
-                d.color.a *= s.opacity;
-                if (s.onTarget) {
-                    // A stamp whose surface is gone or hidden is not seen.
-                    const SceneObject* target = s.target.get();
-                    if (!target || !target->activeInHierarchy()) continue;
-                    d.position = target->transform().TransformPoint(s.position);
-                    d.rotation = target->transform().rotation() * s.rotation;
-                }
-                m_list.decals.push_back(d);
+            decal.color.a *= s.opacity;
+            if (s.onTarget) {
+                // A stamp whose surface is gone or hidden is not seen.
+                const SceneObject* target = s.target.get();
+                if (!target || !target->activeInHierarchy()) continue;
+                decal.position = target->transform().TransformPoint(s.position);
+                decal.rotation = target->transform().rotation() * s.rotation;
             }
-        });
+            m_list.decals.push_back(decal);
+        }
+    }
     // Higher priority stamps are drawn later, over lower ones; equal ones in painting order.
     std::stable_sort(
         m_list.decals.begin(), m_list.decals.end(),
@@ -273,25 +281,26 @@ void SceneWalk::AddDecals(const DrawScene& scene) {
 }
 
 void SceneWalk::AddSurfaces(const DrawScene& scene) {
-    ForEachDrawn<ClothRenderer>(
-        scene, DrawKind::Surface, [&](const ClothRenderer& surface, const Node&) {
-            const Cloth* cloth = surface.cloth();
-            if (!cloth || cloth->positions().empty()) return;
-            const Material* m = surface.material().get();
-            m_list.surfaces.push_back(
-                {&cloth->positions(), &cloth->normals(), &cloth->uvs(), &cloth->triangles(),
-                 &surface.image(), m ? m->color() : Color(1.0f), m ? m->emission() : Color(0.0f)});
-        });
+    Gather(scene, DrawKind::Surface);
+    for (const Drawn& d : m_drawn) {
+        const auto& surface = *static_cast<const ClothRenderer*>(d.component);
+        const Cloth* cloth = surface.cloth();
+        if (!cloth || cloth->positions().empty()) continue;
+        const Material* m = surface.material().get();
+        m_list.surfaces.push_back({&cloth->positions(), &cloth->normals(), &cloth->uvs(),
+                                   &cloth->triangles(), &surface.image(),
+                                   m ? m->color() : Color(1.0f), m ? m->emission() : Color(0.0f)});
+    }
 }
 
 void SceneWalk::AddLight(const DrawScene& scene) {
     // The first light in tree order lights the frame.
-    ForEachDrawn<Light>(scene, DrawKind::Light, [&](const Light& light, const Node&) {
-        if (m_drawn.front().component != &light) return;
-        m_list.light.direction = glm::normalize(light.object().transform().forward());
-        m_list.light.color = light.color();
-        m_list.light.intensity = light.intensity();
-    });
+    Gather(scene, DrawKind::Light);
+    if (m_drawn.empty()) return;
+    const auto& light = *static_cast<const Light*>(m_drawn.front().component);
+    m_list.light.direction = glm::normalize(light.object().transform().forward());
+    m_list.light.color = light.color();
+    m_list.light.intensity = light.intensity();
 }
 
 } // namespace pa

@@ -46,6 +46,7 @@ private:
         std::uint64_t key = 0; // place in tree order, then in the kind's list
         const Component* component = nullptr;
         const Node* node = nullptr;
+        static bool Before(const Drawn& a, const Drawn& b) { return a.key < b.key; }
     };
 
     Node& NodeOf(const SceneObject& object);
@@ -53,7 +54,8 @@ private:
     void NotePosesAndOutlines(const DrawScene& scene);
     void Place(const SceneObject& object, const Mat4& parentDraw, const Animator* animator,
                const Outline* outline);
-    template <class T, class F> void ForEachDrawn(const DrawScene& scene, DrawKind kind, F&& f);
+    // Fills m_drawn with the enabled components of kind on placed objects, in tree order.
+    void Gather(const DrawScene& scene, DrawKind kind);
     void AddMeshes(const DrawScene& scene);
     void AddLines(const DrawScene& scene);
     void AddLabels(const DrawScene& scene);
