@@ -944,7 +944,8 @@ bool EditSession::SaveAsNewLevel(const std::string& name) {
                             " holds a LevelManager, as the first scene of the build does: "
                             "two level sequencers open the saved level's scene instead of this "
                             "one; delete \"" +
-                            ObjectPath(*holder) + "\" from " + name +
+                            ObjectPath(*holder).substr(ObjectPath(*holder).find(':') + 1) +
+                            "\" from " + name +
                             " unless it is to "
                             "be the build's first scene";
     }

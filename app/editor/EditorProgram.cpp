@@ -254,7 +254,7 @@ int RunEditHeadless(const Options& options) {
             std::fprintf(stderr, "arcade: %s\n", session->lastError().c_str());
             return 1;
         }
-        std::printf("saved %s as level %d of %s\n", session->scenePath().c_str(),
+        std::printf("saved %s at build index %d of %s\n", session->scenePath().c_str(),
                     session->sceneIndex(), options.game.c_str());
         if (!session->saveWarning().empty())
             std::fprintf(stderr, "arcade: warning: %s\n", session->saveWarning().c_str());
