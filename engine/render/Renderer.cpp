@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/FrameMemo.h"
+#include "engine/render/gl/FontMipmaps.h"
 #include "engine/render/gl/ImageTextures.h"
 #include "engine/render/gl/MeshPainter.h"
 #include "engine/render/gl/QuadPainter.h"
@@ -86,10 +87,7 @@ struct Renderer::Gpu {
 
         glGenTextures(1, &fontTexture);
         glBindTexture(GL_TEXTURE_2D, fontTexture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->width(), font->height(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, font->pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadR8WithMipmaps(font->width(), font->height(), font->pixels().data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
