@@ -606,6 +606,9 @@ TEST_F(AssetsCopy, ACopiedObjectPastesUnderAnyParent) {
     ASSERT_TRUE(s->Paste(camera)) << s->lastError();
     ASSERT_TRUE(s->Save()) << s->lastError();
     EXPECT_TRUE(Open("brick-pixel", "Level3"));
+    // The scene opened again is a new world: its camera is found again.
+    camera = s->scene().FindRoot("Camera Rig")->FindChild("Main Camera");
+    ASSERT_NE(camera, nullptr);
     EXPECT_FALSE(s->Copy(*camera)) << "comes from a template";
 }
 
