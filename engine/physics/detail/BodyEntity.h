@@ -5,6 +5,7 @@
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/PoseWatch.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <cstdint>
 #include <memory>
 #include <vector>

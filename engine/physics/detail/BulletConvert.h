@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 
-#include <btBulletDynamicsCommon.h>
+#include <LinearMath/btTransform.h>
 
 namespace pa::detail {
 

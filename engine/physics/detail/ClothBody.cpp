@@ -8,6 +8,7 @@
 #include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <algorithm>
+#include <btBulletDynamicsCommon.h>
 #include <string>
 
 namespace pa::detail {

@@ -6,6 +6,7 @@
 #include "engine/physics/detail/PoseWatch.h"
 #include "engine/physics/detail/ShapeGeometry.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <cstdint>
 #include <memory>
 

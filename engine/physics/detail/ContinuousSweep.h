@@ -2,6 +2,8 @@
 
 #include "engine/physics/detail/BulletConvert.h"
 
+#include <btBulletDynamicsCommon.h>
+
 namespace pa::detail {
 
 struct BodyEntity;

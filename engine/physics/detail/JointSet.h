@@ -5,6 +5,7 @@
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/ObjectLinks.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <memory>
 #include <unordered_map>
 #include <vector>

@@ -9,6 +9,7 @@
 #include "engine/physics/detail/LayerMatrix.h"
 #include "engine/physics/detail/ObjectLinks.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <memory>
 #include <optional>
 #include <vector>

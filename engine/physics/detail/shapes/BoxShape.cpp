@@ -1,5 +1,6 @@
 #include "engine/physics/detail/shapes/ShapeBuilder.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <algorithm>
 
 namespace pa::detail {

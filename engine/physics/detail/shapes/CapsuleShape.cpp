@@ -1,5 +1,6 @@
 #include "engine/physics/detail/shapes/ShapeBuilder.h"
 
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <algorithm>
 #include <cmath>
 

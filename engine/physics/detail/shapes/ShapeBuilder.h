@@ -4,6 +4,7 @@
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/ShapeGeometry.h"
 
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <memory>
 
 namespace pa::detail {
@@ -18,12 +19,22 @@ struct BuiltShape {
 /// The smallest extent any shape is given, so that Bullet never meets an empty one.
 constexpr float kMinShapeExtent = 1e-4f;
 
-/// Builds the shape def describes for an object of world scale `scale` (absolute values). Each
-/// kind has its own builder, in a file of its own next to this one.
-BuiltShape BuildShape(const ShapeDef& def, const Vec3& scale);
-
 BuiltShape BuildBox(const ShapeDef& def, const Vec3& scale);
 BuiltShape BuildSphere(const ShapeDef& def, const Vec3& scale);
 BuiltShape BuildCapsule(const ShapeDef& def, const Vec3& scale);
+
+/// Builds the shape def describes for an object of world scale `scale` (absolute values). Each
+/// kind has its own builder, in a file of its own next to this one.
+inline BuiltShape BuildShape(const ShapeDef& def, const Vec3& scale) {
+    switch (def.kind) {
+    case ShapeDef::Kind::Box:
+        return BuildBox(def, scale);
+    case ShapeDef::Kind::Capsule:
+        return BuildCapsule(def, scale);
+    case ShapeDef::Kind::Sphere:
+        break;
+    }
+    return BuildSphere(def, scale);
+}
 
 } // namespace pa::detail

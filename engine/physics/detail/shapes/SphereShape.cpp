@@ -1,5 +1,6 @@
 #include "engine/physics/detail/shapes/ShapeBuilder.h"
 
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <algorithm>
 #include <cmath>
 
