@@ -40,8 +40,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         if (!option->apply(o, value, error)) return std::nullopt;
     }
     if (o.edit) {
-        if (o.game.empty()) {
-            error = "edit needs --game ID";
+        if (o.game.empty() && o.editTemplate.empty()) {
+            error = "edit needs --game ID (or --template PATH)";
             return std::nullopt;
         }
         if ((!o.commands.empty() || o.save || !o.saveAs.empty()) && !o.headless) {

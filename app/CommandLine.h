@@ -15,6 +15,7 @@ struct Options {
     std::vector<std::string> commands; // edit: OBJECT:COMMAND steps to run headless
     bool save = false;                 // edit: save the scene after the commands
     std::string saveAs;                // edit: save the scene as this new level after them
+    std::string editTemplate;          // edit: a template file to edit instead of a scene
     std::string select;                // edit: object selected at start (path of names)
     bool headless = false;
     std::string game;  // build id, empty: the hub

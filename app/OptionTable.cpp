@@ -207,6 +207,14 @@ const std::vector<OptionInfo> kOptions = {
          o.saveAs = v;
          return true;
      }},
+    {"--template", "PATH",
+     "(edit) edit a template file (`templates/dotbattle/arena/Board.json`) instead of a scene; "
+     "saving writes the template, which every scene placing it then shows",
+     true,
+     [](Options& o, const std::string& v, std::string&) {
+         o.editTemplate = v;
+         return true;
+     }},
     {"--select", "OBJECT", "(edit) the object selected when the editor opens", true,
      [](Options& o, const std::string& v, std::string&) {
          o.select = v;

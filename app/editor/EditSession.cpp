@@ -164,16 +164,60 @@ std::unique_ptr<EditSession> EditSession::Open(const std::filesystem::path& asse
     return s;
 }
 
+std::unique_ptr<EditSession> EditSession::OpenTemplate(const std::filesystem::path& assetsRoot,
+                                                       const std::string& path, std::string& error,
+                                                       int* exitCode) {
+    RegisterAllTypes();
+    int unused = 0;
+    int& code = exitCode ? *exitCode : unused;
+    code = 2;
+    const auto norm = NormaliseAssetPath(path);
+    if (!norm || norm->rfind("templates/", 0) != 0 || norm->size() < 15 ||
+        norm->substr(norm->size() - 5) != ".json") {
+        error = path + ": a template is a .json file under templates/";
+        return nullptr;
+    }
+    const auto text = ReadText(assetsRoot / *norm);
+    if (!text) {
+        error = *norm + ": no such template";
+        return nullptr;
+    }
+    code = 1;
+    std::unique_ptr<EditSession> s(new EditSession());
+    s->m_root = assetsRoot;
+    s->m_editsTemplate = true;
+    s->m_scenePath = *norm;
+    s->m_sceneName = std::filesystem::path(*norm).stem().string();
+    try {
+        s->m_savedText = *text;
+        s->m_layout = DetectJsonLayout(*text);
+        s->m_templateDoc = ParseOrderedJsonDocument(*text, *norm);
+        s->m_templateText = *text;
+        s->m_doc = Json{{"objects", Json::array({s->m_templateDoc})}};
+        s->Rebuild();
+        s->RefreshLists();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    return s;
+}
+
 Scene& EditSession::scene() {
     return m_live->ActiveScene();
 }
 
 std::string EditSession::SceneText() const {
+    if (m_editsTemplate) {
+        const Json& object = m_doc["objects"][0];
+        return object == m_templateDoc ? m_templateText : WriteJsonDocument(object, m_layout);
+    }
     return WriteJsonDocument(m_doc, m_layout);
 }
 
 std::optional<std::string> EditSession::Overlay(const std::string& path) const {
-    if (path == m_scenePath) return SceneText();
+    // A template being edited loads as a scene of its one object.
+    if (path == m_scenePath) return m_editsTemplate ? m_doc.dump() : SceneText();
     if (auto it = m_assets.find(path); it != m_assets.end()) return it->second.Text();
     return std::nullopt;
 }
@@ -193,7 +237,7 @@ std::unique_ptr<World> EditSession::LoadWorld(SceneNodeMap& nodes) const {
     Scene& scene = w->CreateScene(m_sceneName);
     scene.SetPath(m_scenePath);
     scene.SetBuildIndex(m_sceneIndex);
-    assets.LoadSceneFile(m_scenePath, scene, false);
+    assets.LoadSceneFile(m_scenePath, scene, false, !m_editsTemplate);
     nodes = MapSceneNodes(m_doc, scene);
     return w;
 }
@@ -829,6 +873,10 @@ bool EditSession::Save() {
         if (std::string why = WriteText(m_root / m_scenePath, text); !why.empty())
             return Refuse(why);
         m_savedText = text;
+        if (m_editsTemplate) {
+            m_templateDoc = m_doc["objects"][0];
+            m_templateText = text;
+        }
     }
     for (auto& [path, file] : m_assets) {
         const std::string t = file.Text();
@@ -893,6 +941,7 @@ std::string EditSession::NextLevelName() const {
 
 bool EditSession::SaveAsNewLevel(const std::string& name) {
     m_saveWarning.clear();
+    if (m_editsTemplate) return Refuse("a template is not a level of a build");
     if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." ||
         name == ".." || name.front() == '.')
         return Refuse("\"" + name + "\": a level's name is a plain file name");
@@ -953,6 +1002,10 @@ bool EditSession::SaveAsNewLevel(const std::string& name) {
 }
 
 std::unique_ptr<Session> EditSession::StartPlay(const Options& base, std::string& error) const {
+    if (m_editsTemplate) {
+        error = "a template plays in a scene that places it";
+        return nullptr;
+    }
     Options o = base;
     o.game.clear();
     o.scene.clear();

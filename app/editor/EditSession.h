@@ -44,6 +44,14 @@ public:
     static std::unique_ptr<EditSession> Open(const std::filesystem::path& assetsRoot,
                                              const std::string& game, const std::string& scene,
                                              std::string& error, int* exitCode = nullptr);
+    /// Opens the template file at path (under templates/) for editing as a scene of its one
+    /// object; saving writes the template in its own format. Play and "Save as new level" are
+    /// for scenes and refused.
+    static std::unique_ptr<EditSession> OpenTemplate(const std::filesystem::path& assetsRoot,
+                                                     const std::string& path, std::string& error,
+                                                     int* exitCode = nullptr);
+    /// True when the session edits a template rather than a scene.
+    bool editsTemplate() const { return m_editsTemplate; }
     ~EditSession();
 
     /// The world loaded from the current document; replaced after every change.
@@ -272,6 +280,11 @@ private:
     std::vector<std::size_t> m_selection;
     std::string m_selectedAsset;
     std::string m_saveWarning;
+    bool m_editsTemplate = false; // m_doc wraps the template's object as a scene's one object
+    // The template as last read or saved: unchanged, it writes back as that text (template
+    // files may hold short lists on one line, which the writer spreads over lines).
+    nlohmann::ordered_json m_templateDoc;
+    std::string m_templateText;
     nlohmann::ordered_json m_clipboard; // the copied object's node, ids dropped
     std::vector<Snapshot> m_undo;
     std::vector<Snapshot> m_redo;

@@ -194,7 +194,9 @@ int RunEditor(const Options& options, Platform& platform) {
     std::string error;
     int code = 1;
     auto session =
-        EditSession::Open(AssetsRoot(options), options.game, options.scene, error, &code);
+        options.editTemplate.empty()
+            ? EditSession::Open(AssetsRoot(options), options.game, options.scene, error, &code)
+            : EditSession::OpenTemplate(AssetsRoot(options), options.editTemplate, error, &code);
     if (!session) {
         std::fprintf(stderr, "arcade: cannot edit: %s\n", error.c_str());
         return code;
@@ -218,7 +220,9 @@ int RunEditHeadless(const Options& options) {
     std::string error;
     int code = 1;
     auto session =
-        EditSession::Open(AssetsRoot(options), options.game, options.scene, error, &code);
+        options.editTemplate.empty()
+            ? EditSession::Open(AssetsRoot(options), options.game, options.scene, error, &code)
+            : EditSession::OpenTemplate(AssetsRoot(options), options.editTemplate, error, &code);
     if (!session) {
         std::fprintf(stderr, "arcade: cannot edit: %s\n", error.c_str());
         return code;

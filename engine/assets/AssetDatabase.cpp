@@ -299,7 +299,7 @@ void AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset) {
     m_assets[path] = std::move(asset);
 }
 
-void AssetDatabase::LoadSceneFile(const std::string& path, Scene& scene, bool awaken) {
+void AssetDatabase::LoadSceneFile(const std::string& path, Scene& scene, bool awaken, bool verify) {
     const json desc = ReadJson(path);
     ObjectReader reader(world(), *this, path);
     try {
@@ -316,7 +316,7 @@ void AssetDatabase::LoadSceneFile(const std::string& path, Scene& scene, bool aw
         for (std::size_t i = 0; i < objects.size(); ++i)
             reader.Create(objects[i], nullptr, scene, "/objects/" + std::to_string(i));
         reader.ReadFields();
-        reader.Verify();
+        if (verify) reader.Verify();
     } catch (...) {
         for (SceneObject* r : reader.roots())
             world().DestroyImmediate(*r);

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,8 +63,10 @@ public:
     std::filesystem::path Resolve(const std::string& path) const;
 
     /// Reads the objects of a scene file into scene; hooks run once every object is ready, unless
-    /// awaken is false (checking files without running game code).
-    void LoadSceneFile(const std::string& path, Scene& scene, bool awaken = true);
+    /// awaken is false (checking files without running game code). verify false skips the rules
+    /// a scene must meet (the editor shows a template alone, which need not meet them).
+    void LoadSceneFile(const std::string& path, Scene& scene, bool awaken = true,
+                       bool verify = true);
 
     /// Number of templates and assets loaded so far.
     std::size_t loadedCount() const { return m_templates.size() + m_assets.size(); }

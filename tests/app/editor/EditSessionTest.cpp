@@ -602,14 +602,49 @@ TEST_F(AssetsCopy, ACopiedObjectPastesUnderAnyParent) {
     EXPECT_EQ(s->selected()->name(), "Tree 1") << "free under its new parent";
     EXPECT_EQ(s->selected()->parent(), s->scene().FindRoot("Game"));
     // Into an object inside an instance: the instance's override children.
-    pa::SceneObject* camera = s->scene().FindRoot("Camera Rig")->FindChild("Main Camera");
-    ASSERT_TRUE(s->Paste(camera)) << s->lastError();
+    auto camera = [&] { return s->scene().FindRoot("Camera Rig")->FindChild("Main Camera"); };
+    ASSERT_TRUE(s->Paste(camera())) << s->lastError();
     ASSERT_TRUE(s->Save()) << s->lastError();
     EXPECT_TRUE(Open("brick-pixel", "Level3"));
-    // The scene opened again is a new world: its camera is found again.
-    camera = s->scene().FindRoot("Camera Rig")->FindChild("Main Camera");
-    ASSERT_NE(camera, nullptr);
-    EXPECT_FALSE(s->Copy(*camera)) << "comes from a template";
+    // Every change rebuilds the world: objects are found again after one.
+    EXPECT_FALSE(s->Copy(*camera())) << "comes from a template";
+}
+
+// A template opens for editing on its own: the dot board's grid is laid out again with its
+// command after a change of rows and columns, saved in the template's format, and the matches
+// that place the board load with the new grid.
+TEST_F(AssetsCopy, ATemplateIsEditedOnItsOwnAndTheScenesPlacingItFollow) {
+    std::string error;
+    int code = 0;
+    EXPECT_FALSE(EditSession::OpenTemplate(root, "templates/nope.json", error, &code));
+    EXPECT_EQ(code, 2);
+    EXPECT_FALSE(EditSession::OpenTemplate(root, "scenes/dotbattle/Match.json", error, &code));
+    const std::string path = "templates/dotbattle/arena/Board.json";
+    const std::string shipped = Read(root / path);
+    auto s = EditSession::OpenTemplate(root, path, error, &code);
+    ASSERT_TRUE(s) << error;
+    EXPECT_TRUE(s->editsTemplate());
+    EXPECT_EQ(s->SceneText(), shipped) << "an unchanged template saves byte for byte";
+    EXPECT_FALSE(s->SaveAsNewLevel("Board2"));
+    auto board = [&] { return s->scene().roots()[0]; };
+    while (!board()->children().empty())
+        ASSERT_TRUE(s->Delete(*board()->children().back())) << s->lastError();
+    std::size_t k = 0;
+    while (board()->components()[k]->type()->name != "Mathc3.Board")
+        ++k;
+    ASSERT_TRUE(s->SetField(*board(), k, "m_row", 4)) << s->lastError();
+    ASSERT_TRUE(s->SetField(*board(), k, "m_column", 5)) << s->lastError();
+    ASSERT_TRUE(s->RunCommand(*board(), k, "GenerateDotss")) << s->lastError();
+    EXPECT_EQ(board()->children().size(), 20u);
+    ASSERT_TRUE(s->Save()) << s->lastError();
+    EXPECT_NE(Read(root / path), shipped);
+
+    auto match = Open("dotbattle", "Match");
+    ASSERT_TRUE(match);
+    const pa::SceneObject* arena = match->scene().roots()[0];
+    const pa::SceneObject* player = arena->FindChild("Player Board");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->children().size(), 20u);
 }
 
 TEST(EditSessionMenus, DataAssetClassesOfferTheirCreationMenus) {
