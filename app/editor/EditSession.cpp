@@ -331,7 +331,47 @@ SceneObject* EditSession::selected() {
     return Resolve(m_selection);
 }
 
+void EditSession::ToggleInSelection(SceneObject& o) {
+    const std::vector<std::size_t> path = PathOf(o);
+    if (m_selection.empty()) return Select(&o);
+    if (path == m_selection) return;
+    auto it = std::find(m_alsoSelected.begin(), m_alsoSelected.end(), path);
+    if (it != m_alsoSelected.end())
+        m_alsoSelected.erase(it);
+    else
+        m_alsoSelected.push_back(path);
+}
+
+std::vector<SceneObject*> EditSession::selection() {
+    std::vector<SceneObject*> out;
+    if (SceneObject* first = selected()) out.push_back(first);
+    for (const auto& path : m_alsoSelected) {
+        SceneObject* o = Resolve(path);
+        if (o && std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
+    }
+    return out;
+}
+
+bool EditSession::SetFieldOnSelection(const std::string& className, const std::string& field,
+                                      const nlohmann::json& value) {
+    const std::vector<SceneObject*> objects = selection();
+    std::size_t changed = 0;
+    for (SceneObject* o : objects) {
+        for (const auto& c : o->components()) {
+            if (!c->type() || c->type()->name != className) continue;
+            if (std::string why = FieldEditor::Apply(*c, field, value); !why.empty()) {
+                Revert();
+                return Refuse(o->name() + ": " + field + ": " + why);
+            }
+            ++changed;
+            break;
+        }
+    }
+    return Commit("Set " + className + "." + field + " on " + std::to_string(changed) + " objects");
+}
+
 void EditSession::Select(SceneObject* o) {
+    m_alsoSelected.clear();
     m_selection = o ? PathOf(*o) : std::vector<std::size_t>{};
     if (o) m_selectedAsset.clear();
 }

@@ -75,6 +75,14 @@ public:
     SceneObject* selected();
     /// Selects o (an object of world()) or nothing.
     void Select(SceneObject* o);
+    /// Adds o to the selection, or takes it out when it is there already (not the first one).
+    void ToggleInSelection(SceneObject& o);
+    /// Every selected object, the first (the one the inspector shows) first.
+    std::vector<SceneObject*> selection();
+    /// Sets field on the first component of className of every selected object that has one, as
+    /// one undoable step; false with a message when one refuses (then nothing changes).
+    bool SetFieldOnSelection(const std::string& className, const std::string& field,
+                             const nlohmann::json& value);
     /// The data asset shown in the inspector ("" for none).
     const std::string& selectedAsset() const { return m_selectedAsset; }
     /// Shows a data asset (loading its file) in the inspector; false with a message when it
@@ -278,6 +286,7 @@ private:
     std::map<std::string, std::string> m_assetClasses; // data file -> its "type", as last read
 
     std::vector<std::size_t> m_selection;
+    std::vector<std::vector<std::size_t>> m_alsoSelected; // further selected objects
     std::string m_selectedAsset;
     std::string m_saveWarning;
     bool m_editsTemplate = false; // m_doc wraps the template's object as a scene's one object

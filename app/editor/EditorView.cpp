@@ -20,6 +20,7 @@
 #include <cmath>
 #include <imgui.h>
 #include <imgui_stdlib.h>
+#include <set>
 
 namespace pa::app {
 
@@ -365,6 +366,10 @@ void EditorView::DrawCreateMenu() {
 }
 
 void EditorView::DrawTree() {
+    const std::vector<SceneObject*> selection = m_session.selection();
+    m_inSelection = std::set<const SceneObject*>(selection.begin(), selection.end());
+    if (selection.size() > 1)
+        ImGui::TextDisabled("%zu selected: a field edited changes on all", selection.size());
     const std::vector<SceneObject*> roots = m_session.scene().roots();
     for (SceneObject* root : roots)
         DrawNode(*root);
@@ -397,7 +402,7 @@ void EditorView::DrawNode(SceneObject& o) {
     }
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (o.children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
-    if (m_session.selected() == &o) flags |= ImGuiTreeNodeFlags_Selected;
+    if (m_session.selected() == &o || m_inSelection.count(&o)) flags |= ImGuiTreeNodeFlags_Selected;
     if (!o.activeInHierarchy())
         ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
     const std::string label = o.templatePath().empty() ? o.name() : o.name() + "  [template]";
@@ -407,7 +412,13 @@ void EditorView::DrawNode(SceneObject& o) {
         m_reveal = false;
     }
     if (!o.activeInHierarchy()) ImGui::PopStyleColor();
-    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) m_session.Select(&o);
+    // Ctrl+click adds to the selection: a field edited then changes on every selected object.
+    if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) {
+        if (ImGui::GetIO().KeyCtrl || m_control)
+            m_session.ToggleInSelection(o);
+        else
+            m_session.Select(&o);
+    }
     // The dragged object travels as its path of child indices: the world may be rebuilt before
     // it is dropped.
     if (ImGui::BeginDragDropSource()) {
@@ -561,7 +572,13 @@ void EditorView::DrawComponent(SceneObject& o, std::size_t k) {
                     FieldEditor::Apply(*comp, field, v); // the world follows the drag
                     return;
                 }
-                Later([this, target, k, field, v] { m_session.SetField(*target, k, field, v); });
+                const std::string className = comp->type() ? comp->type()->name : "";
+                Later([this, target, k, field, v, className] {
+                    if (m_session.selection().size() > 1)
+                        m_session.SetFieldOnSelection(className, field, v);
+                    else
+                        m_session.SetField(*target, k, field, v);
+                });
             });
             if (own) {
                 ImGui::PopStyleColor();

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,7 @@ private:
     bool m_control = false;
     bool m_reveal = false; // the tree opens down to the selection picked in the view
     std::string m_templateSearch;
+    std::set<const SceneObject*> m_inSelection; // this frame's selection, for the tree
 
     // Pointer in the scene view.
     Vec2 m_pointer{0.0f};

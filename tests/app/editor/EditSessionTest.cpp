@@ -647,6 +647,35 @@ TEST_F(AssetsCopy, ATemplateIsEditedOnItsOwnAndTheScenesPlacingItFollow) {
     EXPECT_EQ(player->children().size(), 20u);
 }
 
+// Several objects selected: a field set changes on every one that has the component, as one
+// step; a value one of them refuses changes none.
+TEST_F(AssetsCopy, AFieldSetOnASelectionChangesEveryObjectInOneStep) {
+    auto s = Open("towers", "Level2");
+    auto named = [&](const char* n) { return s->scene().FindRoot(n); };
+    s->Select(named("A"));
+    s->ToggleInSelection(*named("B"));
+    s->ToggleInSelection(*named("T"));
+    s->ToggleInSelection(*named("T"));
+    ASSERT_EQ(s->selection().size(), 2u);
+    const auto count = [&](const char* n) {
+        for (const auto& c : named(n)->components()) {
+            for (const auto& f : pa::app::FieldEditor::Fields(*c)) {
+                if (f.name == "m_unitsCount") return f.value.get<int>();
+            }
+        }
+        return -1;
+    };
+    ASSERT_TRUE(s->SetFieldOnSelection("Tower", "m_unitsCount", 9)) << s->lastError();
+    EXPECT_EQ(count("A"), 9);
+    EXPECT_EQ(count("B"), 9);
+    EXPECT_EQ(count("T"), 6);
+    EXPECT_FALSE(s->SetFieldOnSelection("Tower", "m_unitsCount", "many"));
+    EXPECT_EQ(count("A"), 9);
+    ASSERT_TRUE(s->Undo());
+    EXPECT_EQ(count("A"), 3);
+    EXPECT_EQ(count("B"), 4);
+}
+
 TEST(EditSessionMenus, DataAssetClassesOfferTheirCreationMenus) {
     bool brick = false;
     for (const auto& entry : EditSession::CreateMenus())
