@@ -62,7 +62,7 @@ bool ListOrder(const JointEntity* x, const JointEntity* y) {
 
 } // namespace
 
-JointSet::JointSet(World& world, btDiscreteDynamicsWorld& dynamics, const ObjectLinks& links,
+JointSet::JointSet(World& world, btDiscreteDynamicsWorld& dynamics, ObjectLinks& links,
                    const SlotMap<BodyEntity*>& bodies)
     : m_world(world), m_dynamics(dynamics), m_links(links), m_bodies(bodies),
       m_ground(0.0f, nullptr, nullptr) {}
@@ -79,7 +79,7 @@ void JointSet::Add(Joint& joint, const JointDef& def) {
     auto e = std::make_unique<JointEntity>();
     e->joint = &joint;
     e->def = def;
-    m_onObject[&joint.object()].push_back(e.get());
+    m_links.Add(joint.object(), *e);
     e->index = m_joints.size();
     joint.m_entity = e.get();
     Queue(*e);
@@ -93,10 +93,7 @@ void JointSet::Remove(Joint& joint) {
     Unbind(*e);
     if (e->queued) m_queue.erase(std::find(m_queue.begin(), m_queue.end(), e));
     joint.m_entity = nullptr;
-    if (const auto it = m_onObject.find(&joint.object()); it != m_onObject.end()) {
-        std::erase(it->second, e);
-        if (it->second.empty()) m_onObject.erase(it);
-    }
+    m_links.Remove(joint.object(), *e);
     const std::size_t i = e->index;
     std::swap(m_joints[i], m_joints.back());
     m_joints[i]->index = i;
@@ -131,9 +128,7 @@ void JointSet::BodyGone(BodyEntity& body) {
 
 void JointSet::BodyArrived(const BodyEntity& body) {
     m_dirty = true;
-    const auto it = m_onObject.find(&body.rigidbody->object());
-    if (it == m_onObject.end()) return;
-    for (JointEntity* e : it->second)
+    for (JointEntity* e : m_links.Joints(body.rigidbody->object()))
         Queue(*e);
 }
 

@@ -7,7 +7,6 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace pa {
@@ -46,7 +45,7 @@ struct JointEntity {
 class JointSet {
 public:
     /// Joints of dynamics, whose bodies links records by object and bodies names by id.
-    JointSet(World& world, btDiscreteDynamicsWorld& dynamics, const ObjectLinks& links,
+    JointSet(World& world, btDiscreteDynamicsWorld& dynamics, ObjectLinks& links,
              const SlotMap<BodyEntity*>& bodies);
     ~JointSet();
     JointSet(const JointSet&) = delete;
@@ -81,12 +80,11 @@ private:
 
     World& m_world;
     btDiscreteDynamicsWorld& m_dynamics;
-    const ObjectLinks& m_links;
+    ObjectLinks& m_links; // the scene's: the joints are recorded there beside the bodies
     const SlotMap<BodyEntity*>& m_bodies;
     btRigidBody m_ground; // the fixed body of joints to the world (never in the Bullet world)
     std::vector<std::unique_ptr<JointEntity>> m_joints;
     std::vector<JointEntity*> m_queue; // waiting joints the next Flush tries
-    std::unordered_map<const SceneObject*, std::vector<JointEntity*>> m_onObject;
     bool m_dirty = false;
 };
 

@@ -44,7 +44,7 @@ void ObjectLinks::Release(const SceneObject& object) {
     const std::size_t slot = SlotOf(object);
     const std::uint32_t entry = m_entryOfSlot[slot] - 1;
     const Entry& e = m_entries[entry];
-    if (!e.bodies.empty() || !e.colliders.empty()) return;
+    if (!e.bodies.empty() || !e.colliders.empty() || !e.joints.empty()) return;
     // The slot may next hold an object without physics: it must read as none.
     m_entryOfSlot[slot] = 0;
     m_freeEntries.push_back(entry);
@@ -69,6 +69,17 @@ void ObjectLinks::Remove(const SceneObject& object, BodyEntity& body) {
     const std::size_t slot = SlotOf(object);
     if (slot >= m_entryOfSlot.size() || m_entryOfSlot[slot] == 0) return;
     EraseOne(m_entries[m_entryOfSlot[slot] - 1].bodies, &body);
+    Release(object);
+}
+
+void ObjectLinks::Add(const SceneObject& object, JointEntity& joint) {
+    Obtain(object).joints.push_back(&joint);
+}
+
+void ObjectLinks::Remove(const SceneObject& object, JointEntity& joint) {
+    const std::size_t slot = SlotOf(object);
+    if (slot >= m_entryOfSlot.size() || m_entryOfSlot[slot] == 0) return;
+    EraseOne(m_entries[m_entryOfSlot[slot] - 1].joints, &joint);
     Release(object);
 }
 

@@ -11,9 +11,10 @@ namespace pa::detail {
 
 struct BodyEntity;
 struct ColliderProxy;
+struct JointEntity;
 
-/// The registered colliders and bodies that sit on each scene object, found by the object's slot
-/// index, so that the subtree of a moved object is searched without looking at components.
+/// The registered colliders, bodies and joints that sit on each scene object, found by the object's
+/// slot index, so that the subtree of a moved object is searched without looking at components.
 class ObjectLinks {
 public:
     /// Records that proxy's collider sits on object.
@@ -24,6 +25,17 @@ public:
     void Add(const SceneObject& object, BodyEntity& body);
     /// Forgets a recorded body.
     void Remove(const SceneObject& object, BodyEntity& body);
+    /// Records that joint's Joint sits on object.
+    void Add(const SceneObject& object, JointEntity& joint);
+    /// Forgets a recorded joint.
+    void Remove(const SceneObject& object, JointEntity& joint);
+
+    /// The joints recorded on object (empty when none).
+    const std::vector<JointEntity*>& Joints(const SceneObject& object) const {
+        static const std::vector<JointEntity*> none;
+        const Entry* e = Find(object);
+        return e ? e->joints : none;
+    }
 
     /// The first body recorded on object, or nullptr.
     BodyEntity* FirstBody(const SceneObject& object) const {
@@ -46,6 +58,7 @@ private:
     struct Entry {
         std::vector<BodyEntity*> bodies;
         std::vector<ColliderProxy*> colliders;
+        std::vector<JointEntity*> joints;
     };
     const Entry* Find(const SceneObject& object) const;
     Entry& Obtain(const SceneObject& object);
