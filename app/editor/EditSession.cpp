@@ -360,8 +360,10 @@ bool EditSession::SetFieldOnSelection(const std::string& className, const std::s
         for (const auto& c : o->components()) {
             if (!c->type() || c->type()->name != className) continue;
             if (std::string why = FieldEditor::Apply(*c, field, value); !why.empty()) {
+                // Said before the revert, which builds the scene's objects anew.
+                const std::string problem = o->name() + ": " + field + ": " + why;
                 Revert();
-                return Refuse(o->name() + ": " + field + ": " + why);
+                return Refuse(problem);
             }
             ++changed;
             break;
