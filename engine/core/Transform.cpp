@@ -40,22 +40,24 @@ Vec3 ToLocal(const Transform& t, const Vec3& world) {
 Mat4 Transform::localToWorld() const {
     const SceneObject* p = m_owner.parent();
     if (!p) return LocalMatrix(m_localPosition, m_localRotation, m_localScale);
+    Cache& c = cache();
     if (!(m_held & kMatrix)) {
-        m_matrix = p->transform().localToWorld() *
+        c.matrix = p->transform().localToWorld() *
                    LocalMatrix(m_localPosition, m_localRotation, m_localScale);
         m_held |= kMatrix;
     }
-    return m_matrix;
+    return c.matrix;
 }
 
 Vec3 Transform::position() const {
     const SceneObject* p = m_owner.parent();
     if (!p) return m_localPosition;
+    Cache& c = cache();
     if (!(m_held & kPosition)) {
-        m_position = Vec3(p->transform().localToWorld() * Vec4(m_localPosition, 1.0f));
+        c.position = Vec3(p->transform().localToWorld() * Vec4(m_localPosition, 1.0f));
         m_held |= kPosition;
     }
-    return m_position;
+    return c.position;
 }
 
 void Transform::Changed() {
@@ -80,11 +82,12 @@ void Transform::SetPosition(const Vec3& pos) {
 Quat Transform::rotation() const {
     const SceneObject* p = m_owner.parent();
     if (!p) return m_localRotation;
+    Cache& c = cache();
     if (!(m_held & kRotation)) {
-        m_rotation = glm::normalize(p->transform().rotation() * m_localRotation);
+        c.rotation = glm::normalize(p->transform().rotation() * m_localRotation);
         m_held |= kRotation;
     }
-    return m_rotation;
+    return c.rotation;
 }
 
 void Transform::SetRotation(const Quat& q) {
@@ -96,11 +99,12 @@ void Transform::SetRotation(const Quat& q) {
 Vec3 Transform::lossyScale() const {
     const SceneObject* p = m_owner.parent();
     if (!p) return m_localScale;
+    Cache& c = cache();
     if (!(m_held & kScale)) {
-        m_scale = p->transform().lossyScale() * m_localScale;
+        c.scale = p->transform().lossyScale() * m_localScale;
         m_held |= kScale;
     }
-    return m_scale;
+    return c.scale;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& pt) const {

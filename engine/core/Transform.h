@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace pa {
 
@@ -118,11 +119,20 @@ private:
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 m_localScale{1.0f};
+    /// The held values, kept apart so that an object's hot fields stay close together; made on
+    /// the first read of a child's world values.
+    struct Cache {
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+        Mat4 matrix{1.0f};
+    };
+    Cache& cache() const {
+        if (!m_cache) m_cache = std::make_unique<Cache>();
+        return *m_cache;
+    }
     mutable std::uint8_t m_held = 0;
-    mutable Vec3 m_position{0.0f};
-    mutable Quat m_rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable Vec3 m_scale{1.0f};
-    mutable Mat4 m_matrix{1.0f};
+    mutable std::unique_ptr<Cache> m_cache;
 };
 
 } // namespace pa
