@@ -83,11 +83,12 @@ std::unique_ptr<Session> Session::Open(const Options& options, std::string& erro
     if (options.log == "-") {
         log.ToStderr();
     } else if (!options.log.empty()) {
+        const bool opened = log.ToFile(options.log, options.appendLog);
         // The first line says what runs; a file that takes no writes (a full disk) is found here.
-        if (!log.ToFile(options.log, options.appendLog) ||
-            (log.Info("run: " + (options.game.empty() ? std::string("hub") : options.game) +
-                      ", seed " + std::to_string(options.seed)),
-             log.failed())) {
+        if (opened)
+            log.Info("run: " + (options.game.empty() ? std::string("hub") : options.game) +
+                     ", seed " + std::to_string(options.seed));
+        if (!opened || log.failed()) {
             error = "cannot write the log file " + options.log;
             exitCode = 2;
             return nullptr;

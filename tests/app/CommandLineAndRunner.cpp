@@ -15,6 +15,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -289,13 +290,32 @@ TEST(Session, AStoreThatCannotBeUsedIsLeftAloneAndTheRunPlaysInMemory) {
     EXPECT_EQ(names, (std::vector<std::string>{"folder.db", "newer.db"})) << "nothing moved aside";
 }
 
+// Points the user's data folder at a test folder while it lives, and gives the old one back after,
+// even when an assertion ends the test early.
+class DataHome {
+public:
+    explicit DataHome(const std::filesystem::path& folder) {
+        if (const char* before = std::getenv("XDG_DATA_HOME")) m_saved = before;
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    DataHome(const DataHome&) = delete;
+    DataHome& operator=(const DataHome&) = delete;
+    ~DataHome() {
+        if (m_saved)
+            ::setenv("XDG_DATA_HOME", m_saved->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+
+private:
+    std::optional<std::string> m_saved;
+};
+
 // A windowed build's diagnostics ("Spawned Orb" of the sandbox) reach its log file, never the
 // terminal.
 TEST(Session, AWindowedRunLogsToItsFileNotTheTerminal) {
     test::TempDir dir;
-    const char* before = std::getenv("XDG_DATA_HOME");
-    const std::string saved = before ? before : "";
-    ::setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+    const DataHome home(dir.Path());
     Options o;
     o.game = "sandbox";
     o.prefs = ":memory:";
@@ -311,10 +331,6 @@ TEST(Session, AWindowedRunLogsToItsFileNotTheTerminal) {
     }
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
-    if (before)
-        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "");
     const std::string logged = test::ReadBytes(dir.Path() / "pocket-arcade" / "arcade.log");
@@ -328,9 +344,7 @@ TEST(Session, AWindowedRunLogsBesideTheStoreItUses) {
     const auto folder = dir.Path() / "player two";
     std::filesystem::create_directories(folder);
     // The default folder is the test's own too, so a log that went there stays inside it.
-    const char* before = std::getenv("XDG_DATA_HOME");
-    const std::string saved = before ? before : "";
-    ::setenv("XDG_DATA_HOME", (dir.Path() / "default").c_str(), 1);
+    const DataHome home(dir.Path() / "default");
     Options o;
     o.game = "sandbox";
     o.prefs = (folder / "progress.db").string();
@@ -342,10 +356,6 @@ TEST(Session, AWindowedRunLogsBesideTheStoreItUses) {
         for (int i = 0; i < 240; ++i)
             session->world().Step(1.0f / 60.0f);
     }
-    if (before)
-        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
     const std::string logged = test::ReadBytes(folder / "arcade.log");
     EXPECT_NE(logged.find("Spawned Orb"), std::string::npos) << logged;
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "default" / "pocket-arcade" / "arcade.log"));
