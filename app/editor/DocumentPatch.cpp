@@ -154,7 +154,14 @@ void DocumentPatch::Placement(Json& node, const SceneNode& n, const SceneObject&
                               const SceneObject& base) {
     const Transform& l = live.transform();
     const Transform& b = base.transform();
-    if (live.name() != base.name()) Own(node, n)["name"] = live.name();
+    if (live.name() != base.name()) {
+        // Named as in its template again: the override's name goes.
+        const SceneObject* proto = n.inner.empty() ? nullptr : Prototype(node, n);
+        if (proto && proto->name() == live.name())
+            DropKey(node, n, "name");
+        else
+            Own(node, n)["name"] = live.name();
+    }
     if (l.localPosition() != b.localPosition())
         Own(node, n)["position"] = VecJson(l.localPosition());
     if (l.localRotation() != b.localRotation())
@@ -253,6 +260,17 @@ std::vector<std::string> DocumentPatch::Overridden(const Json& node, const Scene
     return out;
 }
 
+void DocumentPatch::DropKey(Json& node, const SceneNode& n, const char* key) {
+    const int entry = OverrideEntry(node, n.inner);
+    if (entry < 0) return;
+    Json& holder = node["overrides"][static_cast<std::size_t>(entry)];
+    holder.erase(key);
+    if (holder.size() == 1) {
+        node["overrides"].erase(static_cast<std::size_t>(entry));
+        if (node["overrides"].empty()) node.erase("overrides");
+    }
+}
+
 void DocumentPatch::DropOverride(Json& node, const SceneNode& n, const std::string& className,
                                  const std::string& field) {
     Json* holder = &node;
@@ -283,35 +301,43 @@ void DocumentPatch::Children(Json& node, const SceneNode& n, const SceneObject& 
                              const SceneObject& base) {
     const bool inner = !n.inner.empty();
     // Inside an instance, base holds the template's children and then the override's own ones.
-    const int entry = inner ? OverrideWithChildren(node, n.inner) : -1;
+    auto ownList = [&]() -> const Json* {
+        const int entry = inner ? OverrideWithChildren(node, n.inner) : -1;
+        return entry < 0 ? nullptr
+                         : &node["overrides"][static_cast<std::size_t>(entry)]["children"];
+    };
     const std::size_t ownInBase =
-        entry < 0 ? 0
-                  : std::min(base.children().size(),
-                             node["overrides"][static_cast<std::size_t>(entry)]["children"].size());
+        ownList() ? std::min(base.children().size(), ownList()->size()) : 0;
     const std::size_t fromTemplate =
         inner ? base.children().size() - ownInBase : n.templateChildren;
     for (std::size_t i = 0; i < fromTemplate; ++i) {
         const SceneObject* lc = i < live.children().size() ? live.children()[i] : nullptr;
         const SceneObject* bc = i < base.children().size() ? base.children()[i] : nullptr;
         const bool mapped = !FindNode(m_liveNodes, live) || (lc && BaseOf(*lc) == bc);
-        if (!lc || !bc || !mapped || lc->name() != bc->name())
+        if (!lc || !bc || !mapped)
             throw CommandError("'" + (bc ? bc->name() : live.name()) +
-                               "' comes from a template: it cannot be removed, replaced or "
-                               "moved in the scene");
-        Patch(node, SceneNode{n.pointer, (inner ? n.inner + "/" : "") + bc->name()}, *lc, *bc);
+                               "' comes from a template: it can be removed, renamed or moved "
+                               "among its siblings in the scene, not replaced");
+        // Overrides reach it by the template's names, which a rename in the file does not change.
+        const SceneNode* bn = FindNode(m_baseNodes, *bc);
+        Patch(node, bn ? *bn : SceneNode{n.pointer, (inner ? n.inner + "/" : "") + bc->name()}, *lc,
+              *bc);
     }
     if (!inner) {
         OwnChildren(node, n.pointer, live, fromTemplate);
         return;
     }
     // Children of the scene's own under an object inside the instance: its override's children.
-    if (entry < 0 && live.children().size() == fromTemplate) return;
-    const std::size_t at = entry >= 0 ? static_cast<std::size_t>(entry) : node["overrides"].size();
-    if (entry < 0)
-        node["overrides"].push_back(Json{{"path", n.inner}, {"children", Json::array()}});
+    if (!ownList() && live.children().size() == fromTemplate) return;
+    int entry = OverrideEntry(node, n.inner);
+    if (entry < 0) {
+        node["overrides"].push_back(Json{{"path", n.inner}});
+        entry = static_cast<int>(node["overrides"].size()) - 1;
+    }
+    const auto at = static_cast<std::size_t>(entry);
     Json& holder = node["overrides"][at];
     OwnChildren(holder, n.pointer + "/overrides/" + std::to_string(at), live, fromTemplate);
-    if (!holder.contains("children") && holder.size() == 1) {
+    if (holder.size() == 1) {
         node["overrides"].erase(at);
         if (node["overrides"].empty()) node.erase("overrides");
     }

@@ -19,7 +19,8 @@ namespace pa::app {
 /// Writes into a scene document what an edited world changed, compared object by object with a
 /// world freshly loaded from that same document: names, placement, flags, fields, and objects
 /// added or removed. What did not change keeps its text, key order and form. A change the file
-/// format cannot hold (removing an object that comes from a template) throws CommandError and
+/// format cannot hold (a component added to an object that comes from a template) throws
+/// CommandError and
 /// leaves the document partly written: callers patch a copy.
 class DocumentPatch {
 public:
@@ -37,6 +38,9 @@ public:
     /// leaves empty: the value is the template's again. node is the instance's node of n.
     static void DropOverride(nlohmann::ordered_json& node, const SceneNode& n,
                              const std::string& className, const std::string& field);
+    /// Removes key from the override entry of the object inside an instance that n names, and
+    /// the entry when nothing but its path is left.
+    static void DropKey(nlohmann::ordered_json& node, const SceneNode& n, const char* key);
     /// The fields of the first className component that the instance's node sets for n.
     static std::vector<std::string> Overridden(const nlohmann::ordered_json& node,
                                                const SceneNode& n, const std::string& className);

@@ -6,6 +6,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/BuildList.h"
+#include "engine/assets/ObjectReader.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
@@ -238,7 +239,7 @@ std::unique_ptr<World> EditSession::LoadWorld(SceneNodeMap& nodes) const {
     scene.SetPath(m_scenePath);
     scene.SetBuildIndex(m_sceneIndex);
     assets.LoadSceneFile(m_scenePath, scene, false, !m_editsTemplate);
-    nodes = MapSceneNodes(m_doc, scene);
+    nodes = MapSceneNodes(m_doc, scene, assets);
     return w;
 }
 
@@ -415,11 +416,17 @@ std::string EditSession::ChildListOf(const SceneObject& parent, Json& doc, std::
     if (n->inner.empty()) return n->pointer + "/children";
     // Inside a template instance: the children the instance's override for the object gives.
     Json& instance = doc.at(Json::json_pointer(n->pointer));
-    int entry = OverrideWithChildren(instance, n->inner);
+    int entry = OverrideEntry(instance, n->inner);
     if (entry < 0) {
-        instance["overrides"].push_back(Json{{"path", n->inner}, {"children", Json::array()}});
+        instance["overrides"].push_back(Json{{"path", n->inner}});
         entry = static_cast<int>(instance["overrides"].size()) - 1;
     }
+    Json& holder = instance["overrides"][static_cast<std::size_t>(entry)];
+    if (holder.contains("removed")) {
+        Refuse("'" + parent.name() + "' is removed from the instance");
+        return {};
+    }
+    if (!holder.contains("children")) holder["children"] = Json::array();
     return n->pointer + "/overrides/" + std::to_string(entry) + "/children";
 }
 
@@ -661,6 +668,7 @@ bool EditSession::Paste(SceneObject* parent) {
 }
 
 bool EditSession::Delete(SceneObject& o) {
+    if (const SceneNode* n = NodeOf(o); n && !n->inner.empty()) return RemoveFromInstance(o, *n);
     const std::string from = OwnPointer(o, "deleted");
     if (from.empty()) return false;
     Json doc = m_doc;
@@ -668,6 +676,97 @@ bool EditSession::Delete(SceneObject& o) {
     const std::string name = o.name();
     if (!Apply("Delete " + name, std::move(doc), m_assets)) return false;
     m_selection.clear();
+    return true;
+}
+
+bool EditSession::RemoveFromInstance(const SceneObject& o, const SceneNode& n) {
+    Json doc = m_doc;
+    Json& instance = doc.at(Json::json_pointer(n.pointer));
+    Json& list = instance["overrides"];
+    if (!list.is_array()) list = Json::array();
+    // What the scene set on it and below it (values, objects of its own) goes with it.
+    for (std::size_t i = list.size(); i-- > 0;) {
+        const std::string path = list[i].value("path", "");
+        if (path == n.inner || path.rfind(n.inner + "/", 0) == 0) list.erase(i);
+    }
+    const std::size_t slash = n.inner.rfind('/');
+    const std::string parentPath = slash == std::string::npos ? "" : n.inner.substr(0, slash);
+    const std::string name = slash == std::string::npos ? n.inner : n.inner.substr(slash + 1);
+    if (const int entry = OverrideEntry(instance, parentPath); entry >= 0) {
+        Json& holder = list[static_cast<std::size_t>(entry)];
+        if (holder.contains("order") && holder["order"].is_array()) {
+            Json& order = holder["order"];
+            for (std::size_t i = order.size(); i-- > 0;) {
+                if (order[i] == name) order.erase(i);
+            }
+            if (order.empty()) holder.erase("order");
+        }
+        if (holder.size() == 1) list.erase(static_cast<std::size_t>(entry));
+    }
+    list.push_back(Json{{"path", n.inner}, {"removed", true}});
+    if (!Apply("Delete " + o.name(), std::move(doc), m_assets)) return false;
+    m_selection.clear();
+    m_alsoSelected.clear();
+    return true;
+}
+
+bool EditSession::MoveAmongSiblings(SceneObject& o, int index) {
+    const SceneNode* n = NodeOf(o);
+    if (!n) return Refuse("'" + o.name() + "' is not part of the edited scene");
+    if (n->inner.empty()) return Reparent(o, o.parent(), std::max(0, index));
+    // A template's child moves among the template's other children: the override of its parent
+    // lists them in their new order.
+    const SceneNode* pn = o.parent() ? NodeOf(*o.parent()) : nullptr;
+    if (!pn || pn->pointer != n->pointer) return Refuse("'" + o.name() + "' has no parent here");
+    const auto& siblings = o.parent()->children();
+    const int last = static_cast<int>(pn->templateChildren) - 1;
+    std::vector<std::string> order;
+    for (std::size_t i = 0; i < pn->templateChildren; ++i) {
+        const SceneNode* sn = NodeOf(*siblings[i]);
+        if (!sn) return Refuse("'" + siblings[i]->name() + "' is not part of the edited scene");
+        order.push_back(sn->inner.substr(sn->inner.rfind('/') + 1));
+    }
+    const std::string name = n->inner.substr(n->inner.rfind('/') + 1);
+    const auto from = std::find(order.begin(), order.end(), name) - order.begin();
+    const int to = std::clamp(index, 0, std::max(0, last));
+    if (from >= static_cast<std::ptrdiff_t>(order.size()) || from == to) {
+        m_error.clear();
+        return true;
+    }
+    order.erase(order.begin() + from);
+    order.insert(order.begin() + to, name);
+
+    Json doc = m_doc;
+    Json& instance = doc.at(Json::json_pointer(n->pointer));
+    SceneObject* proto = m_live->Service<AssetDatabase>()
+                             .LoadTemplate(instance.value("template", std::string()))
+                             .root();
+    const SceneObject* protoParent = ObjectReader::FindTemplateObject(*proto, pn->inner);
+    std::vector<std::string> own; // the template's order of those the instance keeps
+    for (const SceneObject* c :
+         protoParent ? protoParent->children() : std::vector<SceneObject*>{}) {
+        if (std::find(order.begin(), order.end(), c->name()) != order.end())
+            own.push_back(c->name());
+    }
+    int entry = OverrideEntry(instance, pn->inner);
+    if (entry < 0) {
+        instance["overrides"].push_back(Json{{"path", pn->inner}});
+        entry = static_cast<int>(instance["overrides"].size()) - 1;
+    }
+    Json& holder = instance["overrides"][static_cast<std::size_t>(entry)];
+    if (order == own) {
+        holder.erase("order");
+        if (holder.size() == 1) instance["overrides"].erase(static_cast<std::size_t>(entry));
+        if (instance["overrides"].empty()) instance.erase("overrides");
+    } else {
+        holder["order"] = order;
+    }
+    const std::vector<std::size_t> parentPath = PathOf(*o.parent());
+    if (!Apply("Move " + o.name(), std::move(doc), m_assets)) return false;
+    std::vector<std::size_t> moved = parentPath;
+    moved.push_back(static_cast<std::size_t>(to));
+    m_selection = moved;
+    m_alsoSelected.clear();
     return true;
 }
 

@@ -129,8 +129,12 @@ public:
     /// Adds what was copied under parent (nullptr: a root), named "<name> (n)" when its name is
     /// taken there, ids dropped; selects it.
     bool Paste(SceneObject* parent);
-    /// Removes o and its children.
+    /// Removes o and its children; an object that comes from a template is removed from its
+    /// instance (the instance's override says so).
     bool Delete(SceneObject& o);
+    /// Moves o to child position index among its siblings (the scene's objects among the scene's,
+    /// a template's child among that template's other children, written as an override).
+    bool MoveAmongSiblings(SceneObject& o, int index);
     /// Adds an instance of the template at path under parent (nullptr: a root), standing at the
     /// world point at when given (else at its template's place); selects it.
     bool AddFromTemplate(const std::string& path, SceneObject* parent, const Vec3* at = nullptr);
@@ -252,6 +256,8 @@ private:
     const SceneNode* NodeOf(const SceneObject& o) const;
     /// The node of o in doc when it is described there itself (not inside a template).
     std::string OwnPointer(const SceneObject& o, const std::string& action);
+    /// Delete for an object inside a template instance (n is its node).
+    bool RemoveFromInstance(const SceneObject& o, const SceneNode& n);
     /// The pointer in doc of the list that new children of parent go to: its node's "children",
     /// or for an object inside a template instance the children of the instance's override for
     /// it (added to doc when there is none). skip: the children before them, from a template.

@@ -462,6 +462,14 @@ void EditorView::DrawNodeMenu(SceneObject& o) {
     if (ImGui::MenuItem("Paste here", nullptr, false, m_session.CanPaste()))
         Later([this, target] { m_session.Paste(target); });
     if (ImGui::MenuItem("Delete")) Later([this, target] { m_session.Delete(*target); });
+    const int index = o.siblingIndex();
+    if (ImGui::MenuItem("Move up", nullptr, false, index > 0))
+        Later([this, target, index] { m_session.MoveAmongSiblings(*target, index - 1); });
+    const std::size_t siblings =
+        o.parent() ? o.parent()->children().size() : m_session.scene().roots().size();
+    if (ImGui::MenuItem("Move down", nullptr, false,
+                        static_cast<std::size_t>(index) + 1 < siblings))
+        Later([this, target, index] { m_session.MoveAmongSiblings(*target, index + 1); });
     if (o.parent() && ImGui::MenuItem("Move to the scene root"))
         Later([this, target] { m_session.Reparent(*target, nullptr); });
     if (ImGui::BeginMenu("Add a template here")) {

@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace pa {
+class AssetDatabase;
 class Scene;
 class SceneObject;
 } // namespace pa
@@ -17,8 +19,9 @@ namespace pa::app {
 struct SceneNode {
     /// JSON pointer of the object's node, or of the template instance it lies inside.
     std::string pointer;
-    /// For an object inside a template instance: its path of names below the instance ("" for
-    /// the node's own object). Changes to it are written as the instance's overrides.
+    /// For an object inside a template instance: its path of names below the instance, the
+    /// template's own names ("" for the node's own object). Changes to it are written as the
+    /// instance's overrides, which reach it by that path.
     std::string inner;
     /// The node is a template instance.
     bool instance = false;
@@ -42,12 +45,21 @@ using SceneNodeMap = std::unordered_map<const SceneObject*, SceneNode>;
 /// The node of o when o is still the object the map was made for, else nullptr.
 const SceneNode* FindNode(const SceneNodeMap& nodes, const SceneObject& o);
 
-/// The index in instance's "overrides" of the entry for the object at inner that gives it
-/// children of the scene's own, or -1.
+/// The index in instance's "overrides" of the entry for the template's object at inner (a path
+/// of the template's own names), or -1.
+int OverrideEntry(const nlohmann::ordered_json& instance, const std::string& inner);
+/// OverrideEntry when that entry gives the object children of the scene's own, else -1.
 int OverrideWithChildren(const nlohmann::ordered_json& instance, const std::string& inner);
 
+/// The children of proto (the template's object at inner) as instance shows them: in the order
+/// its override gives, without those it removes.
+std::vector<const SceneObject*> TemplateChildren(const nlohmann::ordered_json& instance,
+                                                 const SceneObject& proto,
+                                                 const std::string& inner);
+
 /// Pairs the objects of a scene just loaded from doc with the nodes that made them, walking both
-/// in the loader's order.
-SceneNodeMap MapSceneNodes(const nlohmann::ordered_json& doc, const Scene& scene);
+/// in the loader's order; assets gives the templates of its instances.
+SceneNodeMap MapSceneNodes(const nlohmann::ordered_json& doc, const Scene& scene,
+                           AssetDatabase& assets);
 
 } // namespace pa::app

@@ -51,7 +51,9 @@ std::string ObjectReader::NameIn(const json& desc, const char* key,
     if (text.find('\0') != std::string::npos) {
         std::vector<std::string> at = where;
         if (keyInWhere) at.push_back(key);
-        const std::string what = std::string(key) == "id" ? "an id" : "a name";
+        const std::string what = std::string(key) == "id"     ? "an id"
+                                 : std::string(key) == "path" ? "a path"
+                                                              : "a name";
         Fail(at, what + " cannot hold a NUL character: " + Excerpt(text));
     }
     return text;
@@ -128,46 +130,147 @@ SceneObject& ObjectReader::CreateTemplateInstance(const json& desc, SceneObject*
         w.push_back("fields");
         QueueComponentFields(o, desc["fields"], w);
     }
-    if (desc.contains("overrides")) {
-        const json& list = desc["overrides"];
-        if (!list.is_array()) Fail(where, "\"overrides\" must be a list");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::vector<std::string> w = where;
-            w.push_back("overrides");
-            w.push_back(std::to_string(i));
-            const json& ov = list[i];
-            if (!ov.is_object() || !ov.contains("path") || !ov["path"].is_string())
-                Fail(w, "an override needs a \"path\" to a child of the template");
-            SceneObject* target = &o;
-            const std::string p = ov["path"].get<std::string>();
-            std::size_t start = 0;
-            while (target && start < p.size()) {
-                const std::size_t end = p.find('/', start);
-                target = target->FindChild(
-                    p.substr(start, end == std::string::npos ? std::string::npos : end - start));
-                start = end == std::string::npos ? p.size() : end + 1;
-            }
-            if (!target) Fail(w, "the template has no child " + Excerpt(p));
-            for (auto it = ov.begin(); it != ov.end(); ++it) {
-                if (it.key() != "path" && it.key() != "fields" && it.key() != "active" &&
-                    it.key() != "position" && it.key() != "rotation" && it.key() != "scale" &&
-                    it.key() != "name" && it.key() != "children")
-                    Fail(w, "unknown key " + Excerpt(it.key()) + " in an override");
-            }
-            ApplyPlacement(*target, ov, w);
-            if (ov.contains("name")) {
-                target->SetName(NameIn(ov, "name", w));
-            }
-            if (ov.contains("fields")) {
-                std::vector<std::string> fw = w;
-                fw.push_back("fields");
-                QueueComponentFields(*target, ov["fields"], fw);
-            }
-            // A level adds its own objects inside a template's child (buttons under a camera).
-            if (ov.contains("children")) AddOverrideChildren(*target, ov["children"], scene, w);
+    if (desc.contains("overrides")) ApplyOverrides(o, desc["overrides"], scene, where);
+    return o;
+}
+
+SceneObject* ObjectReader::FindTemplateObject(SceneObject& root, const std::string& path) {
+    SceneObject* target = &root;
+    for (std::size_t start = 0; target && start < path.size();) {
+        const std::size_t end = path.find('/', start);
+        target = target->FindChild(
+            path.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? path.size() : end + 1;
+    }
+    return target;
+}
+
+std::vector<SceneObject*> ObjectReader::OrderedChildren(const SceneObject& o,
+                                                        const std::vector<std::string>& order) {
+    std::vector<SceneObject*> out;
+    for (const std::string& name : order) {
+        SceneObject* c = o.FindChild(name);
+        if (c && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    }
+    for (SceneObject* c : o.children()) {
+        if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    }
+    return out;
+}
+
+void ObjectReader::ApplyOverrides(SceneObject& instance, const json& list, Scene& scene,
+                                  const std::vector<std::string>& where) {
+    if (!list.is_array()) Fail(where, "\"overrides\" must be a list");
+    struct Entry {
+        const json* desc;
+        std::string path;
+        SceneObject* target;
+        std::vector<std::string> where;
+    };
+    // Paths name the template's own objects by the template's own names: every entry finds its
+    // object before any entry renames, moves or removes one, so their order does not matter.
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::vector<std::string> w = where;
+        w.push_back("overrides");
+        w.push_back(std::to_string(i));
+        const json& ov = list[i];
+        if (!ov.is_object() || !ov.contains("path") || !ov["path"].is_string())
+            Fail(w, "an override needs a \"path\" to a child of the template");
+        for (auto it = ov.begin(); it != ov.end(); ++it) {
+            bool known = false;
+            for (const char* k : {"path", "fields", "active", "position", "rotation", "scale",
+                                  "name", "children", "removed", "order"})
+                known |= it.key() == k;
+            if (!known) Fail(w, "unknown key " + Excerpt(it.key()) + " in an override");
+        }
+        std::string path = NameIn(ov, "path", w);
+        SceneObject* target = FindTemplateObject(instance, path);
+        if (!target) Fail(w, "the template has no child " + Excerpt(path));
+        for (std::size_t j = 0; j < entries.size(); ++j) {
+            if (entries[j].path == path)
+                Fail(w, "overrides/" + std::to_string(j) + " is about " + Excerpt(path) +
+                            " already: one entry a child");
+        }
+        entries.push_back({&ov, std::move(path), target, std::move(w)});
+    }
+    auto isRemoved = [](const Entry& e) { return e.desc->contains("removed"); };
+    for (const Entry& e : entries) {
+        if (!isRemoved(e)) continue;
+        std::vector<std::string> w = e.where;
+        w.push_back("removed");
+        const json& flag = (*e.desc)["removed"];
+        if (!flag.is_boolean() || !flag.get<bool>()) Fail(w, "\"removed\" is true or left out");
+        if (e.path.empty())
+            Fail(w, "an override cannot remove the instance itself; remove the instance");
+        if (e.desc->size() != 2) Fail(e.where, "a removed child takes no other override");
+    }
+    for (const Entry& e : entries) {
+        for (std::size_t j = 0; j < entries.size(); ++j) {
+            const Entry& r = entries[j];
+            if (&r != &e && isRemoved(r) && e.path.rfind(r.path + "/", 0) == 0)
+                Fail(e.where, Excerpt(e.path) + " lies inside " + Excerpt(r.path) +
+                                  ", which overrides/" + std::to_string(j) + " removes");
         }
     }
-    return o;
+    // "order" lists the template's children of its object in their new order (the others
+    // follow in their own); they are put in place before any of the scene's own children come.
+    std::vector<std::vector<SceneObject*>> orders(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (!e.desc->contains("order")) continue;
+        std::vector<std::string> w = e.where;
+        w.push_back("order");
+        const json& order = (*e.desc)["order"];
+        if (!order.is_array())
+            Fail(w, "\"order\" must be a list of names of the object's children");
+        std::vector<SceneObject*> seen;
+        std::vector<std::string> names;
+        for (std::size_t j = 0; j < order.size(); ++j) {
+            std::vector<std::string> nw = w;
+            nw.push_back(std::to_string(j));
+            if (!order[j].is_string())
+                Fail(nw, "expected a child's name, got " + std::string(order[j].type_name()));
+            const std::string name = order[j].get<std::string>();
+            if (name.find('\0') != std::string::npos)
+                Fail(nw, "a name cannot hold a NUL character: " + Excerpt(name));
+            SceneObject* child = e.target->FindChild(name);
+            if (!child)
+                Fail(nw, "the template's " +
+                             (e.path.empty() ? std::string("object") : Excerpt(e.path)) +
+                             " has no child " + Excerpt(name));
+            if (std::find(seen.begin(), seen.end(), child) != seen.end())
+                Fail(nw, Excerpt(name) + " is listed twice");
+            const std::string childPath = e.path.empty() ? name : e.path + "/" + name;
+            for (std::size_t k = 0; k < entries.size(); ++k) {
+                if (isRemoved(entries[k]) && entries[k].path == childPath)
+                    Fail(nw, Excerpt(name) + " is removed by overrides/" + std::to_string(k));
+            }
+            seen.push_back(child);
+            names.push_back(name);
+        }
+        orders[i] = OrderedChildren(*e.target, names);
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        const json& ov = *e.desc;
+        for (std::size_t k = 0; k < orders[i].size(); ++k)
+            orders[i][k]->SetSiblingIndex(static_cast<int>(k));
+        if (isRemoved(e)) continue;
+        ApplyPlacement(*e.target, ov, e.where);
+        if (ov.contains("name")) e.target->SetName(NameIn(ov, "name", e.where));
+        if (ov.contains("fields")) {
+            std::vector<std::string> fw = e.where;
+            fw.push_back("fields");
+            QueueComponentFields(*e.target, ov["fields"], fw);
+        }
+        // A level adds its own objects inside a template's child (buttons under a camera).
+        if (ov.contains("children")) AddOverrideChildren(*e.target, ov["children"], scene, e.where);
+    }
+    // Last, as nothing else of the file may reach into them (the checks above saw to that).
+    for (const Entry& e : entries) {
+        if (isRemoved(e)) m_world.DestroyImmediate(*e.target);
+    }
 }
 
 void ObjectReader::AddOverrideChildren(SceneObject& target, const json& kids, Scene& scene,

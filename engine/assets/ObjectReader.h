@@ -30,6 +30,13 @@ public:
     /// Pass three (scenes): throws LoadError listing every required field that names nothing and
     /// every described check that fails, by object path and field.
     void Verify() const;
+    /// The object below root at path, a "/"-separated path of names ("" is root itself), or
+    /// nullptr: how an instance's override finds its template's object.
+    static SceneObject* FindTemplateObject(SceneObject& root, const std::string& path);
+    /// The children of o in the order an override's "order" gives (names of o's children): the
+    /// ones it lists first, then the others in their own order.
+    static std::vector<SceneObject*> OrderedChildren(const SceneObject& o,
+                                                     const std::vector<std::string>& order);
     /// Every root created by Create, in order.
     const std::vector<SceneObject*>& roots() const { return m_roots; }
 
@@ -42,6 +49,10 @@ private:
     };
     SceneObject& CreateTemplateInstance(const nlohmann::json& desc, SceneObject* parent,
                                         Scene& scene, std::vector<std::string>& where);
+    /// Applies an instance's "overrides": placement, names, fields, children of the scene's own,
+    /// the template's children put in another order, and template children removed.
+    void ApplyOverrides(SceneObject& instance, const nlohmann::json& list, Scene& scene,
+                        const std::vector<std::string>& where);
     /// Creates an override's "children" under the template child it names.
     void AddOverrideChildren(SceneObject& target, const nlohmann::json& kids, Scene& scene,
                              const std::vector<std::string>& where);

@@ -176,7 +176,15 @@ TEST(Session, ValidateReportsEveryBrokenSceneByFilePathAndField) {
          R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleEffect",
               "fields": {"burstCount": 50000}}]}]})",
          "scenes/Burst.json: /objects/0/components/0/fields/burstCount: "},
+        // An instance's overrides of its template's structure are checked like its fields.
+        {"scenes/Twice.json",
+         R"({"objects": [{"template": "templates/Pair.json", "overrides": [
+              {"path": "", "order": ["B", "A", "B"]}]}]})",
+         "scenes/Twice.json: /objects/0/overrides/0/order/2: \"B\" is listed twice"},
     };
+    std::filesystem::create_directories(dir / "templates");
+    std::ofstream(dir / "templates/Pair.json")
+        << R"({"name": "Pair", "children": [{"name": "A"}, {"name": "B"}]})";
     for (const Case& c : cases)
         std::ofstream(dir / c.file) << c.scene;
     Options o;
@@ -187,7 +195,7 @@ TEST(Session, ValidateReportsEveryBrokenSceneByFilePathAndField) {
     EXPECT_EQ(code, 1);
     for (const Case& c : cases)
         EXPECT_NE(said.find(c.message), std::string::npos) << said;
-    EXPECT_NE(said.find("5 errors"), std::string::npos) << said;
+    EXPECT_NE(said.find("6 errors"), std::string::npos) << said;
 }
 
 // A broken template that many scenes and a long chain of templates name is read once and

@@ -523,6 +523,96 @@ TEST_F(AssetsCopy, ChildrenAddedInsideATemplateInstanceAreSavedAsItsOverrides) {
     EXPECT_EQ(buttons(), shipped);
 }
 
+// Children a template gives an instance are removed, renamed and moved among their siblings in
+// the scene, saved as the instance's overrides; the level saved so loads, saves back byte for
+// byte and plays.
+TEST_F(AssetsCopy, ATemplatesChildrenAreRemovedRenamedAndReorderedInTheScene) {
+    auto s = Open("brick-pixel", "Level3");
+    const std::string shipped = s->SceneText();
+    auto at = [&](const std::string& root, const std::string& child) {
+        pa::SceneObject* r = s->scene().FindRoot(root);
+        return r ? r->FindChild(child) : nullptr;
+    };
+    auto names = [&](const std::string& root) {
+        std::string out;
+        for (const pa::SceneObject* c : s->scene().FindRoot(root)->children())
+            out += (out.empty() ? "" : " ") + c->name();
+        return out;
+    };
+    ASSERT_NE(at("Tree 1", "Top"), nullptr);
+    ASSERT_TRUE(s->Delete(*at("Tree 1", "Top"))) << s->lastError();
+    EXPECT_EQ(names("Tree 1"), "Trunk Crown");
+    EXPECT_EQ(names("Tree 2"), "Trunk Crown Top") << "only that instance";
+    ASSERT_TRUE(s->Rename(*at("Cloud 1", "B"), "Puff")) << s->lastError();
+    ASSERT_TRUE(s->MoveAmongSiblings(*at("Windmill", "Sails"), 0)) << s->lastError();
+    EXPECT_EQ(names("Windmill"), "Sails Tower Cabin");
+    EXPECT_EQ(s->selected(), at("Windmill", "Sails")) << "the moved object stays selected";
+    // A renamed child is still reached by its template's name; a second rename replaces the first.
+    ASSERT_TRUE(s->Rename(*at("Cloud 1", "Puff"), "Wisp")) << s->lastError();
+    ASSERT_TRUE(s->MoveAmongSiblings(*at("Cloud 1", "Wisp"), 2)) << s->lastError();
+    EXPECT_EQ(names("Cloud 1"), "A C Wisp");
+
+    const auto doc = nlohmann::json::parse(s->SceneText());
+    auto overridesOf = [&](const std::string& name) {
+        for (const auto& o : doc["objects"]) {
+            if (o.value("name", "") == name) return o.value("overrides", nlohmann::json::array());
+        }
+        return nlohmann::json::array();
+    };
+    EXPECT_EQ(overridesOf("Tree 1"),
+              nlohmann::json::parse(R"([{"path": "Top", "removed": true}])"));
+    EXPECT_EQ(overridesOf("Windmill"),
+              nlohmann::json::parse(R"([{"path": "", "order": ["Sails", "Tower", "Cabin"]}])"));
+    EXPECT_EQ(overridesOf("Cloud 1"),
+              nlohmann::json::parse(
+                  R"([{"path": "B", "name": "Wisp"}, {"path": "", "order": ["A", "C", "B"]}])"));
+
+    // What the format cannot hold is refused with its reason.
+    EXPECT_FALSE(s->Duplicate(*at("Tree 2", "Crown")));
+    EXPECT_NE(s->lastError().find("comes from a template"), std::string::npos) << s->lastError();
+    EXPECT_FALSE(s->Reparent(*at("Tree 2", "Crown"), nullptr));
+
+    ASSERT_TRUE(s->Save()) << s->lastError();
+    auto again = Open("brick-pixel", "Level3");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->SceneText(), Read(root / "scenes/brick/pixel/Level3.json"));
+    ASSERT_TRUE(again->Commit("nothing")) << again->lastError();
+    EXPECT_FALSE(again->Dirty()) << "the new overrides save back byte for byte";
+    EXPECT_EQ(again->scene().FindRoot("Tree 1")->children().size(), 2u);
+
+    // Moving back to the template's order and renaming back drop the overrides again.
+    ASSERT_TRUE(s->MoveAmongSiblings(*at("Windmill", "Sails"), 2)) << s->lastError();
+    ASSERT_TRUE(s->Rename(*at("Cloud 1", "Wisp"), "B")) << s->lastError();
+    ASSERT_TRUE(s->MoveAmongSiblings(*at("Cloud 1", "B"), 1)) << s->lastError();
+    const auto back = nlohmann::json::parse(s->SceneText());
+    for (const auto& o : back["objects"]) {
+        if (o.value("name", "") == "Windmill" || o.value("name", "") == "Cloud 1") {
+            EXPECT_FALSE(o.contains("overrides")) << o.dump();
+        }
+    }
+
+    // The saved level plays: the removed child is not there, the game runs.
+    pa::app::Options o;
+    o.headless = true;
+    std::string error;
+    auto play = again->StartPlay(o, error);
+    ASSERT_TRUE(play) << error;
+    pa::World& w = play->world();
+    for (int i = 0; i < 120; ++i)
+        w.Step(1.0f / 60.0f);
+    pa::SceneObject* tree = w.ActiveScene().FindRoot("Tree 1");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->FindChild("Top"), nullptr);
+    EXPECT_NE(w.ActiveScene().FindRoot("Tree 2")->FindChild("Top"), nullptr);
+    EXPECT_EQ(w.ActiveScene().FindRoot("Windmill")->children().front()->name(), "Sails");
+
+    // Undo takes each step back to the shipped text.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(s->Undo());
+    ASSERT_TRUE(s->Undo() && s->Undo() && s->Undo() && s->Undo() && s->Undo());
+    EXPECT_EQ(s->SceneText(), shipped);
+}
+
 // The fields a scene sets over a template instance are known as such, and each can be reverted
 // to the template's value on its own.
 TEST_F(AssetsCopy, AnOverriddenFieldRevertsToItsTemplatesValue) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace pa {
@@ -284,6 +285,91 @@ TEST_F(BrokenFiles, EveryErrorNamesTheFileThePlaceAndTheProblem) {
     EXPECT_NE(LoadError("scenes/Bad.json").find("points cannot be negative"), std::string::npos);
 }
 
+// An instance may remove, rename and reorder children of its template. Paths name the
+// template's objects by the template's own names, whatever the entries do to them.
+TEST_F(BrokenFiles, OverridesRemoveRenameAndReorderTheTemplatesChildren) {
+    struct Case {
+        const char* overrides;
+        const char* tree; // the instance's children, depth first; or the error's text
+    };
+    const Case cases[] = {
+        {R"([])", "Top Middle(Box Jar) Bottom"},
+        {R"([{"path": "Top", "removed": true}])", "Middle(Box Jar) Bottom"},
+        {R"([{"path": "Middle/Jar", "removed": true}, {"path": "Middle", "name": "Centre"}])",
+         "Top Centre(Box) Bottom"},
+        {R"([{"path": "Middle", "name": "Centre"}, {"path": "Middle/Box", "name": "Crate"}])",
+         "Top Centre(Crate Jar) Bottom"},
+        {R"([{"path": "", "order": ["Bottom", "Top"]}])", "Bottom Top Middle(Box Jar)"},
+        {R"([{"path": "Middle", "order": ["Jar"], "children": [{"name": "Own"}]}])",
+         "Top Middle(Jar Box Own) Bottom"},
+        {R"([{"path": "", "order": ["Bottom", "Middle"]}, {"path": "Top", "removed": true}])",
+         "Bottom Middle(Box Jar)"},
+        // Errors: an unknown child, a second entry for one child, an escaped NUL.
+        {R"([{"path": "Side", "removed": true}])",
+         "scenes/Bad.json: /objects/0/overrides/0: the template has no child \"Side\""},
+        {R"([{"path": "Middle", "order": ["Box", "Lid"]}])",
+         "scenes/Bad.json: /objects/0/overrides/0/order/1: the template's \"Middle\" has no "
+         "child \"Lid\""},
+        {R"([{"path": "", "order": ["Top", "Middle", "Top"]}])",
+         "scenes/Bad.json: /objects/0/overrides/0/order/2: \"Top\" is listed twice"},
+        {R"([{"path": "Top", "removed": true}, {"path": "Top", "name": "T"}])",
+         "scenes/Bad.json: /objects/0/overrides/1: overrides/0 is about \"Top\" already: one "
+         "entry a child"},
+        {R"([{"path": "Top\u0000", "removed": true}])",
+         "scenes/Bad.json: /objects/0/overrides/0/path: a path cannot hold a NUL character: "
+         "\"Top\\x00\""},
+        {R"([{"path": "", "order": ["Top\u0000"]}])",
+         "scenes/Bad.json: /objects/0/overrides/0/order/0: a name cannot hold a NUL character"},
+        {R"([{"path": "Top", "removed": false}])",
+         "/objects/0/overrides/0/removed: \"removed\" is true or left out"},
+        {R"([{"path": "Top", "removed": true, "active": false}])",
+         "/objects/0/overrides/0: a removed child takes no other override"},
+        {R"([{"path": "", "removed": true}])",
+         "/objects/0/overrides/0/removed: an override cannot remove the instance itself"},
+        {R"([{"path": "Middle/Box", "active": false}, {"path": "Middle", "removed": true}])",
+         "/objects/0/overrides/0: \"Middle/Box\" lies inside \"Middle\", which overrides/1 "
+         "removes"},
+        {R"([{"path": "", "order": ["Top"]}, {"path": "Top", "removed": true}])",
+         "/objects/0/overrides/0/order/0: \"Top\" is removed by overrides/1"},
+        {R"([{"path": "", "order": "Top"}])",
+         "/objects/0/overrides/0/order: \"order\" must be a list of names"},
+    };
+    std::function<std::string(const SceneObject&)> tree = [&](const SceneObject& o) {
+        std::string out;
+        for (const SceneObject* c : o.children()) {
+            out += (out.empty() ? "" : " ") + c->name();
+            if (!c->children().empty()) out += "(" + tree(*c) + ")";
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        Write("scenes/Bad.json",
+              std::string(R"({"objects": [{"template": "templates/Shelf.json", "overrides": )") +
+                  c.overrides + "}]}");
+        std::string got;
+        try {
+            Scene& scene = w->CreateScene("x");
+            w->Service<AssetDatabase>().LoadSceneFile("scenes/Bad.json", scene);
+            got = tree(*scene.roots().at(0));
+        } catch (const pa::LoadError& e) {
+            got = e.what();
+        }
+        if (std::string(c.tree).find(':') == std::string::npos)
+            EXPECT_EQ(got, c.tree) << c.overrides;
+        else
+            EXPECT_NE(got.find(c.tree), std::string::npos) << c.overrides << "\n got: " << got;
+    }
+
+    // The template's own reference into a removed child reads as none.
+    Write(
+        "scenes/Bad.json",
+        R"({"objects": [{"template": "templates/Shelf.json", "overrides": [{"path": "Middle", "removed": true}]}]})");
+    Scene& scene = w->CreateScene("y");
+    w->Service<AssetDatabase>().LoadSceneFile("scenes/Bad.json", scene);
+    EXPECT_EQ(tree(*scene.roots().at(0)), "Top Bottom");
+    EXPECT_FALSE(scene.roots()[0]->GetComponent<Probe>()->target);
+}
+
 TEST_F(BrokenFiles, BuildListErrorsNameTheFileAndThePlace) {
     struct Case {
         const char* text;
@@ -433,8 +519,7 @@ TEST_F(BrokenFiles, ABrokenSceneAtRunTimeIsLoggedAndTheProgramGoesOn) {
 // list) is reported at the entry first, and a file that is not text shows no raw bytes.
 TEST_F(BrokenFiles, AnEntryNamingWhatIsNoSceneIsReportedAtTheEntry) {
     const char picture[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe";
-    std::ofstream(dir / "scenes/Picture.json", std::ios::binary)
-        .write(picture, sizeof picture - 1);
+    std::ofstream(dir / "scenes/Picture.json", std::ios::binary).write(picture, sizeof picture - 1);
     Write("scenes/Template.json", R"({"name": "Crate", "components": []})");
     Write("builds/bad.json",
           R"({"scenes": ["scenes/First.json", "scenes/Template.json", "scenes/Picture.json"]})");
