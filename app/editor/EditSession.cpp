@@ -253,6 +253,17 @@ void EditSession::Rebuild() {
     m_baseNodes = std::move(baseNodes);
 }
 
+bool EditSession::Reload() {
+    RefreshLists();
+    try {
+        Rebuild();
+    } catch (const std::exception& e) {
+        return Refuse(std::string("the scene no longer loads as it stands: ") + e.what());
+    }
+    m_error.clear();
+    return true;
+}
+
 bool EditSession::Refuse(const std::string& message) {
     m_error = message;
     return false;

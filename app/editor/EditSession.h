@@ -52,6 +52,12 @@ public:
                                                      int* exitCode = nullptr);
     /// True when the session edits a template rather than a scene.
     bool editsTemplate() const { return m_editsTemplate; }
+    /// The assets folder the session reads and writes.
+    const std::filesystem::path& assetsRoot() const { return m_root; }
+    /// Loads the world again from the current document and the files on disk (a template it
+    /// places was saved meanwhile); unsaved changes and the history stay. False with a message
+    /// when the document no longer loads: the world then stays as it was.
+    bool Reload();
     ~EditSession();
 
     /// The world loaded from the current document; replaced after every change.

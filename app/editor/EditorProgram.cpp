@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/Session.h"
 #include "app/editor/EditSession.h"
+#include "app/editor/EditorPages.h"
 #include "app/editor/EditorView.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Component.h"
@@ -52,7 +53,9 @@ public:
     EditorLoop(const Options& options, Platform& platform, std::unique_ptr<Window> window,
                std::unique_ptr<EditSession> session)
         : m_options(options), m_platform(platform), m_window(std::move(window)),
-          m_overlay(*m_window), m_session(std::move(session)), m_view(*m_session) {}
+          m_overlay(*m_window), m_pages(std::move(session)) {
+        m_views.push_back(std::make_unique<EditorView>(m_pages.top()));
+    }
 
     int Open() {
         if (!m_renderer.ready()) {
@@ -66,14 +69,14 @@ public:
             return 1;
         }
         if (!m_options.select.empty()) {
-            SceneObject* o = FindByNames(m_session->scene(), m_options.select);
+            SceneObject* o = FindByNames(session().scene(), m_options.select);
             if (!o) {
                 std::fprintf(stderr, "arcade: the scene has no object \"%s\"\n",
                              m_options.select.c_str());
                 return 2;
             }
-            m_session->Select(o);
-            m_view.RevealSelection();
+            session().Select(o);
+            view().RevealSelection();
         }
         Title();
         return 0;
@@ -88,7 +91,7 @@ public:
             // Closing the window with unsaved changes asks first; nothing is lost unasked.
             if (e.kind == InputEvent::Kind::Quit) {
                 StopPlay();
-                m_view.AskToQuit();
+                view().AskToQuit();
                 continue;
             }
             const bool stop =
@@ -101,10 +104,17 @@ public:
             if (m_play)
                 m_play->world().Service<Input>().Feed(e);
             else
-                m_view.HandleEvent(e, m_overlay.wantsText(), width, height);
+                view().HandleEvent(e, m_overlay.wantsText(), width, height);
         }
-        if (!m_play && m_view.TakePlayRequest()) StartPlay();
-        if (m_view.quitRequested()) return false;
+        if (!m_play && view().TakePlayRequest()) StartPlay();
+        if (!m_play) SwitchPages();
+        if (view().quitRequested()) {
+            // Quitting from a template asks about each session below it in turn.
+            if (m_pages.depth() == 1) return false;
+            m_pages.Back();
+            m_views.pop_back();
+            view().AskToQuit();
+        }
 
         if (m_play) {
             World& w = m_play->world();
@@ -119,10 +129,10 @@ public:
             m_renderer.Render(w, width, height);
             m_overlay.Draw([this] { DrawPlayBar(); });
         } else {
-            const DrawList& list = m_walk.Collect(m_session->world(), width, height);
-            m_renderer.Draw(list, m_view.camera().View(kEditClear), width, height,
-                            m_session->world());
-            m_overlay.Draw([&] { m_view.Draw(width, height); });
+            const DrawList& list = m_walk.Collect(session().world(), width, height);
+            m_renderer.Draw(list, view().camera().View(kEditClear), width, height,
+                            session().world());
+            m_overlay.Draw([&] { view().Draw(width, height); });
         }
         Title();
         if (!m_options.screenshot.empty() && ++m_frames >= kScreenshotFrames) {
@@ -138,11 +148,30 @@ public:
     int exitCode() const { return m_exitCode; }
 
 private:
+    EditSession& session() { return m_pages.top(); }
+    EditorView& view() { return *m_views.back(); }
+
+    // A template opened from the edited scene gets a view of its own above the scene's; going
+    // back shows the scene's again, as it was left, loaded anew with the template as saved.
+    void SwitchPages() {
+        if (const std::string path = view().TakeTemplateRequest(); !path.empty()) {
+            std::string error;
+            const std::string from = session().scenePath();
+            if (!m_pages.OpenTemplate(path, error)) {
+                view().Say(error);
+                return;
+            }
+            m_views.push_back(std::make_unique<EditorView>(session()));
+            view().SetBackTo(from);
+        }
+        if (view().TakeBackRequest() && m_pages.Back()) m_views.pop_back();
+    }
+
     void StartPlay() {
         std::string error;
         Options o = m_options;
         o.headless = false;
-        m_play = m_session->StartPlay(o, error);
+        m_play = session().StartPlay(o, error);
         if (!m_play) {
             std::fprintf(stderr, "arcade: cannot play: %s\n", error.c_str());
             return;
@@ -158,15 +187,14 @@ private:
     void DrawPlayBar() {
         if (!ImGuiBeginBar()) return;
         if (ImGui::MenuItem("Stop (F5)")) StopPlay();
-        ImGui::TextDisabled("playing %s; edits wait until you stop",
-                            m_session->scenePath().c_str());
+        ImGui::TextDisabled("playing %s; edits wait until you stop", session().scenePath().c_str());
         ImGui::EndMainMenuBar();
     }
     static bool ImGuiBeginBar() { return ImGui::BeginMainMenuBar(); }
 
     void Title() {
         const std::string title =
-            "Pocket Arcade - Editor - " + m_session->scenePath() + (m_session->Dirty() ? " *" : "");
+            "Pocket Arcade - Editor - " + session().scenePath() + (session().Dirty() ? " *" : "");
         if (title != m_title) m_window->SetTitle(title);
         m_title = title;
     }
@@ -177,8 +205,8 @@ private:
     Renderer m_renderer;
     FrameOverlay m_overlay;
     SceneWalk m_walk;
-    std::unique_ptr<EditSession> m_session;
-    EditorView m_view;
+    EditorPages m_pages;
+    std::vector<std::unique_ptr<EditorView>> m_views; // one a page of m_pages
     std::unique_ptr<Session> m_play;
     std::vector<InputEvent> m_events;
     std::string m_title;

@@ -21,6 +21,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 #include <set>
+#include <utility>
 
 namespace pa::app {
 
@@ -107,10 +108,28 @@ SceneObject* EditorView::ByPathKey(const std::string& key) {
 }
 
 void EditorView::AskToQuit() {
+    m_leavingBack = false;
     if (m_session.Dirty())
         m_openQuit = true;
     else
         m_quit = true;
+}
+
+void EditorView::AskToGoBack() {
+    if (m_backTo.empty()) return;
+    m_leavingBack = true;
+    if (m_session.Dirty())
+        m_openQuit = true;
+    else
+        m_back = true;
+}
+
+std::string EditorView::TakeTemplateRequest() {
+    return std::exchange(m_openTemplate, std::string());
+}
+
+bool EditorView::TakeBackRequest() {
+    return std::exchange(m_back, false);
 }
 
 bool EditorView::TakePlayRequest() {
@@ -120,6 +139,7 @@ bool EditorView::TakePlayRequest() {
 }
 
 void EditorView::Later(std::function<void()> f) {
+    m_notice.clear();
     if (!m_later) m_later = std::move(f);
 }
 
@@ -267,10 +287,21 @@ void EditorView::DrawMenuBar() {
     if (ImGui::BeginMenu("File")) {
         if (ImGui::MenuItem("Save", "Ctrl+S", false, m_session.Dirty()))
             Later([this] { m_session.Save(); });
-        if (ImGui::MenuItem("Save as new level...")) {
+        if (ImGui::MenuItem("Save as new level...", nullptr, false, !m_session.editsTemplate())) {
             m_newLevelName = m_session.NextLevelName();
             m_openNewLevel = true;
         }
+        ImGui::Separator();
+        if (ImGui::BeginMenu("Edit a template")) {
+            DrawTemplateList(m_editSearch,
+                             [this](const std::string& path) { m_openTemplate = path; });
+            ImGui::EndMenu();
+        }
+        if (!m_backTo.empty()) {
+            const std::string back = "Back to " + m_backTo;
+            if (ImGui::MenuItem(back.c_str())) AskToGoBack();
+        }
+        ImGui::Separator();
         if (ImGui::MenuItem("Quit")) AskToQuit();
         ImGui::EndMenu();
     }
@@ -309,20 +340,26 @@ void EditorView::DrawMenuBar() {
 }
 
 void EditorView::DrawTemplateMenu(SceneObject* parent) {
+    // A new object stands where the view looks.
+    const Vec3 at = ViewPoint();
+    DrawTemplateList(m_templateSearch, [this, parent, at](const std::string& path) {
+        Later([this, path, parent, at] { m_session.AddFromTemplate(path, parent, &at); });
+    });
+}
+
+void EditorView::DrawTemplateList(std::string& search,
+                                  const std::function<void(const std::string&)>& chosen) {
     if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
-    ImGui::InputTextWithHint("##search", "search", &m_templateSearch);
+    ImGui::InputTextWithHint("##search", "search", &search);
     auto lower = [](std::string t) {
         std::transform(t.begin(), t.end(), t.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return t;
     };
-    const std::string wanted = lower(m_templateSearch);
-    // A new object stands where the view looks.
-    const Vec3 at = ViewPoint();
+    const std::string wanted = lower(search);
     for (const std::string& path : m_session.Templates()) {
         if (!wanted.empty() && lower(path).find(wanted) == std::string::npos) continue;
-        if (ImGui::MenuItem(path.c_str()))
-            Later([this, path, parent, at] { m_session.AddFromTemplate(path, parent, &at); });
+        if (ImGui::MenuItem(path.c_str())) chosen(path);
     }
 }
 
@@ -472,6 +509,10 @@ void EditorView::DrawNodeMenu(SceneObject& o) {
         Later([this, target, index] { m_session.MoveAmongSiblings(*target, index + 1); });
     if (o.parent() && ImGui::MenuItem("Move to the scene root"))
         Later([this, target] { m_session.Reparent(*target, nullptr); });
+    if (!o.templatePath().empty()) {
+        const std::string item = "Edit template " + o.templatePath();
+        if (ImGui::MenuItem(item.c_str())) m_openTemplate = o.templatePath();
+    }
     if (ImGui::BeginMenu("Add a template here")) {
         DrawTemplateMenu(target);
         ImGui::EndMenu();
@@ -815,13 +856,15 @@ void EditorView::DrawPopups() {
     }
     if (ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::Text("%s has changes that are not saved.", m_session.scenePath().c_str());
-        if (ImGui::Button("Save and quit")) {
-            Later([this] { m_quit = m_session.Save(); });
+        // The same question for quitting and for going back from a template to the scene.
+        bool& leave = m_leavingBack ? m_back : m_quit;
+        if (ImGui::Button(m_leavingBack ? "Save and go back" : "Save and quit")) {
+            Later([this, &leave] { leave = m_session.Save(); });
             ImGui::CloseCurrentPopup();
         }
         ImGui::SameLine();
-        if (ImGui::Button("Quit without saving")) {
-            m_quit = true;
+        if (ImGui::Button(m_leavingBack ? "Go back without saving" : "Quit without saving")) {
+            leave = true;
             ImGui::CloseCurrentPopup();
         }
         ImGui::SameLine();
@@ -906,6 +949,8 @@ void EditorView::DrawStatus(int width, int height) {
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing);
     if (!m_session.lastError().empty())
         ImGui::TextColored(kErrorColor, "%s", m_session.lastError().c_str());
+    else if (!m_notice.empty())
+        ImGui::TextColored(kErrorColor, "%s", m_notice.c_str());
     else if (!m_session.saveWarning().empty())
         ImGui::TextColored(kWarningColor, "%s", m_session.saveWarning().c_str());
     else

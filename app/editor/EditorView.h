@@ -49,10 +49,24 @@ public:
     /// True once quitting was asked for and nothing unsaved stands in the way.
     bool quitRequested() const { return m_quit; }
 
+    /// The view edits a template opened from the session at path: File offers to go back to it.
+    void SetBackTo(const std::string& path) { m_backTo = path; }
+    /// Goes back at once when everything is saved; else asks whether to save first.
+    void AskToGoBack();
+    /// The template asked to be opened for editing ("" for none); cleared by the call.
+    std::string TakeTemplateRequest();
+    /// True once going back was asked for and nothing unsaved stands in the way; cleared.
+    bool TakeBackRequest();
+    /// A message for the status line that no session holds (a template that did not open).
+    void Say(const std::string& message) { m_notice = message; }
+
 private:
     void DrawMenuBar();
     void DrawCreateMenu();
     void DrawTemplateMenu(SceneObject* parent);
+    /// The template files matching the search field above them; chosen(path) on a click.
+    void DrawTemplateList(std::string& search,
+                          const std::function<void(const std::string&)>& chosen);
     void DrawTree();
     void DrawNode(SceneObject& o);
     void DrawNodeMenu(SceneObject& o);
@@ -114,7 +128,13 @@ private:
     std::function<void(const nlohmann::json&, bool)> m_jsonSet;
     bool m_openJson = false;
     bool m_openQuit = false;
-    std::string m_paintKind; // the brick kind the picture grid paints with
+    bool m_leavingBack = false; // the unsaved-changes dialog is about going back, not quitting
+    std::string m_backTo;
+    bool m_back = false;
+    std::string m_openTemplate;
+    std::string m_notice;
+    std::string m_editSearch; // the search field of File -> "Edit a template"
+    std::string m_paintKind;  // the brick kind the picture grid paints with
     std::string m_newLevelName;
     bool m_openNewLevel = false;
 };
