@@ -23,6 +23,7 @@
 #include <cstring>
 #include <fstream>
 #include <glm/gtx/matrix_decompose.hpp>
+#include <set>
 #include <sstream>
 
 namespace pa::app {
@@ -282,6 +283,7 @@ bool EditSession::Apply(const std::string& label, Json doc,
     }();
     m_doc = std::move(doc);
     m_assets = std::move(assets);
+    m_brokenScenes.clear();
     try {
         Rebuild();
     } catch (const std::exception& e) {
@@ -1019,8 +1021,74 @@ bool EditSession::Dirty() const {
     return false;
 }
 
-bool EditSession::Save() {
+std::vector<std::string> EditSession::ScenesThatWouldBreak() const {
+    std::vector<std::string> out;
+    if (!m_editsTemplate) return out;
+    // The templates that place this one, directly or through others, found by their paths.
+    std::map<std::string, std::string> texts;
+    for (const std::string& path : m_templates) {
+        if (auto text = ReadText(m_root / path)) texts[path] = std::move(*text);
+    }
+    std::set<std::string> users{m_scenePath};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [path, text] : texts) {
+            if (users.count(path)) continue;
+            for (const std::string& user : users) {
+                if (text.find('"' + user + '"') == std::string::npos) continue;
+                users.insert(path);
+                grew = true;
+                break;
+            }
+        }
+    }
+    World w;
+    w.SetEditMode(true);
+    w.log().ToNothing();
+    auto& assets = w.Service<AssetDatabase>();
+    assets.SetRoot(m_root);
+    const std::string templateText = SceneText();
+    assets.SetOverlay([this, &templateText](const std::string& path) -> std::optional<std::string> {
+        if (path == m_scenePath) return templateText;
+        if (auto it = m_assets.find(path); it != m_assets.end()) return it->second.Text();
+        return std::nullopt;
+    });
+    for (const std::string& id : BuildList::Available(assets)) {
+        std::optional<BuildList> build;
+        try {
+            build = BuildList::Load(assets, id);
+        } catch (const std::exception&) {
+            continue; // validate's to report; it does not depend on the template
+        }
+        for (std::size_t i = 0; i < build->scenes.size(); ++i) {
+            const auto& entry = build->scenes[i];
+            const auto text = ReadText(m_root / entry.path);
+            if (!text || std::none_of(users.begin(), users.end(), [&](const std::string& u) {
+                    return text->find('"' + u + '"') != std::string::npos;
+                }))
+                continue;
+            Scene& scene = w.CreateScene(entry.name);
+            try {
+                assets.LoadSceneFile(entry.path, scene, false);
+            } catch (const std::exception& e) {
+                out.push_back(BuildList::EntryPlace(id, static_cast<int>(i)) + ": " + e.what());
+            }
+            w.UnloadScene(scene);
+        }
+    }
+    return out;
+}
+
+bool EditSession::Save(bool anyway) {
     const std::string text = SceneText();
+    m_brokenScenes.clear();
+    if (m_editsTemplate && text != m_savedText && !anyway) {
+        m_brokenScenes = ScenesThatWouldBreak();
+        if (!m_brokenScenes.empty())
+            return Refuse("saving " + m_scenePath + " would break " +
+                          std::to_string(m_brokenScenes.size()) + " scene" +
+                          (m_brokenScenes.size() == 1 ? "" : "s") + ": " + m_brokenScenes.front());
+    }
     if (text != m_savedText) {
         if (std::string why = WriteText(m_root / m_scenePath, text); !why.empty())
             return Refuse(why);

@@ -207,8 +207,16 @@ public:
     bool Redo();
     /// True when a save would write something.
     bool Dirty() const;
-    /// Writes the scene and every changed data asset to their files; false with a message.
-    bool Save();
+    /// Writes the scene and every changed data asset to their files; false with a message. A
+    /// template whose changes would break scenes that place it is written only when anyway is
+    /// true: else nothing is written, lastError() says so and brokenScenes() lists them.
+    bool Save(bool anyway = false);
+    /// For a template: each scene of the builds that places it (itself or through other
+    /// templates) and would not load with the template as it stands, as `arcade validate` says
+    /// it ("builds/ID.json: /scenes/N: scenes/...json: /objects/...: problem").
+    std::vector<std::string> ScenesThatWouldBreak() const;
+    /// What the last refused template save found (empty after any other save or change).
+    const std::vector<std::string>& brokenScenes() const { return m_brokenScenes; }
 
     /// A free name for a new level after this one: the scene's name with its number counted on
     /// ("Level3" -> "Level4", or the next free one), else the name with " 2".
@@ -301,6 +309,7 @@ private:
     std::vector<std::vector<std::size_t>> m_alsoSelected; // further selected objects
     std::string m_selectedAsset;
     std::string m_saveWarning;
+    std::vector<std::string> m_brokenScenes;
     bool m_editsTemplate = false; // m_doc wraps the template's object as a scene's one object
     // The template as last read or saved: unchanged, it writes back as that text (template
     // files may hold short lists on one line, which the writer spreads over lines).

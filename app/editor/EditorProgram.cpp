@@ -277,6 +277,8 @@ int RunEditHeadless(const Options& options) {
     if (options.save) {
         if (!session->Save()) {
             std::fprintf(stderr, "arcade: %s\n", session->lastError().c_str());
+            for (std::size_t i = 1; i < session->brokenScenes().size(); ++i)
+                std::fprintf(stderr, "arcade: and %s\n", session->brokenScenes()[i].c_str());
             return 1;
         }
         std::printf("saved %s\n", session->scenePath().c_str());

@@ -124,6 +124,13 @@ void EditorView::AskToGoBack() {
         m_back = true;
 }
 
+bool EditorView::Save() {
+    if (m_session.Save()) return true;
+    // A template whose change breaks scenes that place it: the designer decides.
+    if (!m_session.brokenScenes().empty()) m_openBreaks = true;
+    return false;
+}
+
 std::string EditorView::TakeTemplateRequest() {
     return std::exchange(m_openTemplate, std::string());
 }
@@ -152,7 +159,7 @@ void EditorView::Shortcut(Key key) {
     if (!m_control) return;
     if (key == Key::Z) m_session.Undo();
     if (key == Key::Y) m_session.Redo();
-    if (key == Key::S) m_session.Save();
+    if (key == Key::S) Save();
     if (key == Key::D && selected) m_session.Duplicate(*selected);
 }
 
@@ -285,8 +292,7 @@ void EditorView::DrawMenuBar() {
     if (!ImGui::BeginMainMenuBar()) return;
     SceneObject* selected = m_session.selected();
     if (ImGui::BeginMenu("File")) {
-        if (ImGui::MenuItem("Save", "Ctrl+S", false, m_session.Dirty()))
-            Later([this] { m_session.Save(); });
+        if (ImGui::MenuItem("Save", "Ctrl+S", false, m_session.Dirty())) Later([this] { Save(); });
         if (ImGui::MenuItem("Save as new level...", nullptr, false, !m_session.editsTemplate())) {
             m_newLevelName = m_session.NextLevelName();
             m_openNewLevel = true;
@@ -839,7 +845,8 @@ void EditorView::DrawPopups() {
     if (m_openJson) ImGui::OpenPopup("Edit value");
     if (m_openQuit) ImGui::OpenPopup("Unsaved changes");
     if (m_openNewLevel) ImGui::OpenPopup("Save as new level");
-    m_openRename = m_openNewAsset = m_openJson = m_openQuit = m_openNewLevel = false;
+    if (m_openBreaks) ImGui::OpenPopup("Scenes would break");
+    m_openRename = m_openNewAsset = m_openJson = m_openQuit = m_openNewLevel = m_openBreaks = false;
     if (ImGui::BeginPopupModal("Save as new level", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::Text("A copy of %s, edits included, listed in the build after it.",
                     m_session.scenePath().c_str());
@@ -859,12 +866,25 @@ void EditorView::DrawPopups() {
         // The same question for quitting and for going back from a template to the scene.
         bool& leave = m_leavingBack ? m_back : m_quit;
         if (ImGui::Button(m_leavingBack ? "Save and go back" : "Save and quit")) {
-            Later([this, &leave] { leave = m_session.Save(); });
+            Later([this, &leave] { leave = Save(); });
             ImGui::CloseCurrentPopup();
         }
         ImGui::SameLine();
         if (ImGui::Button(m_leavingBack ? "Go back without saving" : "Quit without saving")) {
             leave = true;
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+    if (ImGui::BeginPopupModal("Scenes would break", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::Text("Saving %s as it stands breaks these scenes that place it:",
+                    m_session.scenePath().c_str());
+        for (const std::string& problem : m_session.brokenScenes())
+            ImGui::BulletText("%s", problem.c_str());
+        if (ImGui::Button("Save anyway")) {
+            Later([this] { m_session.Save(true); });
             ImGui::CloseCurrentPopup();
         }
         ImGui::SameLine();

@@ -81,6 +81,8 @@ private:
     /// One field's widget; set(v, final) applies a value: final false while a drag goes on.
     void DrawField(const FieldView& f, const std::function<void(const nlohmann::json&, bool)>& set);
     void DrawStatus(int width, int height);
+    /// Saves; a template save that would break scenes asks whether to save anyway.
+    bool Save();
     void DrawPopups();
     void DrawHandle(int width, int height);
     /// Runs f after the frame's windows are drawn (the first change asked for wins).
@@ -128,6 +130,7 @@ private:
     std::function<void(const nlohmann::json&, bool)> m_jsonSet;
     bool m_openJson = false;
     bool m_openQuit = false;
+    bool m_openBreaks = false;
     bool m_leavingBack = false; // the unsaved-changes dialog is about going back, not quitting
     std::string m_backTo;
     bool m_back = false;

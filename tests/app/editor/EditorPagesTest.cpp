@@ -9,13 +9,22 @@
 #include "tests/support/TestFolder.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 using pa::app::EditorPages;
 using pa::app::EditSession;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 class Pages : public ::testing::Test {
 protected:
@@ -66,6 +75,39 @@ TEST_F(Pages, ATemplateOpensAboveTheSceneAndGoingBackShowsItAsSaved) {
     ASSERT_TRUE(scene.Undo());
     EXPECT_NE(scene.scene().FindRoot("Sun"), nullptr);
     EXPECT_FALSE(pages->Back()) << "the first session has nothing below it";
+}
+
+// A template save checks the scenes that place it first: one that would no longer load is named
+// with its place, as validate names it, and the designer saves anyway or not.
+TEST_F(Pages, ATemplateSaveThatBreaksAScenePlacingItAsksFirst) {
+    EditSession& scene = pages->top();
+    ASSERT_TRUE(scene.Delete(*scene.scene().FindRoot("Tree 2")->FindChild("Crown")))
+        << scene.lastError();
+    ASSERT_TRUE(scene.Save()) << scene.lastError();
+    std::string error;
+    ASSERT_TRUE(pages->OpenTemplate("templates/brick/Tree.json", error)) << error;
+    EditSession& tree = pages->top();
+    const std::string before = Read(root / "templates/brick/Tree.json");
+    ASSERT_TRUE(tree.Delete(*tree.scene().roots().at(0)->FindChild("Crown"))) << tree.lastError();
+
+    EXPECT_FALSE(tree.Save());
+    ASSERT_EQ(tree.brokenScenes().size(), 1u) << tree.lastError();
+    const std::string& broken = tree.brokenScenes()[0];
+    EXPECT_EQ(broken.rfind("builds/brick-pixel.json: /scenes/", 0), 0u) << broken;
+    EXPECT_NE(broken.find(": scenes/brick/pixel/Level3.json: /objects/"), std::string::npos)
+        << broken;
+    EXPECT_NE(broken.find("/overrides/0: the template has no child \"Crown\""), std::string::npos)
+        << broken;
+    EXPECT_NE(tree.lastError().find("would break 1 scene"), std::string::npos) << tree.lastError();
+    EXPECT_EQ(Read(root / "templates/brick/Tree.json"), before) << "nothing written unasked";
+
+    ASSERT_TRUE(tree.Save(true)) << tree.lastError();
+    EXPECT_NE(Read(root / "templates/brick/Tree.json"), before);
+    EXPECT_TRUE(tree.brokenScenes().empty());
+    // Back in the scene, which no longer loads as it stands: it says why and keeps its world.
+    ASSERT_TRUE(pages->Back());
+    EXPECT_NE(scene.lastError().find("no child \"Crown\""), std::string::npos) << scene.lastError();
+    EXPECT_NE(scene.scene().FindRoot("Tree 1"), nullptr);
 }
 
 } // namespace
