@@ -33,11 +33,13 @@ struct BodyEntity {
     std::vector<ColliderProxy*> triggers;
     std::vector<JointEntity*> joints; // bound joints holding it (kept by the JointSet)
     bool inWorld = false;
-    bool rebuild = true;     // compound or mode must be rebuilt
-    bool kinematic = false;  // mode the Bullet body is built for
-    bool continuous = false; // swept between steps (Rigidbody::SetContinuous)
-    bool moved = false;      // listed for the running Sync
-    PoseWatch pose;          // chain from the body's object to the root
+    bool rebuild = true;         // compound or mode must be rebuilt
+    bool kinematic = false;      // mode the Bullet body is built for
+    bool continuous = false;     // swept between steps (Rigidbody::SetContinuous)
+    bool moved = false;          // listed for the running Sync
+    bool refit = false;          // its bounds follow its moved colliders in the running Sync
+    bool childrenPlaced = false; // the running Sync placed every child with the body
+    PoseWatch pose;              // chain from the body's object to the root
 };
 
 } // namespace pa::detail

@@ -127,6 +127,8 @@ private:
     void BuildShape(ColliderProxy& p, const Vec3& scale);
     void PlaceStandalone(ColliderProxy& p);
     void PlaceChild(ColliderProxy& p);
+    /// Makes the bounds of b's compound fit its children again.
+    void FitCompound(BodyEntity& b);
     void UpdateChildWorlds(BodyEntity& b);
     void SetBodyPose(BodyEntity& b, bool resetInterpolation);
     void RemoveFromWorld(BodyEntity& b);
@@ -172,6 +174,7 @@ private:
     std::vector<SceneObject*> m_walk;           // subtree walk of CollectMoved
     std::vector<BodyEntity*> m_movedBodies;     // bodies under moved objects
     std::vector<ColliderProxy*> m_movedProxies; // colliders under moved objects
+    std::vector<BodyEntity*> m_refitBodies;     // bodies whose moved colliders were placed
     std::vector<std::unique_ptr<btCollisionShape>> m_retiredShapes; // kept until bodies rebuild
     std::uint32_t m_nextSerial = 1;
     bool m_orderDirty = true;

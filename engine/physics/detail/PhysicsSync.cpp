@@ -63,8 +63,13 @@ void PhysicsScene::PlaceChild(ColliderProxy& p) {
         return;
     }
     p.childLocal = ObjectPose(b.rigidbody->object()).inverse() * ShapePose(po, p.def.center);
+    // The compound's bounds are made once, by FitCompound, after every moved child is placed.
     if (b.compound && p.childIndex >= 0 && p.childIndex < b.compound->getNumChildShapes())
-        b.compound->updateChildTransform(p.childIndex, p.childLocal, true);
+        b.compound->updateChildTransform(p.childIndex, p.childLocal, false);
+}
+
+void PhysicsScene::FitCompound(BodyEntity& b) {
+    if (b.compound) b.compound->recalculateLocalAabb();
 }
 
 void PhysicsScene::UpdateChildWorlds(BodyEntity& b) {
@@ -121,6 +126,8 @@ void PhysicsScene::FollowBody(BodyEntity& b) {
     for (ColliderProxy* p : b.children) {
         if (p) PlaceChild(*p);
     }
+    b.childrenPlaced = true;
+    FitCompound(b);
     if (b.inWorld) m_dynamics->updateSingleAabb(b.body.get());
     UpdateChildWorlds(b);
 }
@@ -143,9 +150,13 @@ void PhysicsScene::FollowCollider(ColliderProxy& p) {
     } else {
         BodyEntity& b = *p.body;
         p.pose.Capture(obj, &b.rigidbody->object());
+        if (b.childrenPlaced) return;
         PlaceChild(p);
-        if (b.inWorld) m_dynamics->updateSingleAabb(b.body.get());
-        UpdateChildWorlds(b);
+        // The body's bounds follow once, after all of its moved colliders are placed.
+        if (!b.refit) {
+            b.refit = true;
+            m_refitBodies.push_back(&b);
+        }
     }
 }
 
@@ -156,12 +167,21 @@ void PhysicsScene::Sync() {
         b->moved = false;
         FollowBody(*b);
     }
-    m_movedBodies.clear();
     for (ColliderProxy* p : m_movedProxies) {
         p->moved = false;
         FollowCollider(*p);
     }
     m_movedProxies.clear();
+    for (BodyEntity* b : m_movedBodies)
+        b->childrenPlaced = false;
+    m_movedBodies.clear();
+    for (BodyEntity* b : m_refitBodies) {
+        b->refit = false;
+        FitCompound(*b);
+        if (b->inWorld) m_dynamics->updateSingleAabb(b->body.get());
+        UpdateChildWorlds(*b);
+    }
+    m_refitBodies.clear();
     for (ColliderProxy* p : m_dirtyShapes) {
         if (p->mode == ColliderProxy::Mode::Standalone) {
             Detach(*p);

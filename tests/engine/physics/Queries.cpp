@@ -307,6 +307,44 @@ TEST_F(QueryTest, EveryQueryFindsEachColliderWhereItsTransformsPutIt) {
     }
 }
 
+// A walker's limbs ride on its kinematic body and turn together, as an animator turns them,
+// some frames while the body moves too: each query finds every limb where it is now, including
+// places outside the bounds the body had before.
+TEST_F(QueryTest, LimbsTurnedTogetherAreFoundWhereTheyAre) {
+    SceneObject& walker = w->CreateObject("walker");
+    walker.AddComponent<Rigidbody>().SetKinematic(true);
+    MakeBox(w.world(), "torso", {0, 0, 0}, Vec3(0.5f), &walker);
+    std::vector<SceneObject*> pivots;
+    std::vector<SceneObject*> limbs;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& pivot = w->CreateObject("pivot" + std::to_string(i), &walker);
+        pivot.transform().SetLocalEulerAngles({0.0f, 90.0f * static_cast<float>(i), 0.0f});
+        SceneObject& limb =
+            MakeBox(w.world(), "limb" + std::to_string(i), {0, 0, 0}, Vec3(0.2f), &pivot);
+        limb.transform().SetLocalPosition({0.0f, 0.0f, 1.5f});
+        pivots.push_back(&pivot);
+        limbs.push_back(&limb);
+    }
+    w.Frame();
+    std::mt19937 rng(3);
+    for (int round = 0; round < 40; ++round) {
+        for (SceneObject* pivot : pivots)
+            pivot->transform().Rotate({0.0f, static_cast<float>(rng() % 360), 0.0f});
+        if (round % 3 == 0)
+            walker.transform().SetPosition({static_cast<float>(rng() % 9), 0.0f, 0.0f});
+        if (round % 2 == 0) w.Frame();
+        for (SceneObject* limb : limbs) {
+            // Two limbs may turn to one place: the ray lists them all.
+            const Vec3 at = limb->transform().position();
+            const auto hits = physics().RaycastAll(at + Vec3(0, 5, 0), {0, -1, 0});
+            const auto it = std::find_if(hits.begin(), hits.end(),
+                                         [&](const RaycastHit& h) { return h.object == limb; });
+            ASSERT_NE(it, hits.end()) << limb->name() << " in round " << round;
+            EXPECT_NEAR(it->distance, 4.9f, 1e-3f) << limb->name() << " in round " << round;
+        }
+    }
+}
+
 TEST_F(QueryTest, CapsulesRunAlongTheirAxisWithTheObjectsScale) {
     SceneObject& o = w->CreateObject("capsule");
     auto& capsule = o.AddComponent<CapsuleCollider>();
