@@ -124,6 +124,11 @@ void EditorView::AskToGoBack() {
         m_back = true;
 }
 
+std::string EditorView::SelectionName(const SceneObject& first) {
+    const std::size_t n = m_session.selection().size();
+    return n > 1 ? std::to_string(n) + " objects" : first.name();
+}
+
 bool EditorView::Save() {
     if (m_session.Save()) return true;
     // A template whose change breaks scenes that place it: the designer decides.
@@ -179,16 +184,22 @@ void EditorView::HandleEvent(const InputEvent& e, bool typing, int width, int he
         SceneObject* o = m_session.selected();
         if (m_dragAxis >= 0 && o) {
             const RenderView view = m_camera.View(Color(0.0f));
-            Transform& t = o->transform();
             const Vec3 worldAxis = HandleAxis(*o, m_dragAxis);
-            const float amount = AxisDrag(view, t.position(), worldAxis, delta, width, height);
+            const float amount =
+                AxisDrag(view, o->transform().position(), worldAxis, delta, width, height);
             if (amount != 0.0f) m_dragMoved = true;
-            // From the drag's start, so that Ctrl snaps the whole drag to steps.
+            // From the drag's start, so that Ctrl snaps the whole drag to steps. Every selected
+            // object follows the handle.
             m_dragAmount += amount;
-            const Placement p = Dragged(m_dragStart, m_mode, m_dragAxis, m_dragAmount, m_control);
-            t.SetLocalPosition(p.position);
-            t.SetLocalRotation(p.rotation);
-            t.SetLocalScale(p.scale);
+            const std::vector<SceneObject*> objects = m_session.selection();
+            const std::vector<Placement> placed =
+                DraggedGroup(m_dragStarts, m_mode, m_dragAxis, m_dragAmount, m_control);
+            for (std::size_t i = 0; i < objects.size() && i < placed.size(); ++i) {
+                Transform& t = objects[i]->transform();
+                t.SetLocalPosition(placed[i].position);
+                t.SetLocalRotation(placed[i].rotation);
+                t.SetLocalScale(placed[i].scale);
+            }
         }
         return;
     }
@@ -201,9 +212,14 @@ void EditorView::HandleEvent(const InputEvent& e, bool typing, int width, int he
         m_dragAxis = AxisUnder(p, width, height);
         m_dragMoved = false;
         m_dragAmount = 0.0f;
-        if (SceneObject* o = m_session.selected(); o && m_dragAxis >= 0) {
-            const Transform& t = o->transform();
-            m_dragStart = {t.localPosition(), t.localRotation(), t.localScale()};
+        m_dragStarts.clear();
+        if (m_dragAxis >= 0) {
+            for (const SceneObject* o : m_session.selection()) {
+                const Transform& t = o->transform();
+                m_dragStarts.push_back(
+                    {{t.localPosition(), t.localRotation(), t.localScale()},
+                     o->parent() ? o->parent()->transform().localToWorld() : Mat4(1.0f)});
+            }
         }
         if (m_dragAxis < 0) {
             SceneObject* hit = PickObject(m_session.scene(), m_camera.ScreenRay(p, width, height));
@@ -222,7 +238,7 @@ void EditorView::HandleEvent(const InputEvent& e, bool typing, int width, int he
                 const char* verb = m_mode == HandleMode::Move     ? "Move "
                                    : m_mode == HandleMode::Rotate ? "Rotate "
                                                                   : "Scale ";
-                m_session.Commit(verb + o->name());
+                m_session.Commit(verb + SelectionName(*o));
             }
         }
         m_dragAxis = -1;
@@ -553,20 +569,42 @@ void EditorView::DrawObject(SceneObject& o) {
     ImGui::TextDisabled("layer %d", o.layer());
     if (!o.templatePath().empty()) ImGui::TextDisabled("template %s", o.templatePath().c_str());
 
-    // Placement: the world follows the drag, the document the release.
+    // Placement: the world follows the drag, the document the release. With several objects
+    // selected, a coordinate edited is set on each of them, as a field is.
     Transform& t = o.transform();
-    Vec3 position = t.localPosition();
-    Vec3 euler = t.localEulerAngles();
-    Vec3 scale = t.localScale();
-    if (ImGui::DragFloat3("position", &position.x, kDragSpeed)) t.SetLocalPosition(position);
+    const Vec3 position = t.localPosition();
+    const Vec3 euler = t.localEulerAngles();
+    const Vec3 scale = t.localScale();
+    const std::vector<SceneObject*> objects = m_session.selection();
+    auto edit = [&](const char* label, const Vec3& was, float speed, auto get, auto set) {
+        Vec3 now = was;
+        if (ImGui::DragFloat3(label, &now.x, speed)) {
+            for (SceneObject* each : objects) {
+                Vec3 v = each == &o ? now : get(each->transform());
+                for (int i = 0; i < 3; ++i) {
+                    if (now[i] != was[i]) v[i] = now[i];
+                }
+                set(each->transform(), v);
+            }
+        }
+    };
+    edit(
+        "position", position, kDragSpeed, [](const Transform& x) { return x.localPosition(); },
+        [](Transform& x, const Vec3& v) { x.SetLocalPosition(v); });
     if (ImGui::IsItemDeactivatedAfterEdit())
-        Later([this, target] { m_session.Commit("Move " + target->name()); });
-    if (ImGui::DragFloat3("rotation", &euler.x, kAngleSpeed)) t.SetLocalEulerAngles(euler);
+        Later([this, target] { m_session.Commit("Move " + SelectionName(*target)); });
+    edit(
+        "rotation", euler, kAngleSpeed, [](const Transform& x) { return x.localEulerAngles(); },
+        [](Transform& x, const Vec3& v) {
+            if (v != x.localEulerAngles()) x.SetLocalEulerAngles(v);
+        });
     if (ImGui::IsItemDeactivatedAfterEdit())
-        Later([this, target] { m_session.Commit("Rotate " + target->name()); });
-    if (ImGui::DragFloat3("scale", &scale.x, kDragSpeed * 0.2f)) t.SetLocalScale(scale);
+        Later([this, target] { m_session.Commit("Rotate " + SelectionName(*target)); });
+    edit(
+        "scale", scale, kDragSpeed * 0.2f, [](const Transform& x) { return x.localScale(); },
+        [](Transform& x, const Vec3& v) { x.SetLocalScale(v); });
     if (ImGui::IsItemDeactivatedAfterEdit())
-        Later([this, target] { m_session.Commit("Scale " + target->name()); });
+        Later([this, target] { m_session.Commit("Scale " + SelectionName(*target)); });
 
     for (std::size_t k = 0; k < o.components().size(); ++k) {
         ImGui::Separator();

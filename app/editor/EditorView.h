@@ -81,6 +81,8 @@ private:
     /// One field's widget; set(v, final) applies a value: final false while a drag goes on.
     void DrawField(const FieldView& f, const std::function<void(const nlohmann::json&, bool)>& set);
     void DrawStatus(int width, int height);
+    /// How a change to the selection is named: the object's name, or "3 objects".
+    std::string SelectionName(const SceneObject& first);
     /// Saves; a template save that would break scenes asks whether to save anyway.
     bool Save();
     void DrawPopups();
@@ -115,8 +117,8 @@ private:
     int m_orbitButton = -1; // mouse button dragging the camera (1 orbit, 2 pan)
     int m_dragAxis = -1;    // handle axis being dragged
     bool m_dragMoved = false;
-    Placement m_dragStart;     // the selection's placement when the handle drag began
-    float m_dragAmount = 0.0f; // units dragged along the axis since
+    std::vector<DragStart> m_dragStarts; // every selected object's, when the handle drag began
+    float m_dragAmount = 0.0f;           // units dragged along the axis since
 
     // Popups and text being typed.
     std::string m_renameBuffer;

@@ -30,4 +30,27 @@ Placement Dragged(const Placement& start, HandleMode mode, int axis, float amoun
     return p;
 }
 
+std::vector<Placement> DraggedGroup(const std::vector<DragStart>& objects, HandleMode mode,
+                                    int axis, float amount, bool snap) {
+    std::vector<Placement> out;
+    if (objects.empty()) return out;
+    out.push_back(Dragged(objects[0].start, mode, axis, amount, snap));
+    const Vec3 offset =
+        glm::mat3(objects[0].parentToWorld) * (out[0].position - objects[0].start.position);
+    for (std::size_t i = 1; i < objects.size(); ++i) {
+        const DragStart& o = objects[i];
+        if (mode != HandleMode::Move) {
+            out.push_back(Dragged(o.start, mode, axis, amount, snap));
+            continue;
+        }
+        Placement p = o.start;
+        const Vec3 local = glm::inverse(glm::mat3(o.parentToWorld)) * offset;
+        // A flattened parent has no inverse: its child stays where it is.
+        if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z))
+            p.position += local;
+        out.push_back(p);
+    }
+    return out;
+}
+
 } // namespace pa::app

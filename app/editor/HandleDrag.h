@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace pa::app {
 
 /// Which transform the editor's handle changes.
@@ -27,5 +29,19 @@ struct Placement {
 /// it, turned about it or scaled along it; with snap the moved coordinate, the turn and the scale
 /// land on whole steps.
 Placement Dragged(const Placement& start, HandleMode mode, int axis, float amount, bool snap);
+
+/// One selected object when a handle drag begins: its local placement and its parent's
+/// local-to-world matrix (identity for a root).
+struct DragStart {
+    Placement start;
+    Mat4 parentToWorld{1.0f};
+};
+
+/// The placements a drag of the handle gives every selected object, the first being the one the
+/// handle stands on: moving shifts each by the first one's offset in the world (kept in each
+/// parent's own frame, so the group keeps its layout and the snap lands the first on the grid);
+/// turning and scaling act on each about its own pivot and axes, as on the first.
+std::vector<Placement> DraggedGroup(const std::vector<DragStart>& objects, HandleMode mode,
+                                    int axis, float amount, bool snap);
 
 } // namespace pa::app

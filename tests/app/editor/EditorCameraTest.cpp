@@ -130,6 +130,67 @@ TEST(EditorCamera, AClickOnATowerOfAShippedLevelPicksThatTower) {
     EXPECT_GE(towers, 3);
 }
 
+// A drag of the handle with two towers selected moves both by one offset, as one undoable step.
+TEST(EditorCamera, AHandleDragMovesEverySelectedObjectAsOneStep) {
+    std::string error;
+    auto s =
+        pa::app::EditSession::Open(pa::AssetDatabase::DefaultRoot(), "towers", "Level2", error);
+    ASSERT_TRUE(s) << error;
+    pa::app::EditorView view(*s);
+    std::vector<pa::SceneObject*> towers;
+    std::function<void(pa::SceneObject&)> visit = [&](pa::SceneObject& o) {
+        if (o.GetComponent<Tower>() && o.activeInHierarchy()) towers.push_back(&o);
+        for (pa::SceneObject* c : o.children())
+            visit(*c);
+    };
+    for (pa::SceneObject* r : s->scene().roots())
+        visit(*r);
+    ASSERT_GE(towers.size(), 2u);
+    s->Select(towers[0]);
+    s->ToggleInSelection(*towers[1]);
+    const Vec3 before[2] = {towers[0]->transform().position(), towers[1]->transform().position()};
+
+    // Press on the drawn x axis of the handle, drag along it by twice its unit length, release.
+    const pa::RenderView rv = view.camera().View(pa::Color(0.0f));
+    const Vec3 a = rv.WorldToPixel(before[0], kWidth, kHeight);
+    const Vec3 b = rv.WorldToPixel(before[0] + Vec3(1, 0, 0), kWidth, kHeight);
+    const Vec2 along(b.x - a.x, b.y - a.y);
+    const Vec2 press = Vec2(a.x, a.y) + glm::normalize(along) * 40.0f;
+    auto event = [&](pa::InputEvent::Kind kind, const Vec2& p) {
+        pa::InputEvent e;
+        e.kind = kind;
+        e.x = p.x;
+        e.y = p.y;
+        view.HandleEvent(e, false, kWidth, kHeight);
+    };
+    event(pa::InputEvent::Kind::MouseDown, press);
+    event(pa::InputEvent::Kind::MouseMove, press + along * 2.0f);
+    event(pa::InputEvent::Kind::MouseUp, press + along * 2.0f);
+
+    auto positionOf = [&](const std::string& name) {
+        std::vector<Vec3> out;
+        std::function<void(pa::SceneObject&)> find = [&](pa::SceneObject& o) {
+            if (o.name() == name && o.GetComponent<Tower>())
+                out.push_back(o.transform().position());
+            for (pa::SceneObject* c : o.children())
+                find(*c);
+        };
+        for (pa::SceneObject* r : s->scene().roots())
+            find(*r);
+        return out.empty() ? Vec3(0.0f) : out.front();
+    };
+    const std::string names[2] = {towers[0]->name(), towers[1]->name()};
+    ASSERT_NE(names[0], names[1]);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_LT(glm::distance(positionOf(names[i]) - before[i], Vec3(2, 0, 0)), 1e-3f)
+            << names[i];
+    }
+    EXPECT_EQ(s->UndoLabel(), "Move 2 objects");
+    ASSERT_TRUE(s->Undo());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LT(glm::distance(positionOf(names[i]), before[i]), 1e-5f) << "one step";
+}
+
 TEST(EditorCamera, AHandleDragAlongTheDrawnAxisByItsLengthMovesOneUnit) {
     EditorCamera cam;
     cam.LookFrom(Vec3(0.0f, 5.0f, -10.0f), pa::LookRotation(Vec3(0.0f, -5.0f, 10.0f)));
@@ -186,6 +247,44 @@ TEST(HandleDrag, ADragMovesTurnsAndScalesAndCtrlSnapsItToSteps) {
         EXPECT_NEAR(p.scale.y, c.scaleY, 1e-5f);
         EXPECT_EQ(p.scale.x, 1.0f);
     }
+}
+
+// With several objects selected the handle acts on all of them at once: moving shifts each by
+// the first one's offset in the world, in its own parent's frame; turning and scaling act on each
+// about its own pivot.
+TEST(HandleDrag, ASelectionMovesByOneOffsetAndTurnsAndScalesEachAboutItsOwnPivot) {
+    using pa::app::DragStart;
+    using pa::app::HandleMode;
+    DragStart first;
+    first.start.position = Vec3(0.2f, 1.0f, 0.0f);
+    DragStart scaledParent; // under a parent scaled 2x and turned 90 degrees about y
+    scaledParent.start.position = Vec3(1.0f, 0.0f, 3.0f);
+    scaledParent.parentToWorld = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), Vec3(0, 1, 0)) *
+                                 glm::scale(glm::mat4(1.0f), Vec3(2.0f));
+    DragStart flat;
+    flat.start.position = Vec3(5.0f);
+    flat.parentToWorld = glm::scale(glm::mat4(1.0f), Vec3(1.0f, 0.0f, 1.0f));
+    const std::vector<DragStart> group{first, scaledParent, flat};
+
+    // Moving along x by 0.33 with the snap: the first lands on 0.5 (an offset of 0.3 in the world).
+    auto moved = pa::app::DraggedGroup(group, HandleMode::Move, 0, 0.33f, true);
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_LT(glm::distance(moved[0].position, Vec3(0.5f, 1.0f, 0.0f)), 1e-5f);
+    const Vec3 world = Vec3(scaledParent.parentToWorld *
+                            pa::Vec4(moved[1].position - scaledParent.start.position, 0.0f));
+    EXPECT_LT(glm::distance(world, Vec3(0.3f, 0.0f, 0.0f)), 1e-5f)
+        << "the same offset in the world";
+    EXPECT_EQ(moved[2].position, flat.start.position) << "no inverse: it stays";
+
+    auto turned = pa::app::DraggedGroup(group, HandleMode::Rotate, 1, 0.5f, true);
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        EXPECT_EQ(turned[i].position, group[i].start.position) << "each turns about itself";
+        EXPECT_NEAR(glm::degrees(glm::angle(turned[i].rotation)), 45.0f, 1e-3f);
+    }
+    auto scaled = pa::app::DraggedGroup(group, HandleMode::Scale, 2, 0.5f, false);
+    for (const auto& p : scaled)
+        EXPECT_EQ(p.scale, Vec3(1.0f, 1.0f, 1.5f));
+    EXPECT_TRUE(pa::app::DraggedGroup({}, HandleMode::Move, 0, 1.0f, false).empty());
 }
 
 } // namespace
