@@ -3,7 +3,6 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/detail/PhysicsScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,11 +145,11 @@ Vec2 Cloth::UvAt(const Vec3& point) const {
 
 void Cloth::OnEnable() {
     Layout();
-    world().Service<Physics>().scene().AddCloth(*this);
+    world().Service<Physics>().AddCloth(*this);
 }
 
 void Cloth::OnDisable() {
-    if (auto* physics = world().FindService<Physics>()) physics->scene().RemoveCloth(*this);
+    if (auto* physics = world().FindService<Physics>()) physics->RemoveCloth(*this);
 }
 
 void Cloth::Layout() {
@@ -205,11 +204,11 @@ void Cloth::UpdateNormals() {
 
 void Cloth::Remake() {
     Layout();
-    if (m_body) world().Service<Physics>().scene().ClothRemade(*this);
+    if (m_body) world().Service<Physics>().ClothRemade(*this);
 }
 
 void Cloth::SettingsChanged() {
-    if (m_body) world().Service<Physics>().scene().ClothSettingsChanged(*this);
+    if (m_body) world().Service<Physics>().ClothSettingsChanged(*this);
 }
 
 void ClothPin::Describe(TypeBuilder<ClothPin>& t) {

@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/PhysicsScene.h"
 
 namespace pa {
 
@@ -54,16 +53,16 @@ JointDef Joint::jointDef() const {
 }
 
 bool Joint::connected() const {
-    return detail::JointSet::Bound(*this);
+    return Physics::JointBound(*this);
 }
 
 void Joint::OnEnable() {
     m_hadConnection = static_cast<bool>(m_connectedBody);
-    world().Service<Physics>().scene().joints().Add(*this, jointDef());
+    world().Service<Physics>().AddJoint(*this, jointDef());
 }
 
 void Joint::OnDisable() {
-    if (auto* physics = world().FindService<Physics>()) physics->scene().joints().Remove(*this);
+    if (auto* physics = world().FindService<Physics>()) physics->RemoveJoint(*this);
 }
 
 void Joint::OnFieldsChanged() {
@@ -74,11 +73,11 @@ void Joint::OnFieldsChanged() {
 }
 
 void Joint::LimitsChanged() {
-    if (m_entity) world().Service<Physics>().scene().joints().Changed(*this, jointDef(), false);
+    if (m_entity) world().Service<Physics>().JointChanged(*this, jointDef(), false);
 }
 
 void Joint::Rebind() {
-    if (m_entity) world().Service<Physics>().scene().joints().Changed(*this, jointDef(), true);
+    if (m_entity) world().Service<Physics>().JointChanged(*this, jointDef(), true);
 }
 
 } // namespace pa

@@ -1,6 +1,8 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/detail/BodyEntity.h"
+#include "engine/physics/detail/JointSet.h"
 #include "engine/physics/detail/PhysicsScene.h"
 
 #include <algorithm>
@@ -185,6 +187,38 @@ void Physics::AddBodyForce(BodyId id, const Vec3& force, ForceMode mode) {
 Rigidbody* Physics::BodyAbove(const SceneObject& object) const {
     const detail::BodyEntity* b = m_scene->BodyAbove(object);
     return b ? b->rigidbody : nullptr;
+}
+
+void Physics::AddJoint(Joint& joint, const JointDef& def) {
+    m_scene->joints().Add(joint, def);
+}
+
+void Physics::RemoveJoint(Joint& joint) {
+    m_scene->joints().Remove(joint);
+}
+
+void Physics::JointChanged(Joint& joint, const JointDef& def, bool rebind) {
+    m_scene->joints().Changed(joint, def, rebind);
+}
+
+bool Physics::JointBound(const Joint& joint) {
+    return detail::JointSet::Bound(joint);
+}
+
+void Physics::AddCloth(Cloth& cloth) {
+    m_scene->AddCloth(cloth);
+}
+
+void Physics::RemoveCloth(Cloth& cloth) {
+    m_scene->RemoveCloth(cloth);
+}
+
+void Physics::ClothRemade(Cloth& cloth) {
+    m_scene->ClothRemade(cloth);
+}
+
+void Physics::ClothSettingsChanged(Cloth& cloth) {
+    m_scene->ClothSettingsChanged(cloth);
 }
 
 void Physics::OnFixedStep(float dt) {

@@ -16,7 +16,10 @@
 
 namespace pa {
 
+class Cloth;
 class Collider;
+class Joint;
+struct JointDef;
 class Rigidbody;
 class SceneObject;
 namespace detail {
@@ -125,7 +128,14 @@ public:
 private:
     friend class Cloth;
     friend class Joint;
-    detail::PhysicsScene& scene() { return *m_scene; }
+    void AddJoint(Joint& joint, const JointDef& def);
+    void RemoveJoint(Joint& joint);
+    void JointChanged(Joint& joint, const JointDef& def, bool rebind);
+    static bool JointBound(const Joint& joint);
+    void AddCloth(Cloth& cloth);
+    void RemoveCloth(Cloth& cloth);
+    void ClothRemade(Cloth& cloth);
+    void ClothSettingsChanged(Cloth& cloth);
     void SyncIfAuto();
     bool CheckLayers(const char* what, int a, int b) const;
 

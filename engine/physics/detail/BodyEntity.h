@@ -5,7 +5,8 @@
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/PoseWatch.h"
 
-#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <cstdint>
 #include <memory>
 #include <vector>

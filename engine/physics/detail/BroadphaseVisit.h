@@ -2,7 +2,8 @@
 
 // Broadphase callbacks that hand each collision object met to a visitor.
 
-#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 namespace pa::detail {
 

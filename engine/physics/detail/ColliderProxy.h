@@ -6,7 +6,8 @@
 #include "engine/physics/detail/PoseWatch.h"
 #include "engine/physics/detail/ShapeGeometry.h"
 
-#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <cstdint>
 #include <memory>
 

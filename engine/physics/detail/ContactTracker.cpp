@@ -1,9 +1,11 @@
 #include "engine/physics/detail/ContactTracker.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BodyEntity.h"
 #include "engine/physics/detail/ColliderProxy.h"
-#include "engine/physics/detail/PhysicsScene.h"
+#include "engine/physics/detail/ObjectLinks.h"
 
 #include <algorithm>
 
@@ -40,7 +42,7 @@ void ContactTracker::Add(const ColliderProxy& a, const ColliderProxy& b, float d
     m_current.push_back(std::move(p));
 }
 
-void ContactTracker::Deliver(World& world, const PhysicsScene& scene) {
+void ContactTracker::Deliver(World& world, const ObjectLinks& links) {
     // One entry a pair, keeping its deepest point.
     std::sort(m_current.begin(), m_current.end(), [](const Pair& x, const Pair& y) {
         if (!x.SameAs(y)) return x < y;
@@ -81,18 +83,18 @@ void ContactTracker::Deliver(World& world, const PhysicsScene& scene) {
 
     for (const Event& e : events) {
         // A partner destroyed since the step (or by an earlier callback) ends the contact quietly.
-        if (Collider* a = e.a.get(); a && e.b) Send(world, scene, *a, e.b, e.kind, e.point);
-        if (Collider* b = e.b.get(); b && e.a) Send(world, scene, *b, e.a, e.kind, e.point);
+        if (Collider* a = e.a.get(); a && e.b) Send(world, links, *a, e.b, e.kind, e.point);
+        if (Collider* b = e.b.get(); b && e.a) Send(world, links, *b, e.a, e.kind, e.point);
     }
 }
 
-void ContactTracker::Send(World& world, const PhysicsScene& scene, Collider& self,
+void ContactTracker::Send(World& world, const ObjectLinks& links, Collider& self,
                           const Ref<Collider>& other, Kind kind, const Vec3& point) {
     const Ref<Collider> selfRef(&self);
     std::vector<Ref<Component>> recipients;
     for (const auto& c : self.object().components())
         recipients.emplace_back(c.get());
-    if (const BodyEntity* body = scene.BodyAbove(self.object());
+    if (const BodyEntity* body = links.BodyAbove(self.object());
         body && &body->rigidbody->object() != &self.object()) {
         for (const auto& c : body->rigidbody->object().components())
             recipients.emplace_back(c.get());

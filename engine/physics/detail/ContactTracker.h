@@ -2,19 +2,19 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/physics/Collider.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace pa {
+class Collider;
 class World;
-}
+} // namespace pa
 
 namespace pa::detail {
 
 struct ColliderProxy;
-class PhysicsScene;
+class ObjectLinks;
 
 /// Turns the touching collider pairs of each physics step into trigger enter / stay / exit and
 /// collision enter / exit, and delivers them from a snapshot, so that callbacks may destroy or
@@ -30,8 +30,8 @@ public:
     /// Notes one contact point between two colliders (in any order).
     void Add(const ColliderProxy& a, const ColliderProxy& b, float distance, const Vec3& point);
     /// Compares the step's pairs with the previous step's and calls the hooks, on the components
-    /// of each collider's object and of the object of the body it moves with (as scene finds it).
-    void Deliver(World& world, const PhysicsScene& scene);
+    /// of each collider's object and of the object of the body it moves with (as links find it).
+    void Deliver(World& world, const ObjectLinks& links);
     /// Forgets every pair (no exits are sent).
     void Clear();
 
@@ -62,7 +62,7 @@ private:
         Vec3 point;
     };
 
-    static void Send(World& world, const PhysicsScene& scene, Collider& self,
+    static void Send(World& world, const ObjectLinks& links, Collider& self,
                      const Ref<Collider>& other, Kind kind, const Vec3& point);
 
     std::vector<Pair> m_previous; // sorted, unique

@@ -4,6 +4,9 @@
 #include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/ObjectKind.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
 #include <algorithm>
 
 namespace pa::detail {

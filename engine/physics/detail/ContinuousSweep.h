@@ -2,7 +2,10 @@
 
 #include "engine/physics/detail/BulletConvert.h"
 
-#include <btBulletDynamicsCommon.h>
+#include <LinearMath/btTransform.h>
+
+class btCollisionDispatcher;
+class btCollisionWorld;
 
 namespace pa::detail {
 

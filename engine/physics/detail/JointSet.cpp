@@ -6,6 +6,7 @@
 #include "engine/physics/detail/BodyEntity.h"
 
 #include <algorithm>
+#include <btBulletDynamicsCommon.h>
 #include <cmath>
 
 namespace pa::detail {

@@ -5,9 +5,12 @@
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/ObjectLinks.h"
 
-#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <memory>
 #include <vector>
+
+class btDiscreteDynamicsWorld;
 
 namespace pa {
 class Joint;

@@ -9,6 +9,8 @@
 #include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/ObjectKind.h"
 
+#include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
+
 namespace pa::detail {
 
 LayerDispatcher::LayerDispatcher(btCollisionConfiguration* config, const LayerMatrix& matrix)

@@ -2,7 +2,7 @@
 
 #include "engine/physics/detail/LayerMatrix.h"
 
-#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
 namespace pa::detail {
 

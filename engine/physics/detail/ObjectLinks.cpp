@@ -17,6 +17,13 @@ template <class T> void EraseOne(std::vector<T*>& list, T* item) {
 }
 } // namespace
 
+BodyEntity* ObjectLinks::BodyAbove(const SceneObject& object) const {
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        if (BodyEntity* b = FirstBody(*o)) return b;
+    }
+    return nullptr;
+}
+
 const ObjectLinks::Entry* ObjectLinks::Find(const SceneObject& object) const {
     const std::size_t slot = SlotOf(object);
     if (slot >= m_entryOfSlot.size() || m_entryOfSlot[slot] == 0) return nullptr;

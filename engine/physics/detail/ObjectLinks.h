@@ -43,6 +43,9 @@ public:
         return e && !e->bodies.empty() ? e->bodies.front() : nullptr;
     }
 
+    /// The first body recorded on object or on its nearest ancestor that has one, or nullptr.
+    BodyEntity* BodyAbove(const SceneObject& object) const;
+
     /// Calls onBody for every body and onCollider for every collider on object.
     template <class OnBody, class OnCollider>
     void Visit(const SceneObject& object, OnBody&& onBody, OnCollider&& onCollider) const {

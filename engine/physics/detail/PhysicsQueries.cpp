@@ -1,9 +1,13 @@
 // Queries: ray casts and sphere sweeps over the broadphase, with exact shape tests.
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BodyEntity.h"
 #include "engine/physics/detail/BroadphaseVisit.h"
+#include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/ObjectKind.h"
 #include "engine/physics/detail/PhysicsScene.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <algorithm>
 
 namespace pa::detail {

@@ -2,10 +2,14 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Cloth.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BodyEntity.h"
 #include "engine/physics/detail/ClothBody.h"
+#include "engine/physics/detail/ColliderProxy.h"
+#include "engine/physics/detail/JointSet.h"
 #include "engine/physics/detail/LayerDispatcher.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
@@ -66,6 +70,11 @@ PhysicsScene::~PhysicsScene() {
     m_broadphase.reset();
     m_dispatcher.reset();
     m_config.reset();
+}
+
+bool PhysicsScene::HasPendingWork() const {
+    return !m_restructure.empty() || !m_dirtyShapes.empty() || !m_pendingRebuild.empty() ||
+           m_joints->dirty();
 }
 
 void PhysicsScene::SetGravity(const Vec3& gravity) {

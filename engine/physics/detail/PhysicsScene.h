@@ -1,21 +1,22 @@
 #pragma once
 
 #include "engine/physics/Physics.h"
-#include "engine/physics/detail/BodyEntity.h"
-#include "engine/physics/detail/BulletConvert.h"
-#include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/ContactTracker.h"
-#include "engine/physics/detail/JointSet.h"
 #include "engine/physics/detail/LayerMatrix.h"
 #include "engine/physics/detail/ObjectLinks.h"
 
-#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class btSoftRigidDynamicsWorld;
+class btCollisionObject;
+struct btDbvtBroadphase;
+struct btOverlapFilterCallback;
+class btSequentialImpulseConstraintSolver;
 class btSoftBodyRigidBodyCollisionConfiguration;
+class btSoftRigidDynamicsWorld;
+class btTransform;
 
 namespace pa {
 class Cloth;
@@ -27,8 +28,12 @@ class World;
 
 namespace pa::detail {
 
+struct BodyEntity;
 class ClothBody;
+struct ColliderProxy;
+class JointSet;
 class LayerDispatcher;
+struct ShapeHit;
 
 /// The Bullet world behind Physics: keeps a collision object or compound child for every
 /// registered collider, a rigid body for every registered Rigidbody, a constraint for every bound
@@ -67,7 +72,7 @@ public:
     /// The ids of the registered bodies.
     const SlotMap<BodyEntity*>& bodyIds() const { return m_bodyIds; }
     /// The nearest registered body on object or an ancestor, or nullptr.
-    BodyEntity* BodyAbove(const SceneObject& object) const;
+    BodyEntity* BodyAbove(const SceneObject& object) const { return m_links.BodyAbove(object); }
 
     /// Starts simulating an enabled cloth (made from its current layout).
     void AddCloth(Cloth& cloth);
@@ -86,10 +91,7 @@ public:
     /// Applies pending structure changes and brings every shape up to date with its transform.
     void Sync();
     /// True when colliders or bodies changed in ways Sync must apply besides transforms.
-    bool HasPendingWork() const {
-        return !m_restructure.empty() || !m_dirtyShapes.empty() || !m_pendingRebuild.empty() ||
-               m_joints->dirty();
-    }
+    bool HasPendingWork() const;
     /// Runs one physics step of dt seconds and writes dynamic bodies back to their transforms.
     void Step(float dt);
     /// Delivers the contacts found by the last step.

@@ -1,7 +1,9 @@
 // Stepping: the Bullet step, the write-back of dynamic bodies, continuous collision, contacts.
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BodyEntity.h"
 #include "engine/physics/detail/ClothBody.h"
+#include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/ContinuousSweep.h"
 #include "engine/physics/detail/LayerDispatcher.h"
 #include "engine/physics/detail/ObjectKind.h"
@@ -95,7 +97,7 @@ void PhysicsScene::DeliverContacts() {
         // pass through each other; starting afresh each step keeps their contacts exact.
         if (!m_dispatcher->needsResponse(m->getBody0(), m->getBody1())) m->clearManifold();
     }
-    m_contacts.Deliver(m_world, *this);
+    m_contacts.Deliver(m_world, m_links);
 }
 
 } // namespace pa::detail

@@ -1,9 +1,13 @@
 // The store: colliders, bodies and cloths coming and going, and the settings of bodies.
 #include "engine/core/World.h"
 #include "engine/physics/Cloth.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BodyEntity.h"
 #include "engine/physics/detail/ClothBody.h"
+#include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/CollisionGroups.h"
+#include "engine/physics/detail/JointSet.h"
 #include "engine/physics/detail/ObjectKind.h"
 #include "engine/physics/detail/PhysicsScene.h"
 #include "engine/physics/detail/Poses.h"
@@ -200,13 +204,6 @@ void PhysicsScene::SetBody(BodyId id, const BodyDef& def) {
 BodyEntity* PhysicsScene::FindBody(BodyId id) const {
     BodyEntity* const* found = m_bodyIds.Find(id);
     return found ? *found : nullptr;
-}
-
-BodyEntity* PhysicsScene::BodyAbove(const SceneObject& object) const {
-    for (const SceneObject* o = &object; o; o = o->parent()) {
-        if (BodyEntity* b = m_links.FirstBody(*o)) return b;
-    }
-    return nullptr;
 }
 
 void PhysicsScene::AddCloth(Cloth& cloth) {

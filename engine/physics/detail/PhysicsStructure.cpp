@@ -1,7 +1,11 @@
 // Structure: which collision object or compound child stands for each collider, rebuilt
 // lazily when colliders, bodies or trigger modes change.
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BodyEntity.h"
+#include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/CollisionGroups.h"
+#include "engine/physics/detail/JointSet.h"
 #include "engine/physics/detail/ObjectKind.h"
 #include "engine/physics/detail/PhysicsScene.h"
 #include "engine/physics/detail/Poses.h"

@@ -1,11 +1,15 @@
 // Sync: bodies and colliders follow the transforms the MoveLog names as moved.
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BodyEntity.h"
 #include "engine/physics/detail/BroadphaseVisit.h"
+#include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/ObjectKind.h"
 #include "engine/physics/detail/PhysicsScene.h"
 #include "engine/physics/detail/Poses.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <algorithm>
 
