@@ -110,9 +110,15 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vec3& origin, float radius,
     if (!(radius >= 0.0f) || !(maxDistance >= 0.0f)) return hits;
     SyncIfAuto();
     m_scene->SphereCast(origin, radius, Unit(direction), maxDistance, mask, hitTriggers, hits);
-    std::sort(hits.begin(), hits.end(),
-              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
+}
+
+bool Physics::compactSweeps() const {
+    return m_scene->usesQueryStore();
+}
+
+void Physics::SetCompactSweeps(bool on) {
+    m_scene->UseQueryStore(on);
 }
 
 ShapeId Physics::AddShape(Collider& owner, const ShapeDef& def) {

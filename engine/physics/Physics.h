@@ -84,11 +84,18 @@ public:
                                        LayerMask mask = kDefaultRaycastLayers,
                                        bool hitTriggers = true);
     /// Sweeps a sphere of radius from origin along direction for maxDistance and returns every
-    /// collider it touches, those overlapping it at the start included (distance 0), nearest first.
+    /// collider it touches, those overlapping it at the start included (distance 0), nearest first;
+    /// colliders at exactly the same distance come in the order they were enabled.
     std::vector<RaycastHit> SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
                                           float maxDistance = kInfinity,
                                           LayerMask mask = kDefaultRaycastLayers,
                                           bool hitTriggers = true);
+
+    /// Whether sphere sweeps read the physics world's compact copy of the placed shapes (default
+    /// true), which costs a crowd far less than the broadphase; both give the same hits.
+    bool compactSweeps() const;
+    /// Sends sphere sweeps through the compact copy or through the broadphase.
+    void SetCompactSweeps(bool on);
 
     /// Steps the simulation and delivers the contacts of the step.
     void OnFixedStep(float dt) override;

@@ -37,8 +37,9 @@ struct ColliderProxy {
     BodyEntity* body = nullptr; // the body it moves with (child or trigger), or nullptr
     int childIndex = -1;        // position in the body's compound
     bool builtTrigger = false;
-    bool moved = false;       // listed for the running Sync
-    bool restructure = false; // listed for the next structure flush
+    bool moved = false;                          // listed for the running Sync
+    bool restructure = false;                    // listed for the next structure flush
+    std::uint32_t querySlot = ~std::uint32_t{0}; // place in the scene's QueryStore, if stored
 
     std::unique_ptr<btCollisionShape> shape;
     Vec3 builtScale{0.0f}; // lossy scale the shape was built for

@@ -101,15 +101,35 @@ void PhysicsScene::Raycast(const Vec3& origin, const Vec3& dir, float maxDistanc
     if (nearestOnly && best) out.push_back(MakeHit(*best, bestHit));
 }
 
+template <class Visit>
+bool PhysicsScene::SphereCastFromStore(const Vec3& origin, float radius, const Vec3& dir,
+                                       float distance, Visit&& visit) {
+    const Vec3 end = origin + dir * distance;
+    const Vec3 pad(radius + kQuerySlack);
+    return m_queries.Overlapping(glm::min(origin, end) - pad, glm::max(origin, end) + pad, visit);
+}
+
 void PhysicsScene::SphereCast(const Vec3& origin, float radius, const Vec3& dir, float maxDistance,
                               LayerMask mask, bool hitTriggers, std::vector<RaycastHit>& out) {
     float distance = std::min(maxDistance, Reach(origin, radius));
     if (!(distance > 0.0f) || glm::dot(dir, dir) == 0.0f) distance = 0.0f;
-    Candidates(origin, dir, distance, radius, [&](const ColliderProxy& p) {
-        if (!Accepts(p, mask, hitTriggers)) return;
+    m_found.clear();
+    auto found = [&](const ColliderProxy& p, const WorldShape& shape) {
         ShapeHit h;
-        if (SphereSweep(p.world, origin, radius, dir, distance, h)) out.push_back(MakeHit(p, h));
+        // The shape first: it is in the same dense array as the bounds, the owner is not.
+        if (!SphereSweep(shape, origin, radius, dir, distance, h)) return;
+        if (Accepts(p, mask, hitTriggers)) m_found.push_back({MakeHit(p, h), p.serial});
+    };
+    if (!m_useQueryStore || !SphereCastFromStore(origin, radius, dir, distance, found))
+        Candidates(origin, dir, distance, radius,
+                   [&](const ColliderProxy& p) { found(p, p.world); });
+    std::sort(m_found.begin(), m_found.end(), [](const Found& a, const Found& b) {
+        return a.hit.distance < b.hit.distance ||
+               (a.hit.distance == b.hit.distance && a.serial < b.serial);
     });
+    out.reserve(out.size() + m_found.size());
+    for (const Found& f : m_found)
+        out.push_back(f.hit);
 }
 
 } // namespace pa::detail

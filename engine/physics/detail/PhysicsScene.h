@@ -4,6 +4,7 @@
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/LayerMatrix.h"
 #include "engine/physics/detail/ObjectLinks.h"
+#include "engine/physics/detail/QueryStore.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <memory>
@@ -105,9 +106,14 @@ public:
     /// Nearest or all ray hits (direction must be unit length).
     void Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, LayerMask mask,
                  bool hitTriggers, bool nearestOnly, std::vector<RaycastHit>& out);
-    /// Every collider touched by a swept sphere (direction unit length or zero).
+    /// Every collider touched by a swept sphere (direction unit length or zero), nearest first,
+    /// those at equal distances in the order they were registered.
     void SphereCast(const Vec3& origin, float radius, const Vec3& dir, float maxDistance,
                     LayerMask mask, bool hitTriggers, std::vector<RaycastHit>& out);
+    /// Whether sphere sweeps read the QueryStore (where it answers) rather than the broadphase.
+    bool usesQueryStore() const { return m_useQueryStore; }
+    /// Sends sphere sweeps through the QueryStore or through the broadphase.
+    void UseQueryStore(bool on) { m_useQueryStore = on; }
 
 private:
     void FlushStructure();
@@ -144,6 +150,9 @@ private:
     void Candidates(const Vec3& from, const Vec3& dir, float distance, float pad, Test&& test);
     RaycastHit MakeHit(const ColliderProxy& p, const ShapeHit& h) const;
     bool Accepts(const ColliderProxy& p, LayerMask mask, bool hitTriggers) const;
+    template <class Visit>
+    bool SphereCastFromStore(const Vec3& origin, float radius, const Vec3& dir, float distance,
+                             Visit&& visit);
 
     World& m_world;
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};
@@ -181,6 +190,13 @@ private:
     std::uint32_t m_nextSerial = 1;
     bool m_orderDirty = true;
     ContactTracker m_contacts;
+    QueryStore m_queries; // what sphere sweeps read, beside the broadphase
+    struct Found {
+        RaycastHit hit;
+        std::uint32_t serial;
+    };
+    std::vector<Found> m_found; // hits of the running sweep, before they are ordered
+    bool m_useQueryStore = true;
 };
 
 } // namespace pa::detail

@@ -90,10 +90,12 @@ void PhysicsScene::Attach(ColliderProxy& p) {
     p.pose.Capture(obj, nullptr);
     PlaceStandalone(p);
     m_dynamics->addCollisionObject(p.object.get(), group, mask);
+    m_queries.Place(p);
     if (!trigger) WakeAround(*p.object);
 }
 
 void PhysicsScene::Detach(ColliderProxy& p) {
+    m_queries.Remove(p);
     if (p.mode == ColliderProxy::Mode::Child && p.body) {
         BodyEntity& b = *p.body;
         if (p.childIndex >= 0 && static_cast<std::size_t>(p.childIndex) < b.children.size())
@@ -176,6 +178,9 @@ void PhysicsScene::RebuildBody(BodyEntity& b) {
 
 void PhysicsScene::RemoveFromWorld(BodyEntity& b) {
     if (!b.inWorld) return;
+    for (ColliderProxy* p : b.children) {
+        if (p) m_queries.Remove(*p);
+    }
     WakeAround(*b.body);
     m_dynamics->removeRigidBody(b.body.get());
     b.inWorld = false;

@@ -42,6 +42,7 @@ void PhysicsScene::PlaceStandalone(ColliderProxy& p) {
     p.object->setWorldTransform(pose);
     p.world = Placed(p.local, pose);
     if (!inWorld) return;
+    m_queries.Place(p);
     m_dynamics->updateSingleAabb(p.object.get());
     if (!p.builtTrigger) WakeAround(*p.object);
 }
@@ -79,7 +80,9 @@ void PhysicsScene::FitCompound(BodyEntity& b) {
 void PhysicsScene::UpdateChildWorlds(BodyEntity& b) {
     const btTransform& t = b.body->getWorldTransform();
     for (ColliderProxy* p : b.children) {
-        if (p) p->world = Placed(p->local, t * p->childLocal);
+        if (!p) continue;
+        p->world = Placed(p->local, t * p->childLocal);
+        if (b.inWorld) m_queries.Place(*p);
     }
 }
 
