@@ -30,7 +30,10 @@ constexpr float kDragSpeed = 0.05f;
 constexpr float kAngleSpeed = 0.5f;
 constexpr float kHandlePixels = 80.0f;     // drawn length of a handle axis
 constexpr float kHandleGrabPixels = 10.0f; // how near the pointer must be to grab one
-constexpr float kFarViewPoint = 200.0f;    // beyond it a new object goes to the camera's target
+constexpr int kSnapGridHalfCells = 8;      // snap grid cells drawn to each side of the object
+const ImU32 kGridColor = IM_COL32(255, 255, 255, 150);
+const ImU32 kGridFaintColor = IM_COL32(255, 255, 255, 60);
+constexpr float kFarViewPoint = 200.0f; // beyond it a new object goes to the camera's target
 constexpr const char* kObjectPayload = "PA_OBJECT_PATH";
 const ImU32 kAxisColors[3] = {IM_COL32(230, 70, 70, 255), IM_COL32(90, 200, 90, 255),
                               IM_COL32(80, 130, 240, 255)};
@@ -1045,6 +1048,33 @@ void EditorView::DrawHandle(int width, int height) {
     }
     ImVec2 origin;
     if (!toScreen(o->transform().position(), origin)) return;
+    // While Ctrl is held the steps a drag snaps to are drawn: the grid for moving, a ring of
+    // 15-degree ticks about the dragged axis for turning.
+    if (m_control && m_mode == HandleMode::Move) {
+        const Mat4 parent = o->parent() ? o->parent()->transform().localToWorld() : Mat4(1.0f);
+        for (const GridLine& line : SnapGridLines(parent, o->transform().localPosition(),
+                                                  std::max(m_dragAxis, 0), kSnapGridHalfCells)) {
+            ImVec2 a, b;
+            if (!toScreen(line.from, a) || !toScreen(line.to, b)) continue;
+            draw->AddLine(a, b, line.throughObject ? kGridColor : kGridFaintColor,
+                          line.throughObject ? 1.5f : 1.0f);
+        }
+    }
+    if (m_control && m_mode == HandleMode::Rotate) {
+        const Vec3 axis = glm::normalize(HandleAxis(*o, std::max(m_dragAxis, 0)));
+        const Vec3 side = glm::normalize(
+            glm::cross(axis, std::abs(axis.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
+        const Vec3 up = glm::cross(axis, side);
+        const Vec3 centre = o->transform().position();
+        for (int tick = 0; tick < 24; ++tick) {
+            const float a = glm::radians(static_cast<float>(tick) * kTurnSnapDegrees);
+            const Vec3 dir = side * std::cos(a) + up * std::sin(a);
+            const float inner = tick % 6 == 0 ? 0.8f : 0.9f; // a longer tick every 90 degrees
+            ImVec2 p, q;
+            if (toScreen(centre + dir * inner, p) && toScreen(centre + dir, q))
+                draw->AddLine(p, q, kGridColor, 1.5f);
+        }
+    }
     for (int i = 0; i < 3; ++i) {
         ImVec2 tip;
         if (!toScreen(o->transform().position() + HandleAxis(*o, i), tip)) continue;

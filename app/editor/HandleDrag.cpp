@@ -30,6 +30,30 @@ Placement Dragged(const Placement& start, HandleMode mode, int axis, float amoun
     return p;
 }
 
+std::vector<GridLine> SnapGridLines(const Mat4& parentToWorld, const Vec3& localPosition, int axis,
+                                    int halfCells) {
+    // The plane's two axes: x and z, or x and y for an upright drag.
+    const int u = 0;
+    const int v = axis == 1 ? 1 : 2;
+    const float extent = static_cast<float>(halfCells) * kMoveSnap;
+    const Vec3 snapped(Snapped(localPosition.x, kMoveSnap), Snapped(localPosition.y, kMoveSnap),
+                       Snapped(localPosition.z, kMoveSnap));
+    auto world = [&](Vec3 p) { return Vec3(parentToWorld * Vec4(p, 1.0f)); };
+    std::vector<GridLine> out;
+    for (const auto& [along, across] : {std::pair{u, v}, std::pair{v, u}}) {
+        for (int k = -halfCells; k <= halfCells; ++k) {
+            // A line of constant `along`, running across the plane.
+            Vec3 from = localPosition;
+            from[along] = snapped[along] + static_cast<float>(k) * kMoveSnap;
+            from[across] = snapped[across] - extent;
+            Vec3 to = from;
+            to[across] = snapped[across] + extent;
+            out.push_back({world(from), world(to), k == 0});
+        }
+    }
+    return out;
+}
+
 std::vector<Placement> DraggedGroup(const std::vector<DragStart>& objects, HandleMode mode,
                                     int axis, float amount, bool snap) {
     std::vector<Placement> out;

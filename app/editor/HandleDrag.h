@@ -30,6 +30,20 @@ struct Placement {
 /// land on whole steps.
 Placement Dragged(const Placement& start, HandleMode mode, int axis, float amount, bool snap);
 
+/// A line of the drawn snap grid, in world space.
+struct GridLine {
+    Vec3 from;
+    Vec3 to;
+    bool throughObject; // one of the two lines the object's snapped place lies on
+};
+
+/// The grid a Ctrl-drag of the move handle snaps to, drawn around an object at localPosition
+/// in its parent's frame (parentToWorld): lines every kMoveSnap units, halfCells cells to each
+/// side of the object's snapped place, in the parent's horizontal plane through the object
+/// (x and z), or for a drag along y in its upright plane (x and y).
+std::vector<GridLine> SnapGridLines(const Mat4& parentToWorld, const Vec3& localPosition, int axis,
+                                    int halfCells);
+
 /// One selected object when a handle drag begins: its local placement and its parent's
 /// local-to-world matrix (identity for a root).
 struct DragStart {

@@ -287,4 +287,36 @@ TEST(HandleDrag, ASelectionMovesByOneOffsetAndTurnsAndScalesEachAboutItsOwnPivot
     EXPECT_TRUE(pa::app::DraggedGroup({}, HandleMode::Move, 0, 1.0f, false).empty());
 }
 
+// The grid drawn while Ctrl is held lies where a snapped drag lands: lines every half unit in the
+// parent's frame, two of them through the object's snapped place, in the plane of the drag.
+TEST(HandleDrag, TheSnapGridRunsThroughTheSnappedPlaceInThePlaneOfTheDrag) {
+    const pa::Mat4 parent = glm::translate(glm::mat4(1.0f), Vec3(10.0f, 0.0f, 0.0f));
+    const Vec3 local(0.3f, 1.0f, 0.7f);
+    for (int axis : {0, 1, 2}) {
+        const auto lines = pa::app::SnapGridLines(parent, local, axis, 2);
+        ASSERT_EQ(lines.size(), 10u);
+        int through = 0;
+        for (const auto& l : lines) {
+            const Vec3 a = l.from - Vec3(10.0f, 0.0f, 0.0f); // back into the parent's frame
+            const Vec3 b = l.to - Vec3(10.0f, 0.0f, 0.0f);
+            // Constant on one axis of the plane, at a multiple of the step, and the normal's
+            // coordinate is the object's own.
+            const int normal = axis == 1 ? 2 : 1;
+            EXPECT_FLOAT_EQ(a[normal], local[normal]);
+            EXPECT_FLOAT_EQ(b[normal], local[normal]);
+            const int fixed = a.x == b.x ? 0 : (axis == 1 ? 1 : 2);
+            EXPECT_NEAR(std::remainder(a[fixed], pa::app::kMoveSnap), 0.0f, 1e-5f);
+            EXPECT_NEAR(glm::distance(a, b), 2.0f, 1e-5f) << "two cells to each side";
+            if (l.throughObject) {
+                ++through;
+                const Vec3 snapped =
+                    pa::app::Dragged({local}, pa::app::HandleMode::Move, fixed, 0.0f, true)
+                        .position;
+                EXPECT_FLOAT_EQ(a[fixed], snapped[fixed]) << "axis " << axis;
+            }
+        }
+        EXPECT_EQ(through, 2);
+    }
+}
+
 } // namespace
