@@ -173,7 +173,7 @@ private:
         o.headless = false;
         m_play = session().StartPlay(o, error);
         if (!m_play) {
-            std::fprintf(stderr, "arcade: cannot play: %s\n", error.c_str());
+            view().Say("cannot play: " + error);
             return;
         }
         m_play->world().Service<Input>().SetScreenSize(m_window->drawableWidth(),

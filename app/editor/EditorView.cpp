@@ -360,7 +360,7 @@ void EditorView::DrawMenuBar() {
         if (ImGui::MenuItem(name, nullptr, m_mode == mode)) m_mode = mode;
     }
     ImGui::Separator();
-    if (ImGui::MenuItem("Play (F5)")) m_play = true;
+    if (ImGui::MenuItem("Play (F5)", nullptr, false, !m_session.editsTemplate())) m_play = true;
     ImGui::EndMainMenuBar();
 }
 
