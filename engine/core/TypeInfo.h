@@ -4,8 +4,8 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +109,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// The frame hooks of a component class, as bits: the world's frame walks pass over the classes
+/// whose hook is the empty one of Component.
+enum FrameHook : unsigned char {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kAllFrameHooks = 7,
+};
+
 /// The description of a component, data-asset or plain-record class.
 struct TypeInfo {
     enum class Kind { Component, Asset, Record };
@@ -121,6 +130,8 @@ struct TypeInfo {
     /// For data assets: the editor's creation menu path ("Bricks/New Brick"); empty for none.
     std::string createMenu;
     std::function<std::unique_ptr<Component>()> createComponent;
+    /// For components: the frame hooks the class (or a base below Component) declares.
+    unsigned char frameHooks = kAllFrameHooks;
     std::function<std::unique_ptr<Asset>()> createAsset;
     std::function<std::unique_ptr<Asset>(const Asset&)> copyAsset;
 

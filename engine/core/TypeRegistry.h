@@ -134,11 +134,28 @@ private:
 /// Calls the method registered as name on c; false when c's class has no such method.
 bool InvokeMethod(Component& c, std::string_view name);
 
+namespace detail {
+// &T::Update names Component's own (empty) hook unless T or a class between declares one; where
+// the name is unclear (overloads, access) the hook counts as declared.
+template <class T> constexpr unsigned char FrameHooksOf() {
+    using Hook = void (Component::*)();
+    unsigned char hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; })
+        hooks |= kFixedUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Hook>; })
+        hooks |= kUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; })
+        hooks |= kLateUpdateHook;
+    return hooks;
+}
+} // namespace detail
+
 template <class T> TypeInfo& TypeRegistry::Build() {
     auto info = std::make_unique<TypeInfo>();
     info->name = detail::Demangle(typeid(T).name());
     if constexpr (std::is_base_of_v<Component, T>) {
         info->kind = TypeInfo::Kind::Component;
+        info->frameHooks = detail::FrameHooksOf<T>();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info->createComponent = [] { return std::unique_ptr<Component>(new T()); };
     } else if constexpr (std::is_base_of_v<Asset, T>) {

@@ -79,7 +79,8 @@ void World::Step(float dt) {
     while (m_fixedAccumulator + 1e-7 >= fixedDt && steps < kMaxFixedStepsPerFrame) {
         m_fixedAccumulator -= fixedDt;
         ++steps;
-        ForEachLive([&](Component& c) { PA_GUARDED(c, "FixedUpdate", c.FixedUpdate()); });
+        ForEachLive(kFixedUpdateHook,
+                    [&](Component& c) { PA_GUARDED(c, "FixedUpdate", c.FixedUpdate()); });
         ForServices([&](WorldService& s) { s.OnFixedStep(static_cast<float>(fixedDt)); });
     }
     if (steps == kMaxFixedStepsPerFrame) m_fixedAccumulator = 0.0;
@@ -91,7 +92,7 @@ void World::Step(float dt) {
     ForServices([&](WorldService& s) { s.OnPointerPhase(); });
 
     // 6. Update.
-    ForEachLive([&](Component& c) { PA_GUARDED(c, "Update", c.Update()); });
+    ForEachLive(kUpdateHook, [&](Component& c) { PA_GUARDED(c, "Update", c.Update()); });
 
     // 7. Routines and delayed calls; timed destruction.
     m_scheduler.RunFramePhase();
@@ -112,7 +113,8 @@ void World::Step(float dt) {
     if (!m_paused) ForServices([&](WorldService& s) { s.OnTweenPhase(dt); });
 
     // 9. LateUpdate, then whoever reads the finished frame.
-    ForEachLive([&](Component& c) { PA_GUARDED(c, "LateUpdate", c.LateUpdate()); });
+    ForEachLive(kLateUpdateHook,
+                [&](Component& c) { PA_GUARDED(c, "LateUpdate", c.LateUpdate()); });
     ForServices([&](WorldService& s) { s.OnAfterLateUpdate(); });
 
     // 10. End of frame, then deferred destruction.
@@ -138,10 +140,11 @@ template <class F> void World::ForServices(F&& f) {
         f(*list[i]);
 }
 
-template <class F> void World::ForEachLive(F&& f) {
+template <class F> void World::ForEachLive(unsigned char hook, F&& f) {
     // Components added during the loop wait for their Start; removed ones leave holes.
     const std::size_t n = m_components.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (!(m_frameHooks[i] & hook)) continue;
         Component* c = m_components[i];
         if (c && c->m_stage == Component::Stage::Started && RunsNow(*c)) f(*c);
     }
@@ -159,12 +162,15 @@ void World::RunStarts() {
 
 void World::Compact() {
     std::size_t w = 0;
-    for (Component* c : m_components) {
+    for (std::size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i];
         if (!c) continue;
         c->m_worldIndex = w;
+        m_frameHooks[w] = m_frameHooks[i];
         m_components[w++] = c;
     }
     m_components.resize(w);
+    m_frameHooks.resize(w);
     m_index.Compact();
     m_hasHoles = false;
 }
@@ -275,6 +281,8 @@ void World::Register(Component& c) {
     c.m_handle = m_handles.Acquire(&c);
     c.m_worldIndex = m_components.size();
     m_components.push_back(&c);
+    m_frameHooks.push_back(c.m_type ? c.m_type->frameHooks
+                                    : static_cast<unsigned char>(kAllFrameHooks));
     m_index.Add(c);
 }
 
@@ -506,6 +514,7 @@ void World::KillComponent(Component& c) {
     m_handles.Release(c.m_handle);
     if (c.m_worldIndex < m_components.size() && m_components[c.m_worldIndex] == &c) {
         m_components[c.m_worldIndex] = nullptr;
+        m_frameHooks[c.m_worldIndex] = 0;
         m_index.Remove(c);
         m_hasHoles = true;
     }

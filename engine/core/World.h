@@ -179,7 +179,7 @@ private:
     SceneObject& Clone(const SceneObject& source, SceneObject* parent, const Vec3* position,
                        const Quat* rotation, Scene* scene = nullptr, bool awaken = true);
     void AddService(std::type_index type, std::unique_ptr<WorldService> service);
-    template <class F> void ForEachLive(F&& f);
+    template <class F> void ForEachLive(unsigned char hook, F&& f);
     template <class F> void ForServices(F&& f);
 
     HandleTable m_handles;
@@ -195,7 +195,10 @@ private:
     Scene* m_dormant = nullptr;
 
     std::vector<Component*> m_components; // creation order, holes after immediate destruction
-    ComponentIndex m_index;               // the same components by class, for FindAll
+    // Beside each entry of m_components: its class's frame hooks, so that a frame walk reads this
+    // list and touches only the components whose hook does something.
+    std::vector<unsigned char> m_frameHooks;
+    ComponentIndex m_index; // the same components by class, for FindAll
     std::vector<Ref<Component>> m_startQueue;
     std::vector<Ref<SceneObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;

@@ -1,4 +1,5 @@
 // Hook order, enabled / active rules, and destruction timing.
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "tests/support/TestWorld.h"
 
@@ -83,6 +84,54 @@ TEST_F(LifecycleTest, HooksRunInFrameOrder) {
     w.Frame();
     EXPECT_EQ(trace,
               (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+}
+
+class StepCounter : public Component {
+public:
+    int fixed = 0, updates = 0, lates = 0;
+    void FixedUpdate() override { ++fixed; }
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+};
+class InheritedCounter : public StepCounter {};
+class PrivateUpdater : public Component {
+public:
+    int updates = 0;
+
+private:
+    void Update() override { ++updates; }
+};
+class Hookless : public Component {};
+
+// The frame walks pass over classes whose hook is Component's empty one; a hook declared by the
+// class, by a base between it and Component, or privately still runs, also on clones and after
+// destruction has closed the gaps in the world's list.
+TEST_F(LifecycleTest, EveryDeclaredFrameHookRunsWhateverDeclaresIt) {
+    EXPECT_EQ(TypeRegistry::Global().Of<Hookless>().frameHooks, 0);
+    EXPECT_EQ(TypeRegistry::Global().Of<InheritedCounter>().frameHooks, kAllFrameHooks);
+    EXPECT_EQ(TypeRegistry::Global().Of<PrivateUpdater>().frameHooks, kUpdateHook);
+    std::vector<SceneObject*> gone;
+    for (int i = 0; i < 3; ++i)
+        gone.push_back(&w->CreateObject("hookless").AddComponent<Hookless>().object());
+    auto& counter = w->CreateObject("counter").AddComponent<StepCounter>();
+    auto& inherited = w->CreateObject("inherited").AddComponent<InheritedCounter>();
+    auto& hidden = w->CreateObject("hidden").AddComponent<PrivateUpdater>();
+    auto* copy = w->Instantiate(inherited.object()).GetComponent<InheritedCounter>();
+    w.Frame();
+    for (SceneObject* o : gone)
+        w->DestroyImmediate(*o);
+    w.RunFor(1.0f);
+    const int frames = counter.updates;
+    EXPECT_GE(frames, 60);
+    EXPECT_EQ(counter.lates, frames);
+    EXPECT_GE(counter.fixed, 50); // 1 s of 0.02 s steps
+    for (const StepCounter* c :
+         {static_cast<const StepCounter*>(&inherited), static_cast<const StepCounter*>(copy)}) {
+        EXPECT_EQ(c->updates, frames);
+        EXPECT_EQ(c->lates, frames);
+        EXPECT_EQ(c->fixed, counter.fixed);
+    }
+    EXPECT_EQ(hidden.updates, frames);
 }
 
 TEST_F(LifecycleTest, EnabledAndActiveInHierarchyGateTheHooks) {
