@@ -4,9 +4,14 @@
 #include "engine/physics/detail/ColliderProxy.h"
 #include "engine/physics/detail/ObjectKind.h"
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <LinearMath/btAabbUtil2.h>
+#include <LinearMath/btTransformUtil.h>
 #include <algorithm>
 
 namespace pa::detail {
@@ -48,6 +53,82 @@ struct Sweep final : btCollisionWorld::ClosestConvexResultCallback {
     float length;
 };
 
+// How near the bounds of a compound's child must come to those of the swept shape for the child
+// to be tested: far beyond the distance at which Bullet's cast counts a touch.
+constexpr float kChildReach = 0.05f;
+
+// Bullet's convex sweep (the same broadphase walk, the same candidates in the same order, the
+// same test of each), except that the children of a compound are tested only where their bounds
+// come near the swept shape's: one far from the path cannot be touched, and its exact test, which
+// would find nothing, costs as much as one that finds the hit.
+struct Candidates final : btBroadphaseRayCallback {
+    Candidates(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+               Sweep& sweep)
+        : shape(shape), from(from), to(to), sweep(sweep) {
+        const btVector3 move = to.getOrigin() - from.getOrigin();
+        const btVector3 dir = move.fuzzyZero() ? btVector3(0, 0, 0) : move.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(move);
+        btVector3 endMin, endMax;
+        shape.getAabb(from, reachMin, reachMax);
+        shape.getAabb(to, endMin, endMax);
+        const btVector3 pad(kChildReach, kChildReach, kChildReach);
+        reachMin.setMin(endMin);
+        reachMax.setMax(endMax);
+        reachMin -= pad;
+        reachMax += pad;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (sweep.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!sweep.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* s = object->getCollisionShape();
+        if (!s->isCompound()) {
+            btCollisionWorld::objectQuerySingle(&shape, from, to, object, s,
+                                                object->getWorldTransform(), sweep, 0);
+            return true;
+        }
+        const auto* compound = static_cast<const btCompoundShape*>(s);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            const btTransform placed = object->getWorldTransform() * compound->getChildTransform(i);
+            btVector3 childMin, childMax;
+            child->getAabb(placed, childMin, childMax);
+            if (!TestAabbAgainstAabb2(reachMin, reachMax, childMin, childMax)) continue;
+            const btCollisionObjectWrapper wrap(nullptr, child, object, placed, -1, i);
+            btCollisionWorld::objectQuerySingleInternal(&shape, from, to, &wrap, sweep, 0);
+        }
+        return true;
+    }
+
+    const btConvexShape& shape;
+    const btTransform& from;
+    const btTransform& to;
+    Sweep& sweep;
+    btVector3 reachMin;
+    btVector3 reachMax;
+};
+
+// Sweeps shape from `from` to `to` through world's broadphase, as btCollisionWorld's
+// convexSweepTest does (its bounds for the walk made the same way).
+void SweepShape(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+                const btTransform& to, Sweep& sweep) {
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from, to, 1, linear, angular);
+    btTransform turn = btTransform::getIdentity();
+    turn.setRotation(from.getRotation());
+    btVector3 boundsMin, boundsMax;
+    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1, boundsMin, boundsMax);
+    Candidates candidates(shape, from, to, sweep);
+    world.getBroadphase()->rayTest(from.getOrigin(), to.getOrigin(), candidates, boundsMin,
+                                   boundsMax);
+}
+
 } // namespace
 
 float SweepFraction(btCollisionWorld& world, btCollisionDispatcher& dispatcher,
@@ -61,8 +142,8 @@ float SweepFraction(btCollisionWorld& world, btCollisionDispatcher& dispatcher,
     for (const ColliderProxy* p : body.children) {
         if (!p || !p->shape || !p->shape->isConvex()) continue;
         Sweep sweep(*body.body, dispatcher, length);
-        world.convexSweepTest(static_cast<const btConvexShape*>(p->shape.get()),
-                              from * p->childLocal, end * p->childLocal, sweep);
+        SweepShape(world, *static_cast<const btConvexShape*>(p->shape.get()), from * p->childLocal,
+                   end * p->childLocal, sweep);
         if (sweep.hasHit())
             fraction = std::min(fraction, static_cast<float>(sweep.m_closestHitFraction));
     }

@@ -76,6 +76,39 @@ TEST(Continuous, AContinuousBallRollsAlongTheFloorItRestsOnAndLeavesIt) {
     EXPECT_GT(ball.transform().position().y, 2.0f) << "leaves the floor upwards";
 }
 
+// A crowd's body is one compound of many parts, most of them far from a ball's path: the sweep
+// still stops the ball at the one thin part in its way, wherever that part is in the compound,
+// and at the nearest when two are.
+TEST(Continuous, AFastBallStopsAtTheThinPartOfACompoundInItsWay) {
+    for (int plate = 0; plate < 5; ++plate) {
+        for (bool second : {false, true}) {
+            SCOPED_TRACE("plate " + std::to_string(plate) + (second ? " and one behind" : ""));
+            test::TestWorld w;
+            w->Service<Physics>().SetGravity({0, 0, 0});
+            SceneObject& crowd = w->CreateObject("crowd");
+            crowd.transform().SetPosition({kWallX, 0, 4});
+            crowd.AddComponent<Rigidbody>().SetKinematic(true);
+            for (int i = 0; i < 5; ++i) {
+                // Parts beside the path, above it and beyond its end, and the plate across it.
+                const Vec3 at = i == plate ? Vec3(0, 0, -4) : Vec3(0.8f * i - 1.6f, 3, 2.5f * i);
+                const Vec3 size = i == plate ? Vec3(0.05f, 2, 2) : Vec3(0.4f);
+                MakeBox(w.world(), "part" + std::to_string(i), crowd.transform().position() + at,
+                        size, &crowd);
+            }
+            if (second) MakeBox(w.world(), "behind", {kWallX + 1, 0, 0}, {0.05f, 2, 2}, &crowd);
+            SceneObject& ball = MakeBall(w.world(), "Ball", {-5.13f, 0, 0}, kRadius);
+            auto& body = ball.AddComponent<Rigidbody>();
+            body.SetContinuous(true);
+            body.SetVelocity({300, 0, 0});
+            auto& log = ball.AddComponent<ContactLog>();
+            w.RunFor(0.5f);
+            EXPECT_LT(ball.transform().position().x, kWallX) << "stayed on its side";
+            EXPECT_EQ(log.Count("collision enter part" + std::to_string(plate)), 1);
+            EXPECT_EQ(log.Count("collision enter behind"), 0);
+        }
+    }
+}
+
 TEST(Continuous, TheSweepFollowsTheLayerMatrix) {
     test::TestWorld w;
     Physics& physics = w->Service<Physics>();
