@@ -101,11 +101,44 @@ void Cloth::ClearPins() {
     SettingsChanged();
 }
 
+const ClothNodes* Cloth::simulated() const {
+    if (m_cloth == ClothId{}) return nullptr;
+    const auto* physics = world().FindService<Physics>();
+    return physics ? physics->ClothNodesOf(m_cloth) : nullptr;
+}
+
+const std::vector<Vec3>& Cloth::positions() const {
+    const ClothNodes* nodes = simulated();
+    return nodes ? nodes->positions : m_positions;
+}
+
+const std::vector<Vec3>& Cloth::normals() const {
+    const ClothNodes* nodes = simulated();
+    return nodes ? nodes->normals : m_normals;
+}
+
+ClothDef Cloth::clothDef() const {
+    ClothDef def;
+    def.columns = m_columns;
+    def.rows = m_rows;
+    def.positions = m_positions;
+    def.normals = m_normals;
+    def.triangles = m_triangles;
+    def.mass = m_mass;
+    def.stiffness = m_stiffness;
+    def.damping = m_damping;
+    def.thickness = m_thickness;
+    def.pins = m_pins;
+    return def;
+}
+
 ClothPoint Cloth::PointAt(const Vec2& uv) const {
     ClothPoint p;
+    const std::vector<Vec3>& positions = this->positions();
+    const std::vector<Vec3>& normals = this->normals();
     // Fields written behind the setters' back leave the layout of another resolution.
-    if (m_positions.size() != static_cast<std::size_t>(nodeCount()) ||
-        m_normals.size() != m_positions.size())
+    if (positions.size() != static_cast<std::size_t>(nodeCount()) ||
+        normals.size() != positions.size())
         return p;
     const float fx = std::clamp(uv.x, 0.0f, 1.0f) * static_cast<float>(m_columns - 1);
     const float fz = std::clamp(uv.y, 0.0f, 1.0f) * static_cast<float>(m_rows - 1);
@@ -120,20 +153,21 @@ ClothPoint Cloth::PointAt(const Vec2& uv) const {
         return glm::mix(glm::mix(at(v, 0, 0), at(v, 1, 0), tx),
                         glm::mix(at(v, 0, 1), at(v, 1, 1), tx), tz);
     };
-    p.position = blend(m_positions);
-    const Vec3 n = blend(m_normals);
+    p.position = blend(positions);
+    const Vec3 n = blend(normals);
     const float l = glm::length(n);
     if (l > 1e-6f) p.normal = n / l;
     return p;
 }
 
 Vec2 Cloth::UvAt(const Vec3& point) const {
+    const std::vector<Vec3>& positions = this->positions();
     Vec2 best{0.0f};
     float bestDistance = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i + 2 < m_triangles.size(); i += 3) {
         const std::uint32_t ia = m_triangles[i], ib = m_triangles[i + 1], ic = m_triangles[i + 2];
-        const Vec3 w = ClosestOnTriangle(point, m_positions[ia], m_positions[ib], m_positions[ic]);
-        const Vec3 q = w.x * m_positions[ia] + w.y * m_positions[ib] + w.z * m_positions[ic];
+        const Vec3 w = ClosestOnTriangle(point, positions[ia], positions[ib], positions[ic]);
+        const Vec3 q = w.x * positions[ia] + w.y * positions[ib] + w.z * positions[ic];
         const float d = glm::dot(q - point, q - point);
         if (d < bestDistance) {
             bestDistance = d;
@@ -145,11 +179,17 @@ Vec2 Cloth::UvAt(const Vec3& point) const {
 
 void Cloth::OnEnable() {
     Layout();
-    world().Service<Physics>().AddCloth(*this);
+    m_cloth = world().Service<Physics>().AddCloth(*this, clothDef());
 }
 
 void Cloth::OnDisable() {
-    if (auto* physics = world().FindService<Physics>()) physics->RemoveCloth(*this);
+    // The nodes keep their last positions.
+    if (const ClothNodes* nodes = simulated()) {
+        m_positions = nodes->positions;
+        m_normals = nodes->normals;
+    }
+    if (auto* physics = world().FindService<Physics>()) physics->RemoveCloth(m_cloth);
+    m_cloth = {};
 }
 
 void Cloth::Layout() {
@@ -183,20 +223,22 @@ void Cloth::Layout() {
                 m_triangles.insert(m_triangles.end(), {n00, n01, n10, n10, n01, n11});
         }
     }
-    UpdateNormals();
+    ComputeNormals(m_positions, m_triangles, m_normals);
 }
 
-void Cloth::UpdateNormals() {
-    m_normals.assign(m_positions.size(), Vec3(0.0f));
-    for (std::size_t i = 0; i + 2 < m_triangles.size(); i += 3) {
-        const std::uint32_t a = m_triangles[i], b = m_triangles[i + 1], c = m_triangles[i + 2];
+void Cloth::ComputeNormals(const std::vector<Vec3>& positions,
+                           const std::vector<std::uint32_t>& triangles,
+                           std::vector<Vec3>& normals) {
+    normals.assign(positions.size(), Vec3(0.0f));
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const std::uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
         // Unnormalised: larger triangles weigh more.
-        const Vec3 n = glm::cross(m_positions[b] - m_positions[a], m_positions[c] - m_positions[a]);
-        m_normals[a] += n;
-        m_normals[b] += n;
-        m_normals[c] += n;
+        const Vec3 n = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
     }
-    for (Vec3& n : m_normals) {
+    for (Vec3& n : normals) {
         const float l = glm::length(n);
         n = l > 1e-12f ? n / l : Vec3(0.0f, 1.0f, 0.0f);
     }
@@ -204,11 +246,16 @@ void Cloth::UpdateNormals() {
 
 void Cloth::Remake() {
     Layout();
-    if (m_body) world().Service<Physics>().ClothRemade(*this);
+    if (m_cloth == ClothId{}) return;
+    // A new layout is a new soft body.
+    Physics& physics = world().Service<Physics>();
+    physics.RemoveCloth(m_cloth);
+    m_cloth = physics.AddCloth(*this, clothDef());
 }
 
 void Cloth::SettingsChanged() {
-    if (m_body) world().Service<Physics>().ClothSettingsChanged(*this);
+    if (m_cloth == ClothId{}) return;
+    if (auto* physics = world().FindService<Physics>()) physics->SetCloth(m_cloth, clothDef());
 }
 
 void ClothPin::Describe(TypeBuilder<ClothPin>& t) {

@@ -3,17 +3,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/physics/ClothDef.h"
 #include "engine/physics/ClothPin.h"
+#include "engine/physics/PhysicsIds.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace pa {
-
-namespace detail {
-class PhysicsScene;
-class ClothBody;
-} // namespace detail
 
 /// A point on a cloth, with the cloth's normal there.
 struct ClothPoint {
@@ -74,9 +71,9 @@ public:
     /// Number of nodes (columns * rows).
     int nodeCount() const { return m_columns * m_rows; }
     /// Node positions in world space, by node index, as of the last physics step.
-    const std::vector<Vec3>& positions() const { return m_positions; }
+    const std::vector<Vec3>& positions() const;
     /// Unit node normals in world space (facing the patch's +y side).
-    const std::vector<Vec3>& normals() const { return m_normals; }
+    const std::vector<Vec3>& normals() const;
     /// Node texture coordinates.
     const std::vector<Vec2>& uvs() const { return m_uvs; }
     /// Node indices, three per triangle, wound counter-clockwise seen from the normal side.
@@ -88,16 +85,25 @@ public:
     /// The texture coordinate of the cloth point nearest to point (checks every triangle).
     Vec2 UvAt(const Vec3& point) const;
 
+    /// The id the physics world knows the cloth by while it is enabled (none otherwise).
+    ClothId clothId() const { return m_cloth; }
+    /// Every setting and the current layout, as the physics world is handed them.
+    ClothDef clothDef() const;
+    /// Unit normals of the nodes at positions, by the triangles around each (larger ones weigh
+    /// more); a node in no triangle faces +y.
+    static void ComputeNormals(const std::vector<Vec3>& positions,
+                               const std::vector<std::uint32_t>& triangles,
+                               std::vector<Vec3>& normals);
+
     /// Makes the patch and joins the physics world.
     void OnEnable() override;
     /// Leaves the physics world (the nodes keep their last positions).
     void OnDisable() override;
 
 private:
-    friend class detail::PhysicsScene;
-    friend class detail::ClothBody;
     void Layout();
-    void UpdateNormals();
+    /// The nodes the physics world moves, or nullptr while the cloth is not simulated.
+    const ClothNodes* simulated() const;
     void Remake();
     void SettingsChanged();
 
@@ -110,11 +116,11 @@ private:
     float m_thickness = 0.05f;
     std::vector<ClothPin> m_pins;
 
-    std::vector<Vec3> m_positions;
+    std::vector<Vec3> m_positions; // the layout, and the last positions once disabled
     std::vector<Vec3> m_normals;
     std::vector<Vec2> m_uvs;
     std::vector<std::uint32_t> m_triangles;
-    detail::ClothBody* m_body = nullptr;
+    ClothId m_cloth; // while enabled
 };
 
 } // namespace pa

@@ -10,18 +10,20 @@ namespace pa {
 void Joint::Describe(TypeBuilder<Joint>& t) {
     t.Field("connectedBody", &Joint::m_connectedBody);
     t.Field("anchor", &Joint::m_anchor);
-    t.Field("connectedAnchor", &Joint::m_connectedAnchor);
+    t.Field("connectedAnchor", &Joint::connectedAnchor, &Joint::SetConnectedAnchor);
     t.Field("autoConnectedAnchor", &Joint::m_autoConnectedAnchor);
     t.Field("enableCollision", &Joint::m_enableCollision);
 }
 
 void Joint::SetConnectedBody(Rigidbody* body) {
+    KeepConnectedAnchor();
     m_connectedBody = Ref<Rigidbody>(body);
     m_hadConnection = body != nullptr;
     Rebind();
 }
 
 void Joint::SetAnchor(const Vec3& anchor) {
+    KeepConnectedAnchor();
     m_anchor = anchor;
     Rebind();
 }
@@ -31,7 +33,24 @@ void Joint::SetConnectedAnchor(const Vec3& anchor) {
     Rebind();
 }
 
+Vec3 Joint::connectedAnchor() const {
+    if (m_joint != JointId{}) {
+        if (const auto* physics = world().FindService<Physics>()) {
+            if (auto framed = physics->JointConnectedAnchor(m_joint)) return *framed;
+        }
+    }
+    return m_connectedAnchor;
+}
+
+void Joint::KeepConnectedAnchor() {
+    if (m_joint == JointId{}) return;
+    if (const auto* physics = world().FindService<Physics>()) {
+        if (auto framed = physics->JointConnectedAnchor(m_joint)) m_connectedAnchor = *framed;
+    }
+}
+
 void Joint::SetAutoConnectedAnchor(bool automatic) {
+    KeepConnectedAnchor();
     m_autoConnectedAnchor = automatic;
     Rebind();
 }
@@ -46,26 +65,31 @@ JointDef Joint::jointDef() const {
     def.connectedBody = m_connectedBody;
     def.hadConnection = m_hadConnection;
     def.anchor = m_anchor;
-    def.connectedAnchor = m_connectedAnchor;
+    def.connectedAnchor = connectedAnchor();
     def.autoConnectedAnchor = m_autoConnectedAnchor;
     def.enableCollision = m_enableCollision;
     return def;
 }
 
 bool Joint::connected() const {
-    return Physics::JointBound(*this);
+    const auto* physics = m_joint != JointId{} ? world().FindService<Physics>() : nullptr;
+    return physics && physics->JointBound(m_joint);
 }
 
 void Joint::OnEnable() {
     m_hadConnection = static_cast<bool>(m_connectedBody);
-    world().Service<Physics>().AddJoint(*this, jointDef());
+    m_joint = world().Service<Physics>().AddJoint(*this, jointDef());
 }
 
 void Joint::OnDisable() {
-    if (auto* physics = world().FindService<Physics>()) physics->RemoveJoint(*this);
+    // The automatic connected point stays the joint's own, shown and saved.
+    KeepConnectedAnchor();
+    if (auto* physics = world().FindService<Physics>()) physics->RemoveJoint(m_joint);
+    m_joint = {};
 }
 
 void Joint::OnFieldsChanged() {
+    KeepConnectedAnchor();
     // The fields are plain members (the body's setter takes a pointer): what they hold now counts,
     // as at OnEnable, and the constraint is rebuilt from them with a new rest pose.
     m_hadConnection = static_cast<bool>(m_connectedBody);
@@ -73,11 +97,15 @@ void Joint::OnFieldsChanged() {
 }
 
 void Joint::LimitsChanged() {
-    if (m_entity) world().Service<Physics>().JointChanged(*this, jointDef(), false);
+    if (m_joint == JointId{}) return;
+    if (auto* physics = world().FindService<Physics>())
+        physics->SetJoint(m_joint, jointDef(), false);
 }
 
 void Joint::Rebind() {
-    if (m_entity) world().Service<Physics>().JointChanged(*this, jointDef(), true);
+    if (m_joint == JointId{}) return;
+    if (auto* physics = world().FindService<Physics>())
+        physics->SetJoint(m_joint, jointDef(), true);
 }
 
 } // namespace pa

@@ -5,14 +5,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/physics/JointDef.h"
+#include "engine/physics/PhysicsIds.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace pa {
-
-namespace detail {
-class JointSet;
-struct JointEntity;
-} // namespace detail
 
 /// Base of the joints. A joint links the Rigidbody on its own object to connectedBody, or to a
 /// fixed point in the world while connectedBody is none. The pose the bodies have when the joint
@@ -36,8 +32,8 @@ public:
     /// Moves the joint's point (local space); the joint binds afresh.
     void SetAnchor(const Vec3& anchor);
     /// The joint's point in the connected object's local space (world space without one); with
-    /// autoConnectedAnchor it is filled in when the joint binds.
-    const Vec3& connectedAnchor() const { return m_connectedAnchor; }
+    /// autoConnectedAnchor it is the one the physics world took from the anchor when it bound.
+    Vec3 connectedAnchor() const;
     /// Sets the connected point; the joint binds afresh.
     void SetConnectedAnchor(const Vec3& anchor);
     /// True when the connected point is taken from where the anchor is when the joint binds.
@@ -51,6 +47,8 @@ public:
 
     /// True while the joint binds its bodies in the simulation.
     bool connected() const;
+    /// The id the physics world knows the joint by while it is enabled (none otherwise).
+    JointId jointId() const { return m_joint; }
 
     /// Asks the physics world to bind the joint.
     void OnEnable() override;
@@ -67,8 +65,10 @@ protected:
     void LimitsChanged();
 
 private:
-    friend class detail::JointSet;
     void Rebind();
+    /// Stores the automatic connected point the physics world holds for the joint, before a
+    /// change would make it take a new one or let it go.
+    void KeepConnectedAnchor();
 
     Ref<Rigidbody> m_connectedBody;
     Vec3 m_anchor{0.0f};
@@ -76,7 +76,7 @@ private:
     bool m_autoConnectedAnchor = true;
     bool m_enableCollision = false;
     bool m_hadConnection = false; // a connected body was named: its loss breaks the joint
-    detail::JointEntity* m_entity = nullptr;
+    JointId m_joint;              // while enabled
 };
 
 } // namespace pa

@@ -195,36 +195,40 @@ Rigidbody* Physics::BodyAbove(const SceneObject& object) const {
     return b ? b->rigidbody : nullptr;
 }
 
-void Physics::AddJoint(Joint& joint, const JointDef& def) {
-    m_scene->joints().Add(joint, def);
+JointId Physics::AddJoint(Joint& owner, const JointDef& def) {
+    return m_scene->joints().Add(owner, def);
 }
 
-void Physics::RemoveJoint(Joint& joint) {
-    m_scene->joints().Remove(joint);
+void Physics::RemoveJoint(JointId id) {
+    m_scene->joints().Remove(id);
 }
 
-void Physics::JointChanged(Joint& joint, const JointDef& def, bool rebind) {
-    m_scene->joints().Changed(joint, def, rebind);
+void Physics::SetJoint(JointId id, const JointDef& def, bool rebind) {
+    m_scene->joints().Changed(id, def, rebind);
 }
 
-bool Physics::JointBound(const Joint& joint) {
-    return detail::JointSet::Bound(joint);
+bool Physics::JointBound(JointId id) const {
+    return m_scene->joints().Bound(id);
 }
 
-void Physics::AddCloth(Cloth& cloth) {
-    m_scene->AddCloth(cloth);
+std::optional<Vec3> Physics::JointConnectedAnchor(JointId id) const {
+    return m_scene->joints().ConnectedAnchor(id);
 }
 
-void Physics::RemoveCloth(Cloth& cloth) {
-    m_scene->RemoveCloth(cloth);
+ClothId Physics::AddCloth(Cloth& owner, const ClothDef& def) {
+    return m_scene->AddCloth(owner, def);
 }
 
-void Physics::ClothRemade(Cloth& cloth) {
-    m_scene->ClothRemade(cloth);
+void Physics::RemoveCloth(ClothId id) {
+    m_scene->RemoveCloth(id);
 }
 
-void Physics::ClothSettingsChanged(Cloth& cloth) {
-    m_scene->ClothSettingsChanged(cloth);
+void Physics::SetCloth(ClothId id, const ClothDef& def) {
+    m_scene->SetCloth(id, def);
+}
+
+const ClothNodes* Physics::ClothNodesOf(ClothId id) const {
+    return m_scene->ClothNodesOf(id);
 }
 
 void Physics::OnFixedStep(float dt) {

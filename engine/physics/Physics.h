@@ -17,6 +17,8 @@
 namespace pa {
 
 class Cloth;
+struct ClothDef;
+struct ClothNodes;
 class Collider;
 class Joint;
 struct JointDef;
@@ -132,17 +134,32 @@ public:
     /// a collider on object moves with.
     Rigidbody* BodyAbove(const SceneObject& object) const;
 
+    /// Starts binding a joint on owner's object to def's connected body (or the world); it binds
+    /// at the next step once both bodies are simulated.
+    JointId AddJoint(Joint& owner, const JointDef& def);
+    /// Lets go of a joint's bodies and forgets the joint.
+    void RemoveJoint(JointId id);
+    /// Hands a joint its settings, read whole; with rebind it also takes a new rest pose (and a
+    /// new automatic connected point) when it binds next.
+    void SetJoint(JointId id, const JointDef& def, bool rebind);
+    /// Whether a joint binds its bodies now (false for a stale id).
+    bool JointBound(JointId id) const;
+    /// The connected point a joint with autoConnectedAnchor took from its anchor when it bound
+    /// (connected body's local space, world space without one); nothing before it first binds,
+    /// without autoConnectedAnchor or for a stale id.
+    std::optional<Vec3> JointConnectedAnchor(JointId id) const;
+
+    /// Starts simulating a cloth laid out as def says; owner's object gives its layer.
+    ClothId AddCloth(Cloth& owner, const ClothDef& def);
+    /// Stops simulating a cloth.
+    void RemoveCloth(ClothId id);
+    /// Hands a cloth its mass, stiffness, damping, thickness and pins, read whole (the layout of
+    /// def is not read: a new layout is a new cloth).
+    void SetCloth(ClothId id, const ClothDef& def);
+    /// The nodes of a cloth as of the last step, or nullptr for a stale id.
+    const ClothNodes* ClothNodesOf(ClothId id) const;
+
 private:
-    friend class Cloth;
-    friend class Joint;
-    void AddJoint(Joint& joint, const JointDef& def);
-    void RemoveJoint(Joint& joint);
-    void JointChanged(Joint& joint, const JointDef& def, bool rebind);
-    static bool JointBound(const Joint& joint);
-    void AddCloth(Cloth& cloth);
-    void RemoveCloth(Cloth& cloth);
-    void ClothRemade(Cloth& cloth);
-    void ClothSettingsChanged(Cloth& cloth);
     void SyncIfAuto();
     bool CheckLayers(const char* what, int a, int b) const;
 

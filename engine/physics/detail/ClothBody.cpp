@@ -20,9 +20,12 @@ constexpr float kFriction = 0.5f;
 constexpr float kMinStiffness = 1e-3f;
 } // namespace
 
-ClothBody::ClothBody(Cloth& cloth, btSoftRigidDynamicsWorld& world, int owner, int group, int mask)
-    : m_cloth(cloth), m_world(world) {
-    const auto& positions = cloth.m_positions;
+ClothBody::ClothBody(Cloth& owner, const ClothDef& def, btSoftRigidDynamicsWorld& world,
+                     int ownerIndex, int group, int mask)
+    : m_cloth(owner), m_def(def), m_world(world) {
+    m_nodes.positions = def.positions;
+    m_nodes.normals = def.normals;
+    const auto& positions = def.positions;
     std::vector<btVector3> x(positions.size());
     std::vector<btScalar> m(positions.size(), 1.0f);
     for (std::size_t i = 0; i < positions.size(); ++i)
@@ -30,16 +33,17 @@ ClothBody::ClothBody(Cloth& cloth, btSoftRigidDynamicsWorld& world, int owner, i
     m_body = std::make_unique<btSoftBody>(&world.getWorldInfo(), static_cast<int>(x.size()),
                                           x.data(), m.data());
     btSoftBody& b = *m_body;
-    const int columns = cloth.columns();
-    const int rows = cloth.rows();
+    const int columns = def.columns;
+    const int rows = def.rows;
+    const auto node = [columns](int c, int r) { return r * columns + c; };
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const int i = cloth.NodeIndex(c, r);
-            if (c + 1 < columns) b.appendLink(i, cloth.NodeIndex(c + 1, r));
-            if (r + 1 < rows) b.appendLink(i, cloth.NodeIndex(c, r + 1));
+            const int i = node(c, r);
+            if (c + 1 < columns) b.appendLink(i, node(c + 1, r));
+            if (r + 1 < rows) b.appendLink(i, node(c, r + 1));
         }
     }
-    const auto& tris = cloth.m_triangles;
+    const auto& tris = def.triangles;
     for (std::size_t i = 0; i + 5 < tris.size(); i += 6) {
         // The two triangles of a cell share their diagonal: its ends are the nodes of the first
         // triangle that the second one repeats.
@@ -60,7 +64,7 @@ ClothBody::ClothBody(Cloth& cloth, btSoftRigidDynamicsWorld& world, int owner, i
     b.m_cfg.piterations = kIterations;
     b.m_cfg.kDF = kFriction;
     b.setUserPointer(this);
-    b.setUserIndex(owner);
+    b.setUserIndex(ownerIndex);
     b.setUserIndex3(kClothObject);
     b.forceActivationState(DISABLE_DEACTIVATION);
     ApplySettings();
@@ -71,17 +75,26 @@ ClothBody::~ClothBody() {
     m_world.removeSoftBody(m_body.get());
 }
 
+void ClothBody::SetSettings(const ClothDef& def) {
+    m_def.mass = def.mass;
+    m_def.stiffness = def.stiffness;
+    m_def.damping = def.damping;
+    m_def.thickness = def.thickness;
+    m_def.pins = def.pins;
+    ApplySettings();
+}
+
 void ClothBody::ApplySettings() {
     btSoftBody& b = *m_body;
-    b.m_materials[0]->m_kLST = std::max(m_cloth.stiffness(), kMinStiffness);
-    b.m_cfg.kDP = m_cloth.damping();
-    b.getCollisionShape()->setMargin(m_cloth.thickness());
+    b.m_materials[0]->m_kLST = std::max(m_def.stiffness, kMinStiffness);
+    b.m_cfg.kDP = m_def.damping;
+    b.getCollisionShape()->setMargin(m_def.thickness);
     const int count = static_cast<int>(b.m_nodes.size());
-    m_nodeMass = m_cloth.mass() / static_cast<float>(count);
+    m_nodeMass = m_def.mass / static_cast<float>(count);
     for (int i = 0; i < count; ++i)
         b.setMass(i, m_nodeMass);
     m_pins.clear();
-    const auto& pins = m_cloth.pins();
+    const auto& pins = m_def.pins;
     for (std::size_t k = 0; k < pins.size(); ++k) {
         const int node = pins[k].node;
         if (node < 0 || node >= count) {
@@ -99,7 +112,7 @@ void ClothBody::ApplySettings() {
 }
 
 bool ClothBody::Target(const Pin& p, Vec3& out) const {
-    const auto& pins = m_cloth.pins();
+    const auto& pins = m_def.pins;
     if (p.pin >= pins.size()) return false;
     const SceneObject* target = pins[p.pin].target.get();
     if (!target) return false;
@@ -137,11 +150,11 @@ void ClothBody::AfterStep() {
         n.m_x = ToBt(target);
         n.m_v = ToBt(p.velocity);
     }
-    auto& positions = m_cloth.m_positions;
+    auto& positions = m_nodes.positions;
     const auto& nodes = m_body->m_nodes;
     for (int i = 0; i < nodes.size(); ++i)
         positions[static_cast<std::size_t>(i)] = ToVec3(nodes[i].m_x);
-    m_cloth.UpdateNormals();
+    Cloth::ComputeNormals(positions, m_def.triangles, m_nodes.normals);
 }
 
 } // namespace pa::detail

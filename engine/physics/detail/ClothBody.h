@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/physics/ClothDef.h"
 
 #include <memory>
 #include <vector>
@@ -19,31 +20,38 @@ namespace pa::detail {
 /// at their targets.
 class ClothBody {
 public:
-    /// Makes the soft body from the cloth's rest layout and adds it to world.
-    ClothBody(Cloth& cloth, btSoftRigidDynamicsWorld& world, int owner, int group, int mask);
+    /// Makes the soft body from def's layout and adds it to world; owner's object is named in
+    /// errors and gives the layer.
+    ClothBody(Cloth& owner, const ClothDef& def, btSoftRigidDynamicsWorld& world, int ownerIndex,
+              int group, int mask);
     ~ClothBody();
     ClothBody(const ClothBody&) = delete;
     ClothBody& operator=(const ClothBody&) = delete;
 
     /// The component it simulates.
     Cloth& cloth() const { return m_cloth; }
-    /// Applies mass, stiffness, damping, thickness and the pins' nodes.
-    void ApplySettings();
+    /// Takes mass, stiffness, damping, thickness and pins from def and applies them.
+    void SetSettings(const ClothDef& def);
+    /// The nodes as of the last step.
+    const ClothNodes& nodes() const { return m_nodes; }
     /// Sends each pinned node towards its target, so that the step moves it there.
     void BeforeStep(float dt);
-    /// Puts the pinned nodes exactly at their targets and copies the nodes to the cloth.
+    /// Puts the pinned nodes exactly at their targets and takes the nodes' new places.
     void AfterStep();
 
 private:
     struct Pin {
         int node;
-        std::size_t pin; // index in the cloth's pin list
+        std::size_t pin; // index in the definition's pin list
         Vec3 velocity{0.0f};
     };
+    void ApplySettings();
     bool Target(const Pin& p, Vec3& out) const;
     void Release(int node);
 
     Cloth& m_cloth;
+    ClothDef m_def; // as the owner last handed it over (the layout as it was made)
+    ClothNodes m_nodes;
     btSoftRigidDynamicsWorld& m_world;
     std::unique_ptr<btSoftBody> m_body;
     std::vector<Pin> m_pins;

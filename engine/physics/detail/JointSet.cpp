@@ -69,41 +69,42 @@ JointSet::JointSet(World& world, btDiscreteDynamicsWorld& dynamics, ObjectLinks&
       m_ground(0.0f, nullptr, nullptr) {}
 
 JointSet::~JointSet() {
-    for (auto& e : m_joints) {
+    for (auto& e : m_joints)
         Unbind(*e);
-        e->joint->m_entity = nullptr;
-    }
 }
 
-void JointSet::Add(Joint& joint, const JointDef& def) {
-    if (joint.m_entity) return;
+JointId JointSet::Add(Joint& owner, const JointDef& def) {
     auto e = std::make_unique<JointEntity>();
-    e->joint = &joint;
+    e->joint = &owner;
     e->def = def;
-    m_links.Add(joint.object(), *e);
+    m_links.Add(owner.object(), *e);
     e->index = m_joints.size();
-    joint.m_entity = e.get();
+    e->handle = m_ids.Insert(e.get());
+    const JointId id = e->handle;
     Queue(*e);
     m_joints.push_back(std::move(e));
     m_dirty = true;
+    return id;
 }
 
-void JointSet::Remove(Joint& joint) {
-    JointEntity* e = joint.m_entity;
-    if (!e) return;
+void JointSet::Remove(JointId id) {
+    JointEntity* const* found = m_ids.Find(id);
+    if (!found) return;
+    JointEntity* e = *found;
     Unbind(*e);
     if (e->queued) m_queue.erase(std::find(m_queue.begin(), m_queue.end(), e));
-    joint.m_entity = nullptr;
-    m_links.Remove(joint.object(), *e);
+    m_ids.Erase(id);
+    m_links.Remove(e->joint->object(), *e);
     const std::size_t i = e->index;
     std::swap(m_joints[i], m_joints.back());
     m_joints[i]->index = i;
     m_joints.pop_back();
 }
 
-void JointSet::Changed(Joint& joint, const JointDef& def, bool rebind) {
-    JointEntity* e = joint.m_entity;
-    if (!e) return;
+void JointSet::Changed(JointId id, const JointDef& def, bool rebind) {
+    JointEntity* const* found = m_ids.Find(id);
+    if (!found) return;
+    JointEntity* e = *found;
     e->def = def;
     Unbind(*e);
     if (rebind) {
@@ -148,8 +149,15 @@ void JointSet::Flush() {
     m_queue.resize(kept);
 }
 
-bool JointSet::Bound(const Joint& joint) {
-    return joint.m_entity && joint.m_entity->constraint;
+bool JointSet::Bound(JointId id) const {
+    JointEntity* const* found = m_ids.Find(id);
+    return found && (*found)->constraint;
+}
+
+std::optional<Vec3> JointSet::ConnectedAnchor(JointId id) const {
+    JointEntity* const* found = m_ids.Find(id);
+    if (!found || !(*found)->framed || !(*found)->def.autoConnectedAnchor) return std::nullopt;
+    return (*found)->def.connectedAnchor;
 }
 
 void JointSet::Queue(JointEntity& e) {
@@ -226,7 +234,6 @@ void JointSet::Frame(JointEntity& e, const BodyEntity& a, const BodyEntity* b) {
     if (d.autoConnectedAnchor) {
         pointB = pointA;
         e.def.connectedAnchor = other ? other->InverseTransformPoint(pointA) : pointA;
-        e.joint->m_connectedAnchor = e.def.connectedAnchor; // shown and saved as the joint's own
     } else {
         pointB = other ? other->TransformPoint(d.connectedAnchor) : d.connectedAnchor;
     }

@@ -2,12 +2,14 @@
 
 #include "engine/core/SlotMap.h"
 #include "engine/physics/JointDef.h"
+#include "engine/physics/PhysicsIds.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/ObjectLinks.h"
 
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class btDiscreteDynamicsWorld;
@@ -24,8 +26,9 @@ struct BodyEntity;
 
 /// The physics side of one enabled Joint.
 struct JointEntity {
-    Joint* joint = nullptr; // the owner (its auto connected anchor is written back when framed)
-    JointDef def;           // as the owner last handed it over
+    Joint* joint = nullptr; // the owner, whose object and placement the joint binds from
+    JointDef def;           // as the owner last handed it over (the auto connected anchor framed)
+    JointId handle;         // the id the owner keeps
     std::size_t index = 0;  // position in the set's list
     std::unique_ptr<btTypedConstraint> constraint;
     BodyEntity* a = nullptr; // the bodies the constraint holds
@@ -54,12 +57,12 @@ public:
     JointSet(const JointSet&) = delete;
     JointSet& operator=(const JointSet&) = delete;
 
-    /// Registers an enabled joint; it binds at the next Flush.
-    void Add(Joint& joint, const JointDef& def);
+    /// Registers an enabled joint on owner's object; it binds at the next Flush.
+    JointId Add(Joint& owner, const JointDef& def);
     /// Unregisters a joint, removing its constraint.
-    void Remove(Joint& joint);
+    void Remove(JointId id);
     /// The joint handed over its settings again; rebind rebuilds its rest pose too.
-    void Changed(Joint& joint, const JointDef& def, bool rebind);
+    void Changed(JointId id, const JointDef& def, bool rebind);
     /// Removes every constraint holding body (called before the body leaves the world).
     void BodyGone(BodyEntity& body);
     /// A body was registered: the waiting joints try again at the next Flush, those on its
@@ -69,8 +72,11 @@ public:
     void Flush();
     /// True when Flush has work to do.
     bool dirty() const { return m_dirty; }
-    /// Whether joint currently binds its bodies.
-    static bool Bound(const Joint& joint);
+    /// Whether the joint currently binds its bodies.
+    bool Bound(JointId id) const;
+    /// The connected point the joint was framed with when it took it from its anchor
+    /// (autoConnectedAnchor), or nothing: not framed yet, not automatic, or a stale id.
+    std::optional<Vec3> ConnectedAnchor(JointId id) const;
 
 private:
     /// What a try at binding came to; NoBody: no body is registered on the joint's object.
@@ -87,6 +93,7 @@ private:
     const SlotMap<BodyEntity*>& m_bodies;
     btRigidBody m_ground; // the fixed body of joints to the world (never in the Bullet world)
     std::vector<std::unique_ptr<JointEntity>> m_joints;
+    SlotMap<JointEntity*> m_ids;
     std::vector<JointEntity*> m_queue; // waiting joints the next Flush tries
     bool m_dirty = false;
 };

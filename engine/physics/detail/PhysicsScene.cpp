@@ -52,8 +52,6 @@ PhysicsScene::PhysicsScene(World& world)
 PhysicsScene::~PhysicsScene() {
     // Constraints and soft bodies go first: they point at the bodies.
     m_joints.reset();
-    for (auto& c : m_cloths)
-        c->cloth().m_body = nullptr;
     m_cloths.clear();
     for (auto& p : m_proxies) {
         if (p->object && p->object->getBroadphaseHandle())

@@ -21,6 +21,8 @@ class btTransform;
 
 namespace pa {
 class Cloth;
+struct ClothDef;
+struct ClothNodes;
 class Collider;
 class Rigidbody;
 class SceneObject;
@@ -75,17 +77,18 @@ public:
     /// The nearest registered body on object or an ancestor, or nullptr.
     BodyEntity* BodyAbove(const SceneObject& object) const { return m_links.BodyAbove(object); }
 
-    /// Starts simulating an enabled cloth (made from its current layout).
-    void AddCloth(Cloth& cloth);
+    /// Starts simulating an enabled cloth, laid out as def says.
+    ClothId AddCloth(Cloth& owner, const ClothDef& def);
     /// Stops simulating a cloth.
-    void RemoveCloth(Cloth& cloth);
-    /// The cloth's layout changed: its soft body is made afresh.
-    void ClothRemade(Cloth& cloth);
+    void RemoveCloth(ClothId id);
     /// Mass, stiffness, damping, thickness or pins of the cloth changed.
-    void ClothSettingsChanged(Cloth& cloth);
+    void SetCloth(ClothId id, const ClothDef& def);
+    /// The simulated nodes of a cloth, or nullptr.
+    const ClothNodes* ClothNodesOf(ClothId id) const;
 
     /// The joints of the scene.
     JointSet& joints() { return *m_joints; }
+    const JointSet& joints() const { return *m_joints; }
     /// Which layers meet.
     LayerMatrix& layers() { return m_layers; }
 
@@ -175,6 +178,7 @@ private:
     std::vector<btTransform> m_continuousFrom; // their poses before the step
     std::unique_ptr<JointSet> m_joints;
     std::vector<std::unique_ptr<ClothBody>> m_cloths;
+    SlotMap<ClothBody*> m_clothIds;
     std::vector<ColliderProxy*> m_dirtyShapes;
     std::vector<ColliderProxy*> m_restructure;         // colliders the next flush looks at
     std::vector<ColliderProxy*> m_restructureBatch;    // those the running flush looks at

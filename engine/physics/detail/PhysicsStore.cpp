@@ -206,32 +206,33 @@ BodyEntity* PhysicsScene::FindBody(BodyId id) const {
     return found ? *found : nullptr;
 }
 
-void PhysicsScene::AddCloth(Cloth& cloth) {
-    if (cloth.m_body) return;
+ClothId PhysicsScene::AddCloth(Cloth& owner, const ClothDef& def) {
     // Distances cached while there was no cloth to keep them fresh may name freed shapes.
     if (m_cloths.empty()) m_dynamics->getWorldInfo().m_sparsesdf.Reset();
-    auto body = std::make_unique<ClothBody>(cloth, *m_dynamics, OwnerId(cloth.object()),
+    auto body = std::make_unique<ClothBody>(owner, def, *m_dynamics, OwnerId(owner.object()),
                                             kDynamicGroup, kClothMask);
-    cloth.m_body = body.get();
+    const ClothId id = m_clothIds.Insert(body.get());
     m_cloths.push_back(std::move(body));
+    return id;
 }
 
-void PhysicsScene::RemoveCloth(Cloth& cloth) {
-    ClothBody* body = cloth.m_body;
-    if (!body) return;
-    cloth.m_body = nullptr;
+void PhysicsScene::RemoveCloth(ClothId id) {
+    ClothBody* const* found = m_clothIds.Find(id);
+    if (!found) return;
+    ClothBody* body = *found;
+    m_clothIds.Erase(id);
     const auto it = std::find_if(m_cloths.begin(), m_cloths.end(),
                                  [body](const auto& c) { return c.get() == body; });
     if (it != m_cloths.end()) m_cloths.erase(it);
 }
 
-void PhysicsScene::ClothRemade(Cloth& cloth) {
-    RemoveCloth(cloth);
-    AddCloth(cloth);
+void PhysicsScene::SetCloth(ClothId id, const ClothDef& def) {
+    if (ClothBody* const* found = m_clothIds.Find(id)) (*found)->SetSettings(def);
 }
 
-void PhysicsScene::ClothSettingsChanged(Cloth& cloth) {
-    if (cloth.m_body) cloth.m_body->ApplySettings();
+const ClothNodes* PhysicsScene::ClothNodesOf(ClothId id) const {
+    ClothBody* const* found = m_clothIds.Find(id);
+    return found ? &(*found)->nodes() : nullptr;
 }
 
 void PhysicsScene::QueueRebuild(BodyEntity& b) {

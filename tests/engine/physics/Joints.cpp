@@ -370,5 +370,34 @@ TEST(Joints, AJointToItsOwnBodyIsRefusedWithAnError) {
     EXPECT_LT(o.transform().position().y, -0.5f) << "the body falls as if unjointed";
 }
 
+// The automatic connected point is taken when the joint binds and stays the joint's own: shown,
+// saved and handed over again after the joint lets go, and taken afresh only on a rebind.
+TEST(Joints, TheAutomaticConnectedPointOutlivesTheBindThatTookIt) {
+    test::TestWorld w;
+    SceneObject& o = MakeBox(w.world(), "Door", {2, 3, 0});
+    o.AddComponent<Rigidbody>();
+    auto& j = o.AddComponent<HingeJoint>();
+    j.SetAxis({0, 1, 0});
+    j.SetAnchor({0.5f, 0, 0});
+    EXPECT_EQ(j.connectedAnchor(), Vec3(0.0f)) << "nothing is taken before it binds";
+    w.RunFor(0.1f);
+    ASSERT_TRUE(j.connected());
+    const Vec3 taken = j.connectedAnchor();
+    EXPECT_LT(glm::length(taken - Vec3(2.5f, 3, 0)), 1e-3f) << "the anchor's world point";
+
+    j.SetEnabled(false);
+    EXPECT_EQ(j.connectedAnchor(), taken) << "kept once the joint lets go";
+    EXPECT_EQ(j.jointDef().connectedAnchor, taken);
+    o.transform().SetPosition({4, 3, 0});
+    j.SetEnabled(true);
+    w.RunFor(0.1f);
+    EXPECT_LT(glm::length(j.connectedAnchor() - Vec3(4.5f, 3, 0)), 1e-3f)
+        << "enabled again it binds afresh where it stands";
+    j.SetAutoConnectedAnchor(false);
+    w.RunFor(0.1f);
+    EXPECT_LT(glm::length(j.connectedAnchor() - Vec3(4.5f, 3, 0)), 1e-3f)
+        << "turned manual it keeps the point it had";
+}
+
 } // namespace
 } // namespace pa
