@@ -149,6 +149,9 @@ TEST(EditorCamera, AHandleDragMovesEverySelectedObjectAsOneStep) {
     s->Select(towers[0]);
     s->ToggleInSelection(*towers[1]);
     const Vec3 before[2] = {towers[0]->transform().position(), towers[1]->transform().position()};
+    // Names, not the objects: the release rebuilds the world, whose objects are new ones.
+    const std::string names[2] = {towers[0]->name(), towers[1]->name()};
+    ASSERT_NE(names[0], names[1]);
 
     // Press on the drawn x axis of the handle, drag along it by twice its unit length, release.
     const pa::RenderView rv = view.camera().View(pa::Color(0.0f));
@@ -179,8 +182,6 @@ TEST(EditorCamera, AHandleDragMovesEverySelectedObjectAsOneStep) {
             find(*r);
         return out.empty() ? Vec3(0.0f) : out.front();
     };
-    const std::string names[2] = {towers[0]->name(), towers[1]->name()};
-    ASSERT_NE(names[0], names[1]);
     for (int i = 0; i < 2; ++i) {
         EXPECT_LT(glm::distance(positionOf(names[i]) - before[i], Vec3(2, 0, 0)), 1e-3f)
             << names[i];
