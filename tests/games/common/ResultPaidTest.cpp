@@ -74,6 +74,11 @@ struct Game {
     float maxSeconds;
 };
 
+// Names the case by its build in test listings (the default prints the struct's bytes).
+void PrintTo(const Game& game, std::ostream* out) {
+    *out << game.build;
+}
+
 const Game kGames[] = {
     {"towers",
      [](pa::World& w) {
