@@ -10,7 +10,8 @@ namespace pa {
 /// collider is enabled and whenever one of its values changes. Sizes are in the object's local
 /// space; the object's scale is applied by the physics world.
 struct ShapeDef {
-    /// Which shape; each has one builder behind the physics world.
+    /// Which shape; each kind is one file behind the physics world, which builds it and answers
+    /// queries about it, found through a table in the order of this list.
     enum class Kind : std::uint8_t { Box, Sphere, Capsule };
 
     Kind kind = Kind::Sphere;

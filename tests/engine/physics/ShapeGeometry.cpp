@@ -117,5 +117,34 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeGeometryTest,
                              return "";
                          });
 
+// The table of kinds is in the order of the kinds: each answers with its own geometry (the tests
+// above cannot tell, since a kind's tests only compare its functions with each other).
+TEST(ShapeKinds, EachKindAnswersWithItsOwnGeometry) {
+    WorldShape box;
+    box.kind = WorldShape::Kind::Box;
+    box.halfExtents = Vec3(0.5f);
+    WorldShape sphere;
+    sphere.kind = WorldShape::Kind::Sphere;
+    sphere.radius = 0.5f;
+    WorldShape capsule;
+    capsule.kind = WorldShape::Kind::Capsule;
+    capsule.radius = 0.25f;
+    capsule.segA = {0, -0.5f, 0};
+    capsule.segB = {0, 0.5f, 0};
+    const struct {
+        Vec3 point;
+        bool inBox, inSphere, inCapsule;
+    } cases[] = {
+        {{0.45f, 0.45f, 0.45f}, true, false, false}, // a corner of the box
+        {{0.48f, 0.0f, 0.0f}, true, true, false},    // beside the capsule
+        {{0.0f, 0.7f, 0.0f}, false, false, true},    // the capsule's top
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Contains(box, c.point), c.inBox) << "box";
+        EXPECT_EQ(Contains(sphere, c.point), c.inSphere) << "sphere";
+        EXPECT_EQ(Contains(capsule, c.point), c.inCapsule) << "capsule";
+    }
+}
+
 } // namespace
 } // namespace pa::detail

@@ -19,22 +19,10 @@ struct BuiltShape {
 /// The smallest extent any shape is given, so that Bullet never meets an empty one.
 constexpr float kMinShapeExtent = 1e-4f;
 
-BuiltShape BuildBox(const ShapeDef& def, const Vec3& scale);
-BuiltShape BuildSphere(const ShapeDef& def, const Vec3& scale);
-BuiltShape BuildCapsule(const ShapeDef& def, const Vec3& scale);
-
-/// Builds the shape def describes for an object of world scale `scale` (absolute values). Each
-/// kind has its own builder, in a file of its own next to this one.
+/// Builds the shape def describes for an object of world scale `scale` (absolute values), by the
+/// builder of its kind.
 inline BuiltShape BuildShape(const ShapeDef& def, const Vec3& scale) {
-    switch (def.kind) {
-    case ShapeDef::Kind::Box:
-        return BuildBox(def, scale);
-    case ShapeDef::Kind::Capsule:
-        return BuildCapsule(def, scale);
-    case ShapeDef::Kind::Sphere:
-        break;
-    }
-    return BuildSphere(def, scale);
+    return KindOf(def.kind).build(def, scale);
 }
 
 } // namespace pa::detail

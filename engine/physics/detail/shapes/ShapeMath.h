@@ -1,12 +1,16 @@
+#pragma once
+
+// The exact geometry the kinds of shape share: a ray's stretch inside convex pieces, the nearest
+// point of a segment, and the entry into a capsule or a rounded box (a box swept by a sphere).
+
+#include "engine/core/Math.h"
 #include "engine/physics/detail/ShapeGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace pa::detail {
-
-namespace {
+namespace pa::detail::geometry {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kTiny = 1e-12f;
@@ -20,13 +24,13 @@ struct Interval {
 
 constexpr Interval kEmpty{kInf, -kInf};
 
-Interval Intersect(Interval a, const Interval& b) {
+inline Interval Intersect(Interval a, const Interval& b) {
     a.t0 = std::max(a.t0, b.t0);
     a.t1 = std::min(a.t1, b.t1);
     return a;
 }
 
-Interval SphereInterval(const Vec3& o, const Vec3& d, const Vec3& c, float r) {
+inline Interval SphereInterval(const Vec3& o, const Vec3& d, const Vec3& c, float r) {
     const Vec3 m = o - c;
     const float b = glm::dot(m, d);
     const float cc = glm::dot(m, m) - r * r;
@@ -37,7 +41,7 @@ Interval SphereInterval(const Vec3& o, const Vec3& d, const Vec3& c, float r) {
 }
 
 // Slab of one axis: coordinate o + t * d within [lo, hi].
-Interval SlabInterval(float o, float d, float lo, float hi) {
+inline Interval SlabInterval(float o, float d, float lo, float hi) {
     if (std::fabs(d) < kTiny) return (o < lo || o > hi) ? kEmpty : Interval{};
     float a = (lo - o) / d;
     float b = (hi - o) / d;
@@ -47,7 +51,7 @@ Interval SlabInterval(float o, float d, float lo, float hi) {
 
 // Axis-aligned box of half extents h around the origin (ray in the box's frame). axis receives the
 // axis whose slab the ray enters last, which is the face it enters through.
-Interval BoxInterval(const Vec3& o, const Vec3& d, const Vec3& h, int* axis = nullptr) {
+inline Interval BoxInterval(const Vec3& o, const Vec3& d, const Vec3& h, int* axis = nullptr) {
     Interval out;
     for (int i = 0; i < 3; ++i) {
         const Interval s = SlabInterval(o[i], d[i], -h[i], h[i]);
@@ -59,7 +63,8 @@ Interval BoxInterval(const Vec3& o, const Vec3& d, const Vec3& h, int* axis = nu
 }
 
 // Finite cylinder of radius r around segment a-b, flat ends.
-Interval CylinderInterval(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, float r) {
+inline Interval CylinderInterval(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b,
+                                 float r) {
     const Vec3 ab = b - a;
     const float len = glm::length(ab);
     if (len < 1e-6f) return kEmpty;
@@ -93,7 +98,7 @@ struct Earliest {
     }
 };
 
-Vec3 ClosestOnSegment(const Vec3& a, const Vec3& b, const Vec3& p) {
+inline Vec3 ClosestOnSegment(const Vec3& a, const Vec3& b, const Vec3& p) {
     const Vec3 ab = b - a;
     const float l2 = glm::dot(ab, ab);
     if (l2 < kTiny) return a;
@@ -102,7 +107,7 @@ Vec3 ClosestOnSegment(const Vec3& a, const Vec3& b, const Vec3& p) {
 }
 
 // Entry into a capsule of radius r around segment a-b.
-float CapsuleEntry(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, float r) {
+inline float CapsuleEntry(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, float r) {
     Earliest e;
     e.Add(SphereInterval(o, d, a, r));
     e.Add(SphereInterval(o, d, b, r));
@@ -113,7 +118,7 @@ float CapsuleEntry(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, f
 // Entry into a box of half extents h grown by r (ray in the box's frame), the ray starting
 // outside the grown shape. Where the ray enters the grown bounds tells the part it meets: a face
 // (the bounds are exact there), an edge (its rounded edge) or a corner (the three edges there).
-float RoundedBoxEntry(const Vec3& o, const Vec3& d, const Vec3& h, float r) {
+inline float RoundedBoxEntry(const Vec3& o, const Vec3& d, const Vec3& h, float r) {
     const Interval bounds = BoxInterval(o, d, h + Vec3(r));
     if (bounds.empty() || bounds.t1 < 0.0f) return kInf;
     auto edge = [&](int i, const Vec3& corner) {
@@ -159,100 +164,26 @@ float RoundedBoxEntry(const Vec3& o, const Vec3& d, const Vec3& h, float r) {
     return e.t;
 }
 
-Vec3 SafeNormal(const Vec3& v, const Vec3& fallback) {
+inline Vec3 SafeNormal(const Vec3& v, const Vec3& fallback) {
     const float l = glm::length(v);
     return l > 1e-7f ? v / l : fallback;
 }
 
-} // namespace
-
-Vec3 ClosestPoint(const WorldShape& s, const Vec3& p) {
-    switch (s.kind) {
-    case WorldShape::Kind::Sphere: {
-        const Vec3 m = p - s.center;
-        const float l = glm::length(m);
-        return l <= s.radius ? p : s.center + m * (s.radius / l);
-    }
-    case WorldShape::Kind::Capsule: {
-        const Vec3 q = ClosestOnSegment(s.segA, s.segB, p);
-        const Vec3 m = p - q;
-        const float l = glm::length(m);
-        return l <= s.radius ? p : q + m * (s.radius / l);
-    }
-    case WorldShape::Kind::Box: {
-        const Quat inv = glm::conjugate(s.rotation);
-        const Vec3 local = glm::clamp(inv * (p - s.center), -s.halfExtents, s.halfExtents);
-        return s.center + s.rotation * local;
-    }
-    }
-    return p;
-}
-
-bool Contains(const WorldShape& s, const Vec3& p) {
-    switch (s.kind) {
-    case WorldShape::Kind::Sphere: {
-        const Vec3 m = p - s.center;
-        return glm::dot(m, m) < s.radius * s.radius;
-    }
-    case WorldShape::Kind::Capsule: {
-        const Vec3 m = p - ClosestOnSegment(s.segA, s.segB, p);
-        return glm::dot(m, m) < s.radius * s.radius;
-    }
-    case WorldShape::Kind::Box: {
-        const Vec3 local = glm::conjugate(s.rotation) * (p - s.center);
-        return std::fabs(local.x) < s.halfExtents.x && std::fabs(local.y) < s.halfExtents.y &&
-               std::fabs(local.z) < s.halfExtents.z;
-    }
-    }
-    return false;
-}
-
-bool RayEnter(const WorldShape& s, const Vec3& o, const Vec3& d, float maxDistance, ShapeHit& hit) {
-    if (Contains(s, o)) return false;
-    float t = kInf;
-    Vec3 normal{0.0f};
-    switch (s.kind) {
-    case WorldShape::Kind::Sphere: {
-        Earliest e;
-        e.Add(SphereInterval(o, d, s.center, s.radius));
-        t = e.t;
-        if (t <= maxDistance) normal = SafeNormal(o + d * t - s.center, -d);
-        break;
-    }
-    case WorldShape::Kind::Capsule: {
-        t = CapsuleEntry(o, d, s.segA, s.segB, s.radius);
-        if (t <= maxDistance) {
-            const Vec3 p = o + d * t;
-            normal = SafeNormal(p - ClosestOnSegment(s.segA, s.segB, p), -d);
-        }
-        break;
-    }
-    case WorldShape::Kind::Box: {
-        const Quat inv = glm::conjugate(s.rotation);
-        const Vec3 lo = inv * (o - s.center);
-        const Vec3 ld = inv * d;
-        int axis = 0;
-        Earliest e;
-        e.Add(BoxInterval(lo, ld, s.halfExtents, &axis));
-        t = e.t;
-        if (t <= maxDistance) {
-            Vec3 n{0.0f};
-            n[axis] = ld[axis] > 0.0f ? -1.0f : 1.0f;
-            normal = s.rotation * n;
-        }
-        break;
-    }
-    }
-    if (!(t <= maxDistance)) return false;
+/// Fills hit with the entry at t along a ray from o along d; true.
+inline bool Entered(ShapeHit& hit, const Vec3& o, const Vec3& d, float t, const Vec3& normal) {
     hit.distance = t;
     hit.point = o + d * t;
     hit.normal = normal;
     return true;
 }
 
-bool SphereSweep(const WorldShape& s, const Vec3& o, float r, const Vec3& d, float maxDistance,
-                 ShapeHit& hit) {
-    const Vec3 nearest = ClosestPoint(s, o);
+/// The sweep of a sphere of radius r from o along unit d, given the shape's nearest points and
+/// the entry of the sphere's centre into the shape grown by r (called only when the sphere does
+/// not overlap the shape at the start).
+template <class Closest, class Entry>
+bool SweepSphere(const WorldShape& s, const Vec3& o, float r, const Vec3& d, float maxDistance,
+                 ShapeHit& hit, Closest closest, Entry entry) {
+    const Vec3 nearest = closest(s, o);
     const Vec3 gap = o - nearest;
     if (glm::dot(gap, gap) <= r * r) {
         hit.distance = 0.0f;
@@ -261,29 +192,13 @@ bool SphereSweep(const WorldShape& s, const Vec3& o, float r, const Vec3& d, flo
         return true;
     }
     if (!(maxDistance > 0.0f)) return false;
-    float t = kInf;
-    switch (s.kind) {
-    case WorldShape::Kind::Sphere: {
-        Earliest e;
-        e.Add(SphereInterval(o, d, s.center, s.radius + r));
-        t = e.t;
-        break;
-    }
-    case WorldShape::Kind::Capsule:
-        t = CapsuleEntry(o, d, s.segA, s.segB, s.radius + r);
-        break;
-    case WorldShape::Kind::Box: {
-        const Quat inv = glm::conjugate(s.rotation);
-        t = RoundedBoxEntry(inv * (o - s.center), inv * d, s.halfExtents, r);
-        break;
-    }
-    }
+    const float t = entry();
     if (!(t <= maxDistance)) return false;
     const Vec3 centre = o + d * t;
     hit.distance = t;
-    hit.point = ClosestPoint(s, centre);
+    hit.point = closest(s, centre);
     hit.normal = SafeNormal(centre - hit.point, -d);
     return true;
 }
 
-} // namespace pa::detail
+} // namespace pa::detail::geometry
