@@ -113,6 +113,15 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vec3& origin, float radius,
     return hits;
 }
 
+bool Physics::SphereCastFirst(const Vec3& origin, float radius, const Vec3& direction,
+                              const ColliderTest& accept, RaycastHit& hit, float maxDistance,
+                              LayerMask mask, bool hitTriggers) {
+    if (!(radius >= 0.0f) || !(maxDistance >= 0.0f)) return false;
+    SyncIfAuto();
+    return m_scene->SphereCastFirst(origin, radius, Unit(direction), maxDistance, mask, hitTriggers,
+                                    accept, hit);
+}
+
 bool Physics::compactSweeps() const {
     return m_scene->usesQueryStore();
 }

@@ -9,6 +9,7 @@
 #include "engine/physics/ShapeDef.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -45,6 +46,9 @@ public:
     static constexpr LayerMask kDefaultRaycastLayers = ~(LayerMask{1} << kIgnoreRaycastLayer);
     /// A query distance without limit.
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    /// A caller's look at a collider (and the object it is on) that a query asks about: true takes
+    /// it. It must only look: a query may ask about colliders it then finds out of reach.
+    using ColliderTest = std::function<bool(Collider& collider, SceneObject& object)>;
 
     /// Creates an empty physics world (World::Service does this on first use).
     explicit Physics(World& world);
@@ -92,6 +96,12 @@ public:
                                           float maxDistance = kInfinity,
                                           LayerMask mask = kDefaultRaycastLayers,
                                           bool hitTriggers = true);
+    /// Fills hit with the first of SphereCastAll's hits that accept takes and returns true, or
+    /// returns false. accept is asked first and the colliders it refuses are never measured, so a
+    /// search that refuses most of a crowd costs little.
+    bool SphereCastFirst(const Vec3& origin, float radius, const Vec3& direction,
+                         const ColliderTest& accept, RaycastHit& hit, float maxDistance = kInfinity,
+                         LayerMask mask = kDefaultRaycastLayers, bool hitTriggers = true);
 
     /// Whether sphere sweeps read the physics world's compact copy of the placed shapes (default
     /// true), which costs a crowd far less than the broadphase; both give the same hits.

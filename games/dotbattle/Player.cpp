@@ -149,6 +149,15 @@ void Player::FaceAhead() {
     transform().SetEulerAngles(m_isPlayer ? kPlayerAhead : kComputerAhead);
 }
 
+bool Player::CanTake(const Player& other) const {
+    if (&other == this || other.m_isPlayer == m_isPlayer) return false;
+    if (!other.m_isActive || other.object().destroyPending()) return false;
+    // An attacker killed by someone else, or gone into a board, no longer holds a place: kept, six
+    // of them would leave the boss out of everyone's reach for the rest of the match.
+    const auto holding = std::count_if(other.Attackers.begin(), other.Attackers.end(), Alive);
+    return holding < other.AttackersCount;
+}
+
 void Player::EnemyDetection() {
     if (!Alive(m_currentEnemy)) {
         m_currentEnemy = nullptr;
@@ -160,22 +169,21 @@ void Player::EnemyDetection() {
         m_isAttacking = true;
     }
 
-    // Only a fighter without a target takes a hit: one with a target needs no sweep.
+    // Only a fighter without a target takes a hit: one with a target needs no sweep. The sweep
+    // takes the first of its hits, nearest first, that CanTake accepts.
     if (!m_currentEnemy) {
-        const auto hits = world().Service<pa::Physics>().SphereCastAll(
-            transform().position(), m_range, transform().up(), m_range, kLayerMask);
-        for (const pa::RaycastHit& hit : hits) {
-            Player* other = hit.object ? hit.object->GetComponent<Player>() : nullptr;
-            if (!other || other == this || other->m_isPlayer == m_isPlayer) continue;
-            // An attacker killed by someone else, or gone into a board, no longer holds a place:
-            // kept, six of them would leave the boss out of everyone's reach for the rest of the
-            // match.
-            std::erase_if(other->Attackers, [](const pa::Ref<Player>& a) { return !Alive(a); });
-            if (static_cast<int>(other->Attackers.size()) >= other->AttackersCount) continue;
-            if (!other->m_isActive || other->object().destroyPending()) continue;
-            m_currentEnemy = other;
-            other->Attackers.emplace_back(this);
-            break;
+        pa::RaycastHit hit;
+        const pa::Physics::ColliderTest canTake = [this](pa::Collider&, pa::SceneObject& o) {
+            const Player* other = o.GetComponent<Player>();
+            return other && CanTake(*other);
+        };
+        if (world().Service<pa::Physics>().SphereCastFirst(transform().position(), m_range,
+                                                           transform().up(), canTake, hit, m_range,
+                                                           kLayerMask)) {
+            Player& other = *hit.object->GetComponent<Player>();
+            std::erase_if(other.Attackers, [](const pa::Ref<Player>& a) { return !Alive(a); });
+            m_currentEnemy = &other;
+            other.Attackers.emplace_back(this);
         }
     }
 

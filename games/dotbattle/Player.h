@@ -131,6 +131,9 @@ private:
     void Remove();
     void LeaveThroughZone();
     static bool Alive(const pa::Ref<Player>& fighter);
+    /// Whether this fighter, without a target, may take other as its target: an active enemy with
+    /// a place left among its attackers. Only looks.
+    bool CanTake(const Player& other) const;
 
     TYPE m_type = TYPE::Normal;
     bool m_isPlayer = false;

@@ -18,16 +18,16 @@ constexpr float kQuerySlack = 1e-3f;
 
 } // namespace
 
-bool PhysicsScene::Accepts(const ColliderProxy& p, LayerMask mask, bool hitTriggers) const {
-    if (!hitTriggers && p.def.isTrigger) return false;
-    return (mask >> p.collider->object().layer()) & 1u;
+bool PhysicsScene::Accepts(const QueryStore::Owner& o, LayerMask mask, bool hitTriggers) {
+    if (!hitTriggers && o.trigger) return false;
+    return (mask >> o.object->layer()) & 1u;
 }
 
-RaycastHit PhysicsScene::MakeHit(const ColliderProxy& p, const ShapeHit& h) const {
+RaycastHit PhysicsScene::MakeHit(const QueryStore::Owner& o, const ShapeHit& h) {
     RaycastHit hit;
-    hit.collider = p.collider;
-    hit.object = &p.collider->object();
-    hit.rigidbody = p.body ? p.body->rigidbody : nullptr;
+    hit.collider = o.collider;
+    hit.object = o.object;
+    hit.rigidbody = o.proxy->body ? o.proxy->body->rigidbody : nullptr;
     hit.point = h.point;
     hit.normal = h.normal;
     hit.distance = h.distance;
@@ -83,11 +83,12 @@ void PhysicsScene::Raycast(const Vec3& origin, const Vec3& dir, float maxDistanc
                            bool hitTriggers, bool nearestOnly, std::vector<RaycastHit>& out) {
     const float distance = std::min(maxDistance, Reach(origin, 0.0f));
     if (!(distance > 0.0f)) return;
-    const ColliderProxy* best = nullptr;
+    ColliderProxy* best = nullptr;
     ShapeHit bestHit;
     bestHit.distance = distance;
-    Candidates(origin, dir, distance, 0.0f, [&](const ColliderProxy& p) {
-        if (!Accepts(p, mask, hitTriggers)) return;
+    Candidates(origin, dir, distance, 0.0f, [&](ColliderProxy& p) {
+        const QueryStore::Owner o = QueryStore::OwnerOf(p);
+        if (!Accepts(o, mask, hitTriggers)) return;
         ShapeHit h;
         if (!RayEnter(p.world, origin, dir, nearestOnly ? bestHit.distance : distance, h)) return;
         if (nearestOnly) {
@@ -95,34 +96,45 @@ void PhysicsScene::Raycast(const Vec3& origin, const Vec3& dir, float maxDistanc
             best = &p;
             bestHit = h;
         } else {
-            out.push_back(MakeHit(p, h));
+            out.push_back(MakeHit(o, h));
         }
     });
-    if (nearestOnly && best) out.push_back(MakeHit(*best, bestHit));
+    if (nearestOnly && best) out.push_back(MakeHit(QueryStore::OwnerOf(*best), bestHit));
 }
 
 template <class Visit>
-bool PhysicsScene::SphereCastFromStore(const Vec3& origin, float radius, const Vec3& dir,
-                                       float distance, Visit&& visit) {
-    const Vec3 end = origin + dir * distance;
-    const Vec3 pad(radius + kQuerySlack);
-    return m_queries.Overlapping(glm::min(origin, end) - pad, glm::max(origin, end) + pad, visit);
+void PhysicsScene::SweepCandidates(const Vec3& origin, float radius, const Vec3& dir,
+                                   float distance, LayerMask mask, bool hitTriggers,
+                                   Visit&& visit) {
+    auto masked = [&](const QueryStore::Owner& o, const WorldShape& shape) {
+        if (Accepts(o, mask, hitTriggers)) visit(o, shape);
+    };
+    if (m_useQueryStore) {
+        const Vec3 end = origin + dir * distance;
+        const Vec3 pad(radius + kQuerySlack);
+        if (m_queries.Overlapping(glm::min(origin, end) - pad, glm::max(origin, end) + pad, masked))
+            return;
+    }
+    Candidates(origin, dir, distance, radius,
+               [&](ColliderProxy& p) { masked(QueryStore::OwnerOf(p), p.world); });
+}
+
+float PhysicsScene::SweepDistance(const Vec3& origin, float radius, const Vec3& dir,
+                                  float maxDistance) const {
+    const float distance = std::min(maxDistance, Reach(origin, radius));
+    return !(distance > 0.0f) || glm::dot(dir, dir) == 0.0f ? 0.0f : distance;
 }
 
 void PhysicsScene::SphereCast(const Vec3& origin, float radius, const Vec3& dir, float maxDistance,
                               LayerMask mask, bool hitTriggers, std::vector<RaycastHit>& out) {
-    float distance = std::min(maxDistance, Reach(origin, radius));
-    if (!(distance > 0.0f) || glm::dot(dir, dir) == 0.0f) distance = 0.0f;
+    const float distance = SweepDistance(origin, radius, dir, maxDistance);
     m_found.clear();
-    auto found = [&](const ColliderProxy& p, const WorldShape& shape) {
-        ShapeHit h;
-        // The shape first: it is in the same dense array as the bounds, the owner is not.
-        if (!SphereSweep(shape, origin, radius, dir, distance, h)) return;
-        if (Accepts(p, mask, hitTriggers)) m_found.push_back({MakeHit(p, h), p.serial});
-    };
-    if (!m_useQueryStore || !SphereCastFromStore(origin, radius, dir, distance, found))
-        Candidates(origin, dir, distance, radius,
-                   [&](const ColliderProxy& p) { found(p, p.world); });
+    SweepCandidates(origin, radius, dir, distance, mask, hitTriggers,
+                    [&](const QueryStore::Owner& o, const WorldShape& shape) {
+                        ShapeHit h;
+                        if (SphereSweep(shape, origin, radius, dir, distance, h))
+                            m_found.push_back({MakeHit(o, h), o.serial});
+                    });
     std::sort(m_found.begin(), m_found.end(), [](const Found& a, const Found& b) {
         return a.hit.distance < b.hit.distance ||
                (a.hit.distance == b.hit.distance && a.serial < b.serial);
@@ -130,6 +142,34 @@ void PhysicsScene::SphereCast(const Vec3& origin, float radius, const Vec3& dir,
     out.reserve(out.size() + m_found.size());
     for (const Found& f : m_found)
         out.push_back(f.hit);
+}
+
+bool PhysicsScene::SphereCastFirst(const Vec3& origin, float radius, const Vec3& dir,
+                                   float maxDistance, LayerMask mask, bool hitTriggers,
+                                   const Physics::ColliderTest& accept, RaycastHit& out) {
+    const float distance = SweepDistance(origin, radius, dir, maxDistance);
+    QueryStore::Owner best;
+    bool found = false;
+    ShapeHit bestHit;
+    // The first hit of SphereCast's order that accept takes is the nearest one it takes (the
+    // earliest registered among equals): asked first, accept spares the measuring of the others.
+    SweepCandidates(origin, radius, dir, distance, mask, hitTriggers,
+                    [&](const QueryStore::Owner& o, const WorldShape& shape) {
+                        // Nothing beats a touch at the start by a collider registered earlier.
+                        if (found && bestHit.distance == 0.0f && o.serial > best.serial) return;
+                        if (!accept(*o.collider, *o.object)) return;
+                        ShapeHit h;
+                        if (!SphereSweep(shape, origin, radius, dir, distance, h)) return;
+                        if (found && (h.distance > bestHit.distance ||
+                                      (h.distance == bestHit.distance && o.serial > best.serial)))
+                            return;
+                        best = o;
+                        bestHit = h;
+                        found = true;
+                    });
+    if (!found) return false;
+    out = MakeHit(best, bestHit);
+    return true;
 }
 
 } // namespace pa::detail

@@ -113,6 +113,11 @@ public:
     /// those at equal distances in the order they were registered.
     void SphereCast(const Vec3& origin, float radius, const Vec3& dir, float maxDistance,
                     LayerMask mask, bool hitTriggers, std::vector<RaycastHit>& out);
+    /// The first hit of SphereCast's order that accept takes, into out; false when there is none.
+    /// accept is asked about colliders the sweep may touch, in no particular order.
+    bool SphereCastFirst(const Vec3& origin, float radius, const Vec3& dir, float maxDistance,
+                         LayerMask mask, bool hitTriggers, const Physics::ColliderTest& accept,
+                         RaycastHit& out);
     /// Whether sphere sweeps read the QueryStore (where it answers) rather than the broadphase.
     bool usesQueryStore() const { return m_useQueryStore; }
     /// Sends sphere sweeps through the QueryStore or through the broadphase.
@@ -151,11 +156,16 @@ private:
     float Reach(const Vec3& origin, float pad) const;
     template <class Test>
     void Candidates(const Vec3& from, const Vec3& dir, float distance, float pad, Test&& test);
-    RaycastHit MakeHit(const ColliderProxy& p, const ShapeHit& h) const;
-    bool Accepts(const ColliderProxy& p, LayerMask mask, bool hitTriggers) const;
+    static RaycastHit MakeHit(const QueryStore::Owner& o, const ShapeHit& h);
+    static bool Accepts(const QueryStore::Owner& o, LayerMask mask, bool hitTriggers);
+    /// How far a sweep goes: maxDistance, within the world's bounds; 0 without a direction.
+    float SweepDistance(const Vec3& origin, float radius, const Vec3& dir, float maxDistance) const;
+    /// Calls visit(owner, shape) for every collider on the mask (and no trigger unless
+    /// hitTriggers) that may touch the sweep: from the QueryStore where it answers, else from the
+    /// broadphase.
     template <class Visit>
-    bool SphereCastFromStore(const Vec3& origin, float radius, const Vec3& dir, float distance,
-                             Visit&& visit);
+    void SweepCandidates(const Vec3& origin, float radius, const Vec3& dir, float distance,
+                         LayerMask mask, bool hitTriggers, Visit&& visit);
 
     World& m_world;
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};

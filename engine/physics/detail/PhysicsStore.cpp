@@ -72,6 +72,7 @@ void PhysicsScene::SetShape(ShapeId id, const ShapeDef& def) {
     ColliderProxy& p = **found;
     const bool modeChanged = p.def.isTrigger != def.isTrigger;
     p.def = def;
+    m_queries.Renew(p);
     // A switch of mode moves the collider between the body and a collision object of its own;
     // anything else builds the shape afresh.
     if (modeChanged)

@@ -1,5 +1,6 @@
 #include "engine/physics/detail/QueryStore.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/detail/ColliderProxy.h"
 
 #include <algorithm>
@@ -57,14 +58,18 @@ std::uint64_t QueryStore::Key(std::int32_t x, std::int32_t y, std::int32_t z) {
            (static_cast<std::uint64_t>(z) & kMask) << 42;
 }
 
+QueryStore::Owner QueryStore::OwnerOf(ColliderProxy& p) {
+    return {&p, p.collider, &p.collider->object(), p.serial, p.def.isTrigger};
+}
+
 void QueryStore::Place(ColliderProxy& p) {
     std::uint32_t slot = p.querySlot;
     if (slot == kAbsent) {
         slot = static_cast<std::uint32_t>(m_items.size());
         p.querySlot = slot;
         m_items.emplace_back();
-        m_items.back().proxy = &p;
         m_shapes.push_back(p.world);
+        m_owners.push_back(OwnerOf(p));
         Bounds(p.world, m_items.back().lo, m_items.back().hi);
         Enter(slot);
         return;
@@ -90,10 +95,16 @@ void QueryStore::Remove(ColliderProxy& p) {
         Renumber(last, slot);
         m_items[slot] = m_items[last];
         m_shapes[slot] = m_shapes[last];
-        m_items[slot].proxy->querySlot = slot;
+        m_owners[slot] = m_owners[last];
+        m_owners[slot].proxy->querySlot = slot;
     }
     m_items.pop_back();
     m_shapes.pop_back();
+    m_owners.pop_back();
+}
+
+void QueryStore::Renew(ColliderProxy& p) {
+    if (p.querySlot != kAbsent) m_owners[p.querySlot] = OwnerOf(p);
 }
 
 void QueryStore::Enter(std::uint32_t slot) {

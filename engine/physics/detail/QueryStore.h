@@ -11,6 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
+namespace pa {
+class Collider;
+class SceneObject;
+} // namespace pa
+
 namespace pa::detail {
 
 struct ColliderProxy;
@@ -23,14 +28,27 @@ public:
     /// The slot of a collider that is not stored.
     static constexpr std::uint32_t kAbsent = ~std::uint32_t{0};
 
+    /// Who a stored shape belongs to: what a query reads before it needs the proxy.
+    struct Owner {
+        ColliderProxy* proxy = nullptr;
+        Collider* collider = nullptr;
+        SceneObject* object = nullptr; // the collider's object (its layer is read there)
+        std::uint32_t serial = 0;      // registration number: orders hits at equal distances
+        bool trigger = false;
+    };
+    /// The owner record of p as p stands now.
+    static Owner OwnerOf(ColliderProxy& p);
+
     /// Stores p's placed shape (p.world), or brings its copy up to date.
     void Place(ColliderProxy& p);
     /// Forgets p (nothing when it is not stored).
     void Remove(ColliderProxy& p);
+    /// Reads p's owner record again if p is stored (its definition changed).
+    void Renew(ColliderProxy& p);
     /// How many colliders are stored.
     std::size_t size() const { return m_items.size(); }
 
-    /// Calls visit(proxy, shape) once for every stored collider whose bounds meet the box
+    /// Calls visit(owner, shape) once for every stored collider whose bounds meet the box
     /// [lo, hi], in no particular order. Returns false, visiting nothing, when the box covers too
     /// many cells for the grid to beat the broadphase.
     template <class Visit> bool Overlapping(const Vec3& lo, const Vec3& hi, Visit&& visit);
@@ -49,7 +67,6 @@ private:
         std::uint32_t stamp = 0; // the last query that visited it
         bool large = false;      // listed in m_large instead of cells
         Cells cells;
-        ColliderProxy* proxy = nullptr;
     };
 
     static Cells CellsOf(const Vec3& lo, const Vec3& hi);
@@ -58,8 +75,9 @@ private:
     void Leave(std::uint32_t slot);
     void Renumber(std::uint32_t from, std::uint32_t to);
 
-    std::vector<Item> m_items;        // by slot
-    std::vector<WorldShape> m_shapes; // by slot
+    std::vector<Item> m_items;        // by slot: what the bounds test reads
+    std::vector<WorldShape> m_shapes; // by slot: what the exact test reads
+    std::vector<Owner> m_owners;      // by slot: what the hit reads
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> m_grid;
     std::vector<std::uint32_t> m_large; // slots whose bounds cover too many cells
     std::uint32_t m_stamp = 0;
@@ -81,7 +99,7 @@ template <class Visit> bool QueryStore::Overlapping(const Vec3& lo, const Vec3& 
         if (item.hi.x < lo.x || item.lo.x > hi.x || item.hi.y < lo.y || item.lo.y > hi.y ||
             item.hi.z < lo.z || item.lo.z > hi.z)
             return;
-        visit(*item.proxy, m_shapes[slot]);
+        visit(m_owners[slot], m_shapes[slot]);
     };
     for (const std::uint32_t slot : m_large)
         test(slot);

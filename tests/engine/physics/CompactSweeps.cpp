@@ -1,12 +1,14 @@
 // Sphere sweeps answered from the physics world's compact copy of the placed shapes must equal
 // those answered through the broadphase: the same colliders in the same order, at the same
-// distances, points and normals, under every mask and trigger choice, while the crowd moves,
-// turns, grows, changes layers and modes, joins and leaves bodies, and falls under gravity, and
-// when changes wait for an explicit sync.
+// distances, points and normals, under every mask and trigger choice, and a sweep that takes the
+// first hit a test accepts must take the first of those hits that it accepts; while the crowd
+// moves, turns, grows, changes layers and modes, joins and leaves bodies, and falls under gravity,
+// and when changes wait for an explicit sync.
 #include "tests/engine/physics/PhysicsTestKit.h"
 #include "tests/support/TestWorld.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -137,6 +139,32 @@ TEST_F(CompactSweepTest, AnswersEqualThoseOfTheBroadphaseOnRandomCrowds) {
                     EXPECT_LT(glm::length(a[i].normal - b[i].normal), 1e-5f);
                 }
                 compared += a.size();
+                // A test that takes some colliders by name: the first taken of the full list.
+                const int taking = k % 3;
+                const Physics::ColliderTest take = [&](Collider&, SceneObject& o) {
+                    return std::hash<std::string>{}(o.name()) % 3 != static_cast<unsigned>(taking);
+                };
+                const RaycastHit* expected = nullptr;
+                for (const RaycastHit& h : b) {
+                    if (take(*h.collider, *h.object)) {
+                        expected = &h;
+                        break;
+                    }
+                }
+                for (const bool compact : {true, false}) {
+                    physics().SetCompactSweeps(compact);
+                    RaycastHit first;
+                    const bool found = physics().SphereCastFirst(origin, c.radius, dir, take, first,
+                                                                 c.maxDistance, c.mask, c.triggers);
+                    physics().SetCompactSweeps(true);
+                    ASSERT_EQ(found, expected != nullptr) << (compact ? "compact" : "broadphase");
+                    if (!found) continue;
+                    EXPECT_EQ(first.collider, expected->collider);
+                    EXPECT_EQ(first.rigidbody, expected->rigidbody);
+                    EXPECT_FLOAT_EQ(first.distance, expected->distance);
+                    EXPECT_LT(glm::length(first.point - expected->point), 1e-5f);
+                    EXPECT_LT(glm::length(first.normal - expected->normal), 1e-5f);
+                }
             }
         }
     };
