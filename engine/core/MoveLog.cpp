@@ -14,10 +14,16 @@ void MoveLog::Take(std::vector<SceneObject*>& out) {
     out.clear();
     for (const Ref<SceneObject>& r : m_objects) {
         // A destroyed object reads as none; its slot may already hold another object.
-        if (SceneObject* o = r.get()) {
-            o->m_moveNoted = false;
-            out.push_back(o);
-        }
+        SceneObject* o = r.get();
+        if (!o) continue;
+        // One below a noted object moved with it: the walk of the subtree covers it.
+        bool carried = false;
+        for (const SceneObject* a = o->parent(); a && !carried; a = a->parent())
+            carried = a->m_moveNoted;
+        if (!carried) out.push_back(o);
+    }
+    for (const Ref<SceneObject>& r : m_objects) {
+        if (SceneObject* o = r.get()) o->m_moveNoted = false;
     }
     m_objects.clear();
 }

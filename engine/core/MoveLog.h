@@ -20,8 +20,8 @@ public:
     bool enabled() const { return m_enabled; }
     /// Notes that object's placement or parent changed (once until the next Take).
     void Note(SceneObject& object);
-    /// Replaces out with the noted objects still alive, in the order first noted, and empties
-    /// the log.
+    /// Replaces out with the noted objects still alive that have no noted ancestor (each moved
+    /// subtree once, by its top), in the order first noted, and empties the log.
     void Take(std::vector<SceneObject*>& out);
     /// True when nothing was noted since the last Take.
     bool empty() const { return m_objects.empty(); }

@@ -143,6 +143,8 @@ private:
     void BuildShape(ColliderProxy& p, const Vec3& scale);
     void PlaceStandalone(ColliderProxy& p);
     void PlaceChild(ColliderProxy& p);
+    /// PlaceChild with the inverse of the body's pose already made.
+    void PlaceChild(ColliderProxy& p, const btTransform& toBody);
     /// Makes the bounds of b's compound fit its children again.
     void FitCompound(BodyEntity& b);
     void UpdateChildWorlds(BodyEntity& b);

@@ -61,13 +61,17 @@ void PhysicsScene::WakeAround(const btCollisionObject& object) {
 }
 
 void PhysicsScene::PlaceChild(ColliderProxy& p) {
+    PlaceChild(p, ObjectPose(p.body->rigidbody->object()).inverse());
+}
+
+void PhysicsScene::PlaceChild(ColliderProxy& p, const btTransform& toBody) {
     BodyEntity& b = *p.body;
     const SceneObject& po = p.collider->object();
     if (po.transform().lossyScale() != p.builtScale) {
         MarkShapeDirty(p);
         return;
     }
-    p.childLocal = ObjectPose(b.rigidbody->object()).inverse() * ShapePose(po, p.def.center);
+    p.childLocal = toBody * ShapePose(po, p.def.center);
     // The compound's bounds are made once, by FitCompound, after every moved child is placed.
     if (b.compound && p.childIndex >= 0 && p.childIndex < b.compound->getNumChildShapes())
         b.compound->updateChildTransform(p.childIndex, p.childLocal, false);
@@ -130,8 +134,9 @@ void PhysicsScene::FollowBody(BodyEntity& b) {
     }
     b.pose.Capture(obj, nullptr);
     SetBodyPose(b, false);
+    const btTransform toBody = ObjectPose(obj).inverse();
     for (ColliderProxy* p : b.children) {
-        if (p) PlaceChild(*p);
+        if (p) PlaceChild(*p, toBody);
     }
     b.childrenPlaced = true;
     FitCompound(b);

@@ -364,5 +364,31 @@ TEST(Transform, TheMoveLogNamesEachMovedObjectOnceInTheOrderFirstMoved) {
     EXPECT_EQ(moved, std::vector<SceneObject*>{&b}) << "a taken object is noted again";
 }
 
+// A moved object carries its subtree: the log names the top of each moved subtree once, whether
+// the object below moved before or after it, and names again what left that subtree meanwhile.
+TEST(Transform, TheMoveLogNamesEachMovedSubtreeByItsTop) {
+    test::TestWorld w;
+    auto& root = w->CreateObject("root");
+    auto& limb = w->CreateObject("limb", &root);
+    auto& hand = w->CreateObject("hand", &limb);
+    auto& other = w->CreateObject("other");
+    w->moveLog().Enable();
+    std::vector<SceneObject*> moved;
+    hand.transform().Rotate({0, 10, 0});
+    other.transform().SetPosition({1, 0, 0});
+    root.transform().SetPosition({1, 0, 0});
+    limb.transform().Rotate({0, 10, 0});
+    w->moveLog().Take(moved);
+    EXPECT_EQ(moved, (std::vector<SceneObject*>{&other, &root}));
+    hand.transform().Rotate({0, 10, 0});
+    limb.transform().Rotate({0, 10, 0});
+    w->moveLog().Take(moved);
+    EXPECT_EQ(moved, std::vector<SceneObject*>{&limb}) << "each flag was cleared";
+    limb.transform().Rotate({0, 10, 0});
+    hand.transform().SetParent(&other); // noted too: it left the moved subtree
+    w->moveLog().Take(moved);
+    EXPECT_EQ(moved, (std::vector<SceneObject*>{&limb, &hand}));
+}
+
 } // namespace
 } // namespace pa
