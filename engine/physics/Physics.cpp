@@ -57,6 +57,14 @@ bool Physics::LayersCollide(int a, int b) const {
     return LayersInRange(a, b) && m_scene->layers().Solid(a, b);
 }
 
+void Physics::SetKinematicContacts(bool report) {
+    m_scene->layers().SetKinematicContacts(report);
+}
+
+bool Physics::kinematicContacts() const {
+    return m_scene->layers().kinematicContacts();
+}
+
 void Physics::SetLayerTriggerContacts(int a, int b, bool report) {
     if (CheckLayers("SetLayerTriggerContacts", a, b)) m_scene->layers().SetTrigger(a, b, report);
 }

@@ -76,6 +76,15 @@ public:
     /// Whether trigger contacts between layers a and b are reported.
     bool LayersReportTriggers(int a, int b) const;
 
+    /// Sets whether two solid shapes that nothing can push, each on a kinematic body or a static
+    /// collider, find their contact points and report collision contacts to each other (they do
+    /// by default). Off, such a pair still meets as before, so that the step treats every other
+    /// pair exactly as it would, but it costs no contact test and raises no collision event.
+    /// Applies to pairs that begin to touch after the change.
+    void SetKinematicContacts(bool report);
+    /// Whether pairs that nothing can push report collision contacts.
+    bool kinematicContacts() const;
+
     /// Casts a ray and fills hit with the nearest collider it enters within maxDistance on the
     /// layers of mask; colliders the ray starts inside are not hit. Returns whether it hit.
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,

@@ -56,6 +56,9 @@ void GM::Awake() {
     physics.SetLayerCollision(Enemy::kBallLayer, kGroundLayer, false);
     physics.SetLayerCollision(Enemy::kBodyLayer, Enemy::kBodyLayer, false);
     physics.SetLayerTriggerContacts(Enemy::kFinishLayer, Enemy::kBallLayer, false);
+    // Living enemies walk as kinematic bodies over the static lane: nothing pushes either side,
+    // and the rules read only the hits of balls (simulated once shot) and the trigger volumes.
+    physics.SetKinematicContacts(false);
 }
 
 void GM::OnEnable() {

@@ -17,6 +17,14 @@ public:
 
     /// Bullet's test (awake, not linked by a joint), then the layer matrix.
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    /// Bullet's algorithm for the pair, except where the matrix asks pairs that nothing can push
+    /// to find no contact points: those get an algorithm that keeps a contact manifold exactly
+    /// when and as long as Bullet's would (the solver's order of work on the other pairs follows
+    /// the list of manifolds), leaves it empty and costs no test.
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a,
+                                        const btCollisionObjectWrapper* b,
+                                        btPersistentManifold* shared,
+                                        ebtDispatcherQueryType type) override;
     /// Whether the layers of a and b meet (a trigger in the pair selects the trigger table).
     bool LayersMeet(const btCollisionObject& a, const btCollisionObject& b) const;
 

@@ -26,6 +26,11 @@ public:
     void SetTrigger(int a, int b, bool on) { Set(m_trigger, a, b, on); }
     /// True while no pair has been turned off (the filter has nothing to do).
     bool allOn() const { return m_off == 0; }
+    /// Whether two solid shapes that nothing can push (each on a kinematic body or a static
+    /// collider) find their contact points and report them (the default).
+    bool kinematicContacts() const { return m_kinematicContacts; }
+    /// Sets whether such pairs find and report their contact points.
+    void SetKinematicContacts(bool on) { m_kinematicContacts = on; }
 
 private:
     using Rows = std::array<std::uint32_t, kLayers>;
@@ -48,6 +53,7 @@ private:
     Rows m_solid;
     Rows m_trigger;
     int m_off = 0; // pairs turned off, over both tables
+    bool m_kinematicContacts = true;
 };
 
 } // namespace pa::detail

@@ -3,6 +3,8 @@
 #include "tests/engine/physics/PhysicsTestKit.h"
 #include "tests/support/TestWorld.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace pa {
@@ -259,6 +261,89 @@ TEST_F(ContactTest, ADisabledPartnerEndsTheContactWithAnExit) {
     EXPECT_EQ(zoneLog.WithoutStays(), (Lines{"trigger enter Ball", "trigger exit Ball",
                                              "trigger enter Ball", "trigger exit Ball"}));
     EXPECT_EQ(ballLog.WithoutStays().size(), 3u) << "an inactive object hears nothing";
+}
+
+// Pairs that nothing can push (kinematic bodies, static colliders) may be told to find no contact
+// points: they then raise no collision events, while everything else, and so the simulation of
+// every dynamic body, stays bit for bit as it was. Walkers swing their legs in and out of touch
+// with the floor (their pairs come and go) beside a pile of boxes that they knock over.
+TEST(KinematicContacts, PairsNothingCanPushMayGoWithoutContactPoints) {
+    struct Run {
+        std::vector<Vec3> places;
+        std::vector<Quat> turns;
+        Lines events;
+    };
+    auto run = [](bool kinematicContacts) {
+        test::TestWorld w;
+        w->Service<Physics>().SetKinematicContacts(kinematicContacts);
+        EXPECT_EQ(w->Service<Physics>().kinematicContacts(), kinematicContacts);
+        Run r;
+        MakeBox(w.world(), "floor", {0, -0.5f, 0}, {40, 1, 40}).AddComponent<ContactLog>().sink =
+            &r.events;
+        std::vector<SceneObject*> legs;
+        std::vector<SceneObject*> walkers;
+        for (int i = 0; i < 8; ++i) {
+            SceneObject& walker = w->CreateObject("walker" + std::to_string(i));
+            walker.transform().SetPosition({-3.0f - 0.9f * (i % 4), 0.72f, -0.6f + 0.4f * i});
+            walker.AddComponent<Rigidbody>().SetKinematic(true);
+            walker.AddComponent<ContactLog>().sink = &r.events;
+            MakeBox(w.world(), "torso" + std::to_string(i), walker.transform().position(),
+                    Vec3(0.5f), &walker);
+            for (int k = 0; k < 2; ++k) {
+                SceneObject& leg = w->CreateObject("leg", &walker);
+                leg.transform().SetLocalPosition({k ? 0.15f : -0.15f, -0.25f, 0});
+                auto& capsule = leg.AddComponent<CapsuleCollider>();
+                capsule.SetRadius(0.08f);
+                capsule.SetHeight(0.5f);
+                capsule.SetCenter({0, -0.25f, 0});
+                legs.push_back(&leg);
+            }
+            walkers.push_back(&walker);
+        }
+        std::vector<SceneObject*> pile;
+        for (int i = 0; i < 12; ++i) {
+            SceneObject& box = MakeBox(
+                w.world(), "box" + std::to_string(i),
+                {0.3f * (i % 2), 0.3f + 0.62f * (i / 3), -0.7f + 0.7f * (i % 3)}, Vec3(0.6f));
+            box.AddComponent<Rigidbody>();
+            pile.push_back(&box);
+        }
+        for (int frame = 0; frame < 360; ++frame) {
+            const float swing = 35.0f * std::sin(0.5f * static_cast<float>(frame));
+            for (std::size_t k = 0; k < legs.size(); ++k)
+                legs[k]->transform().SetLocalEulerAngles({k % 2 ? swing : -swing, 0, 0});
+            for (SceneObject* walker : walkers)
+                walker->transform().Translate({0.03f, 0, 0.01f});
+            w.Frame();
+        }
+        for (SceneObject* box : pile) {
+            r.places.push_back(box->transform().position());
+            r.turns.push_back(box->transform().rotation());
+        }
+        return r;
+    };
+    const Run reported = run(true);
+    const Run quiet = run(false);
+    for (std::size_t i = 0; i < reported.places.size(); ++i) {
+        // Exactly: the same pairs, manifolds and solver order.
+        EXPECT_EQ(quiet.places[i], reported.places[i]) << "box " << i;
+        EXPECT_EQ(quiet.turns[i], reported.turns[i]) << "box " << i;
+    }
+    auto count = [](const Run& r, const std::string& who, const std::string& what) {
+        return std::count_if(r.events.begin(), r.events.end(), [&](const std::string& l) {
+            return l.rfind(who, 0) == 0 && l.find(what) != std::string::npos;
+        });
+    };
+    EXPECT_GT(count(reported, "walker", "collision enter floor"), 0);
+    EXPECT_GT(count(reported, "floor", "collision enter leg"), 0);
+    EXPECT_EQ(count(quiet, "walker", "floor"), 0);
+    EXPECT_EQ(count(quiet, "floor", "leg"), 0);
+    EXPECT_EQ(count(quiet, "floor", "torso"), 0);
+    for (const Run* r : {&reported, &quiet}) {
+        EXPECT_GT(count(*r, "floor", "collision enter box"), 0);
+        // The walkers knock the pile over: a kinematic body still meets dynamic ones.
+        EXPECT_GT(count(*r, "walker", "collision enter box"), 0);
+    }
 }
 
 } // namespace
