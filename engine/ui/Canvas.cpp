@@ -3,11 +3,16 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/visual/DrawScene.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace pa {
+
+void Canvas::OnAttached() {
+    DrawScene::Enter(DrawKind::Canvas, *this);
+}
 
 void Canvas::OnEnable() {
     world().Service<UiSystem>().AddCanvas(*this);

@@ -20,6 +20,8 @@ public:
     /// The reference resolution a new canvas is authored for.
     static constexpr Vec2 kDefaultReference{1080.0f, 1920.0f};
 
+    /// Joins the world's draw scene, where the layout finds the canvases.
+    void OnAttached() override;
     void OnEnable() override;
     void OnDisable() override;
 

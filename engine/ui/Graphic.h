@@ -31,6 +31,8 @@ public:
     virtual bool FillDrawItem(UiDrawItem& /*item*/) const { return false; }
 
     static void Describe(TypeBuilder<Graphic>& t);
+    /// Joins the world's draw scene.
+    void OnAttached() override;
 
 protected:
     Color m_color{1.0f};

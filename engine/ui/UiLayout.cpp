@@ -8,7 +8,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/visual/DrawScene.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace pa {
@@ -102,11 +105,29 @@ UiLayout::Frame UiLayout::ChildFrame(const Frame& parent, const SceneObject& chi
     return f;
 }
 
+namespace {
+// The component of id in the draw scene's lists, or nullptr once it is freed.
+template <class T> T* Live(World& world, DrawScene::Id id) {
+    return static_cast<T*>(static_cast<Component*>(world.handles().Resolve(id)));
+}
+
+// The first canvas on object (in the object's own order, as the draw scene lists them).
+const Canvas* CanvasOn(const DrawScene& scene, const SceneObject& object) {
+    for (const DrawScene::Id id : scene.Of(DrawKind::Canvas)) {
+        if (const Canvas* c = Live<Canvas>(object.world(), id); c && &c->object() == &object)
+            return c;
+    }
+    return nullptr;
+}
+} // namespace
+
 UiLayout::Frame UiLayout::FrameOf(const SceneObject& object, const Vec2& screen) {
     std::vector<const SceneObject*> chain;
     const Canvas* root = nullptr;
+    // Every canvas is in the draw scene: without one there is no canvas.
+    const DrawScene* scene = object.world().FindService<DrawScene>();
     for (const SceneObject* o = &object; o; o = o->parent()) {
-        if (const Canvas* c = o->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+        if (const Canvas* c = scene ? CanvasOn(*scene, *o) : nullptr; c && c->isRootCanvas()) {
             root = c;
             break;
         }
@@ -125,16 +146,48 @@ UiLayout::Frame UiLayout::FrameOf(const SceneObject& object, const Vec2& screen)
 }
 
 namespace {
-void Walk(const SceneObject& o, const UiLayout::Frame& frame,
-          const std::function<void(Graphic&, const UiLayout::Frame&)>& visit) {
-    for (const auto& c : o.components()) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) visit(*g, frame);
+// What the walk below needs of the draw scene's interface proxies, found by object: the enabled
+// graphics (an object's own in its own order) and the objects whose first canvas is disabled,
+// which hide what they hold.
+struct UiProxies {
+    using Entry = std::pair<const SceneObject*, Graphic*>;
+    std::vector<Entry> graphics;          // by object
+    std::vector<const SceneObject*> hide; // sorted
+
+    UiProxies(World& world, const DrawScene& scene) {
+        for (const DrawScene::Id id : scene.Of(DrawKind::Graphic)) {
+            if (Graphic* g = Live<Graphic>(world, id); g && g->enabled())
+                graphics.emplace_back(&g->object(), g);
+        }
+        std::stable_sort(graphics.begin(), graphics.end(),
+                         [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        std::vector<std::pair<const SceneObject*, const Canvas*>> canvases;
+        for (const DrawScene::Id id : scene.Of(DrawKind::Canvas)) {
+            if (const Canvas* c = Live<Canvas>(world, id)) canvases.emplace_back(&c->object(), c);
+        }
+        std::stable_sort(canvases.begin(), canvases.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < canvases.size(); ++i) {
+            const bool first = i == 0 || canvases[i - 1].first != canvases[i].first;
+            if (first && !canvases[i].second->enabled()) hide.push_back(canvases[i].first);
+        }
     }
+
+    bool Hides(const SceneObject& o) const {
+        return std::binary_search(hide.begin(), hide.end(), &o);
+    }
+};
+
+void Walk(const SceneObject& o, const UiLayout::Frame& frame, const UiProxies& proxies,
+          const std::function<void(Graphic&, const UiLayout::Frame&)>& visit) {
+    const auto own = std::equal_range(
+        proxies.graphics.begin(), proxies.graphics.end(), UiProxies::Entry{&o, nullptr},
+        [](const UiProxies::Entry& a, const UiProxies::Entry& b) { return a.first < b.first; });
+    for (auto it = own.first; it != own.second; ++it)
+        visit(*it->second, frame);
     for (const SceneObject* child : o.children()) {
-        if (!child->activeSelf()) continue;
-        if (const Canvas* nested = child->GetComponent<Canvas>(); nested && !nested->enabled())
-            continue;
-        Walk(*child, UiLayout::ChildFrame(frame, *child), visit);
+        if (!child->activeSelf() || proxies.Hides(*child)) continue;
+        Walk(*child, UiLayout::ChildFrame(frame, *child), proxies, visit);
     }
 }
 } // namespace
@@ -142,8 +195,12 @@ void Walk(const SceneObject& o, const UiLayout::Frame& frame,
 void UiLayout::ForEachGraphic(const UiSystem& ui, const Vec2& screen,
                               const std::function<void(Graphic&, const Frame&)>& visit) {
     if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+    const DrawScene* scene = ui.world().FindService<DrawScene>();
+    if (!scene) return;
+    const UiProxies proxies(ui.world(), *scene);
+    if (proxies.graphics.empty()) return;
     for (Canvas* canvas : ui.Canvases())
-        Walk(canvas->object(), CanvasFrame(*canvas, screen), visit);
+        Walk(canvas->object(), CanvasFrame(*canvas, screen), proxies, visit);
 }
 
 } // namespace pa

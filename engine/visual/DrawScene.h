@@ -13,6 +13,7 @@ namespace pa {
 
 /// The kinds of drawable thing the draw scene keeps a list of, one per visual component class
 /// (a skinned mesh is a mesh). Animators and limbs pose the meshes below them; outlines cover them.
+/// Graphics (images, texts) are the interface's, drawn and hit in the canvases that hold them.
 enum class DrawKind : std::uint8_t {
     Mesh,
     Line,
@@ -25,6 +26,8 @@ enum class DrawKind : std::uint8_t {
     Settings,
     Animator,
     Limb,
+    Graphic,
+    Canvas,
     Count
 };
 

@@ -63,6 +63,31 @@ TEST_F(Hud, DrawsCanvasesBySortOrderThenHierarchy) {
                                                          "button", "popup"}));
 }
 
+// The list follows the tree, whatever order the graphics were made in, and what a graphic or a
+// canvas becomes shows in the next list.
+TEST_F(Hud, FollowsTheTreeAsGraphicsAndCanvasesComeAndGo) {
+    SceneObject& group = Box("group", root, {540, 960}, {400, 400});
+    SceneObject& inner = Box("inner", group, {200, 200}, {100, 100});
+    inner.AddComponent<Image>();
+    group.AddComponent<Image>(); // made after its child, drawn before it
+    Canvas& hiding = group.AddComponent<Canvas>();
+    using List = std::vector<std::string>;
+    const List shown{"bg", "panel", "title", "bar", "button", "group", "inner"};
+    EXPECT_EQ(Names(540, 960), shown);
+
+    // A disabled canvas inside another hides what it holds, its own object included.
+    hiding.SetEnabled(false);
+    EXPECT_EQ(Names(540, 960), (List{"bg", "panel", "title", "bar", "button"}));
+    hiding.SetEnabled(true);
+    EXPECT_EQ(Names(540, 960), shown);
+
+    w->DestroyImmediate(*inner.GetComponent<Image>());
+    w->DestroyImmediate(bar);
+    EXPECT_EQ(Names(540, 960), (List{"bg", "panel", "title", "button", "group"}));
+    inner.AddComponent<Text>().SetText("again");
+    EXPECT_EQ(Names(540, 960), (List{"bg", "panel", "title", "button", "group", "inner"}));
+}
+
 TEST_F(Hud, ItemsCarryWhatTheRendererNeeds) {
     for (const Vec2 screen : {Vec2(540, 960), Vec2(1080, 1080)}) {
         const float s = canvas.ScaleFactor(screen);
