@@ -140,9 +140,12 @@ void Player::Update() {
 void Player::ShowHealthBar() {
     if (!m_ui) return;
     m_ui->transform().SetPosition(transform().position() + m_uiOffset);
-    if (m_healthBar && m_totalHealth != 0)
-        m_healthBar->SetFillAmount(static_cast<float>(m_health) /
-                                   static_cast<float>(m_totalHealth));
+    if (!m_healthBar || m_totalHealth == 0) return;
+    // Reshaped only when the fraction changes: the bar of a crowd's every fighter, every frame,
+    // would otherwise move its fill as often.
+    const float fill =
+        std::clamp(static_cast<float>(m_health) / static_cast<float>(m_totalHealth), 0.0f, 1.0f);
+    if (fill != m_healthBar->fillAmount()) m_healthBar->SetFillAmount(fill);
 }
 
 void Player::FaceAhead() {

@@ -176,6 +176,34 @@ TEST(Fighters, TheBossWaitsWithItsHealthBarUntilReleased) {
     }
 }
 
+TEST(Fighters, TheBossBarShrinksWithEveryHitAndOnlyThen) {
+    Arena a;
+    Player* boss = a.Fighter("Boss.json", {0, 0, 2}, false, Dot::TYPE::Red, false);
+    const pa::Ref<Player> hitter(a.Fighter("Fighter.json", {0, 0, 0}, true, Dot::TYPE::Green));
+    a.tw.Frame();
+    boss->SetISActive(true); // as the match start releases it
+    ASSERT_TRUE(a.tw.RunUntil([&] { return hitter && hitter->currentEnemy() == boss; }, 3.0f));
+    auto* fill = boss->HealthUI()->child(1)->GetComponent<Mathc3::BarFill>();
+    const float fullWidth = fill->transform().localScale().x;
+    auto shown = [&] {
+        return static_cast<float>(boss->health()) / static_cast<float>(boss->totalHealth());
+    };
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 1.0f);
+    for (int hit = 1; hit <= 3; ++hit) {
+        SCOPED_TRACE(hit);
+        const int before = boss->health();
+        hitter->Damage(); // the hitter's swing, as its attack animation calls it
+        ASSERT_LT(boss->health(), before);
+        a.tw.Frame();
+        EXPECT_FLOAT_EQ(fill->fillAmount(), shown());
+        EXPECT_NEAR(fill->transform().localScale().x, fullWidth * shown(), 1e-5f);
+    }
+    // Without a hit the bar keeps its shape.
+    const float width = fill->transform().localScale().x;
+    a.tw.Frame();
+    EXPECT_FLOAT_EQ(fill->transform().localScale().x, width);
+}
+
 TEST(Fighters, BoardsLoseOnePointPerFighterAndEverythingToABoss) {
     Arena a;
     Board* board = a.TriggerBoard({0, 0, -4}, 2);
