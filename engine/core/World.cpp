@@ -121,7 +121,10 @@ void World::Step(float dt) {
     m_scheduler.RunEndOfFrame();
     ForServices([&](WorldService& s) { s.OnEndOfFrame(); });
     FlushDestroyQueue();
-    if (m_hasHoles) Compact();
+    // The walks pass over a hole by its hook byte; the list is closed up once holes are a
+    // quarter of it, not after every frame that destroyed something.
+    if (m_holes * 4 > m_components.size()) Compact();
+    m_index.Compact();
 }
 
 template <class F> void World::ForServices(F&& f) {
@@ -171,8 +174,7 @@ void World::Compact() {
     }
     m_components.resize(w);
     m_frameHooks.resize(w);
-    m_index.Compact();
-    m_hasHoles = false;
+    m_holes = 0;
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -516,7 +518,7 @@ void World::KillComponent(Component& c) {
         m_components[c.m_worldIndex] = nullptr;
         m_frameHooks[c.m_worldIndex] = 0;
         m_index.Remove(c);
-        m_hasHoles = true;
+        ++m_holes;
     }
 }
 

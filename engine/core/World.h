@@ -207,7 +207,7 @@ private:
         double due;
     };
     std::vector<TimedDestroy> m_timedDestroys;
-    bool m_hasHoles = false;
+    std::size_t m_holes = 0; // null entries in m_components
     double m_fixedAccumulator = 0.0;
 
     std::unordered_map<std::type_index, WorldService*> m_serviceByType;
