@@ -1,6 +1,7 @@
 #include "games/dotbattle/Player.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/visual/Animator.h"
@@ -152,6 +153,16 @@ void Player::FaceAhead() {
     transform().SetEulerAngles(m_isPlayer ? kPlayerAhead : kComputerAhead);
 }
 
+const Player* Player::FighterOn(const pa::SceneObject& o) {
+    // Compared by class first: a crowd's search asks about every fighter near it, and a cast per
+    // component costs more than the rest of the question.
+    static const pa::TypeInfo& type = pa::TypeRegistry::Global().Of<Player>();
+    for (const auto& c : o.components()) {
+        if (c->type() == &type) return static_cast<const Player*>(c.get());
+    }
+    return o.GetComponent<Player>();
+}
+
 bool Player::CanTake(const Player& other) const {
     if (&other == this || other.m_isPlayer == m_isPlayer) return false;
     if (!other.m_isActive || other.object().destroyPending()) return false;
@@ -177,7 +188,7 @@ void Player::EnemyDetection() {
     if (!m_currentEnemy) {
         pa::RaycastHit hit;
         const pa::Physics::ColliderTest canTake = [this](pa::Collider&, pa::SceneObject& o) {
-            const Player* other = o.GetComponent<Player>();
+            const Player* other = FighterOn(o);
             return other && CanTake(*other);
         };
         if (world().Service<pa::Physics>().SphereCastFirst(transform().position(), m_range,

@@ -131,6 +131,8 @@ private:
     void Remove();
     void LeaveThroughZone();
     static bool Alive(const pa::Ref<Player>& fighter);
+    /// The fighter on o, or nullptr.
+    static const Player* FighterOn(const pa::SceneObject& o);
     /// Whether this fighter, without a target, may take other as its target: an active enemy with
     /// a place left among its attackers. Only looks.
     bool CanTake(const Player& other) const;
