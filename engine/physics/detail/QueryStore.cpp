@@ -115,12 +115,7 @@ void QueryStore::Enter(std::uint32_t slot) {
         m_large.push_back(slot);
         return;
     }
-    for (std::int32_t x = item.cells.lo[0]; x <= item.cells.hi[0]; ++x) {
-        for (std::int32_t y = item.cells.lo[1]; y <= item.cells.hi[1]; ++y) {
-            for (std::int32_t z = item.cells.lo[2]; z <= item.cells.hi[2]; ++z)
-                m_grid[Key(x, y, z)].push_back(slot);
-        }
-    }
+    ForEachKey(item.cells, [&](std::uint64_t key) { m_grid[key].push_back(slot); });
 }
 
 void QueryStore::Leave(std::uint32_t slot) {
@@ -135,16 +130,12 @@ void QueryStore::Leave(std::uint32_t slot) {
         drop(m_large);
         return;
     }
-    for (std::int32_t x = item.cells.lo[0]; x <= item.cells.hi[0]; ++x) {
-        for (std::int32_t y = item.cells.lo[1]; y <= item.cells.hi[1]; ++y) {
-            for (std::int32_t z = item.cells.lo[2]; z <= item.cells.hi[2]; ++z) {
-                const auto cell = m_grid.find(Key(x, y, z));
-                if (cell == m_grid.end()) continue;
-                drop(cell->second);
-                if (cell->second.empty()) m_grid.erase(cell);
-            }
-        }
-    }
+    ForEachKey(item.cells, [&](std::uint64_t key) {
+        const auto cell = m_grid.find(key);
+        if (cell == m_grid.end()) return;
+        drop(cell->second);
+        if (cell->second.empty()) m_grid.erase(cell);
+    });
 }
 
 void QueryStore::Renumber(std::uint32_t from, std::uint32_t to) {
@@ -156,14 +147,10 @@ void QueryStore::Renumber(std::uint32_t from, std::uint32_t to) {
         rename(m_large);
         return;
     }
-    for (std::int32_t x = item.cells.lo[0]; x <= item.cells.hi[0]; ++x) {
-        for (std::int32_t y = item.cells.lo[1]; y <= item.cells.hi[1]; ++y) {
-            for (std::int32_t z = item.cells.lo[2]; z <= item.cells.hi[2]; ++z) {
-                const auto cell = m_grid.find(Key(x, y, z));
-                if (cell != m_grid.end()) rename(cell->second);
-            }
-        }
-    }
+    ForEachKey(item.cells, [&](std::uint64_t key) {
+        const auto cell = m_grid.find(key);
+        if (cell != m_grid.end()) rename(cell->second);
+    });
 }
 
 } // namespace pa::detail

@@ -71,6 +71,15 @@ private:
 
     static Cells CellsOf(const Vec3& lo, const Vec3& hi);
     static std::uint64_t Key(std::int32_t x, std::int32_t y, std::int32_t z);
+    // Calls f with the key of every cell of c.
+    template <class F> static void ForEachKey(const Cells& c, F&& f) {
+        for (std::int32_t x = c.lo[0]; x <= c.hi[0]; ++x) {
+            for (std::int32_t y = c.lo[1]; y <= c.hi[1]; ++y) {
+                for (std::int32_t z = c.lo[2]; z <= c.hi[2]; ++z)
+                    f(Key(x, y, z));
+            }
+        }
+    }
     void Enter(std::uint32_t slot);
     void Leave(std::uint32_t slot);
     void Renumber(std::uint32_t from, std::uint32_t to);
@@ -104,16 +113,12 @@ template <class Visit> bool QueryStore::Overlapping(const Vec3& lo, const Vec3& 
     for (const std::uint32_t slot : m_large)
         test(slot);
     if (m_grid.empty()) return true;
-    for (std::int32_t x = range.lo[0]; x <= range.hi[0]; ++x) {
-        for (std::int32_t y = range.lo[1]; y <= range.hi[1]; ++y) {
-            for (std::int32_t z = range.lo[2]; z <= range.hi[2]; ++z) {
-                const auto cell = m_grid.find(Key(x, y, z));
-                if (cell == m_grid.end()) continue;
-                for (const std::uint32_t slot : cell->second)
-                    test(slot);
-            }
-        }
-    }
+    ForEachKey(range, [&](std::uint64_t key) {
+        const auto cell = m_grid.find(key);
+        if (cell == m_grid.end()) return;
+        for (const std::uint32_t slot : cell->second)
+            test(slot);
+    });
     return true;
 }
 

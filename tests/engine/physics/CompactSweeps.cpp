@@ -30,10 +30,7 @@ protected:
     }
 
     std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
-        std::vector<std::string> out;
-        for (const auto& h : hits)
-            out.push_back(h.object->name());
-        return out;
+        return test::HitNames(hits);
     }
 
     test::TestWorld w;

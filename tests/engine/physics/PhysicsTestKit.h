@@ -52,6 +52,14 @@ private:
     }
 };
 
+/// The names of the objects hit, in order.
+inline std::vector<std::string> HitNames(const std::vector<RaycastHit>& hits) {
+    std::vector<std::string> out;
+    for (const auto& h : hits)
+        out.push_back(h.object->name());
+    return out;
+}
+
 inline SceneObject& MakeBox(World& w, const std::string& name, const Vec3& position,
                             const Vec3& size = Vec3(1.0f), SceneObject* parent = nullptr) {
     SceneObject& o = w.CreateObject(name, parent);

@@ -19,10 +19,7 @@ class QueryTest : public ::testing::Test {
 protected:
     Physics& physics() { return w->Service<Physics>(); }
     std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
-        std::vector<std::string> out;
-        for (const auto& h : hits)
-            out.push_back(h.object->name());
-        return out;
+        return test::HitNames(hits);
     }
     test::TestWorld w;
 };
