@@ -20,7 +20,24 @@ constexpr double kFarthestCell = 1 << 20;
 constexpr float kBoundsSlack = 1e-3f;
 
 void Bounds(const WorldShape& s, Vec3& lo, Vec3& hi) {
-    KindOf(s.kind).bounds(s, lo, hi);
+    switch (s.kind) {
+    case WorldShape::Kind::Sphere:
+        lo = s.center - Vec3(s.radius);
+        hi = s.center + Vec3(s.radius);
+        break;
+    case WorldShape::Kind::Capsule:
+        lo = glm::min(s.segA, s.segB) - Vec3(s.radius);
+        hi = glm::max(s.segA, s.segB) + Vec3(s.radius);
+        break;
+    case WorldShape::Kind::Box: {
+        const glm::mat3 r = glm::mat3_cast(s.rotation);
+        const Vec3 e = glm::abs(r[0]) * s.halfExtents.x + glm::abs(r[1]) * s.halfExtents.y +
+                       glm::abs(r[2]) * s.halfExtents.z;
+        lo = s.center - e;
+        hi = s.center + e;
+        break;
+    }
+    }
     const Vec3 slack = Vec3(kBoundsSlack) + glm::max(glm::abs(lo), glm::abs(hi)) * 1e-6f;
     lo -= slack;
     hi += slack;

@@ -43,8 +43,6 @@ struct ShapeKind {
                      float maxDistance, ShapeHit& hit);
     bool (*sphereSweep)(const WorldShape& shape, const Vec3& origin, float radius, const Vec3& dir,
                         float maxDistance, ShapeHit& hit);
-    /// The world axis-aligned box around the shape, exact.
-    void (*bounds)(const WorldShape& shape, Vec3& lo, Vec3& hi);
 };
 
 /// Every kind of shape, indexed by ShapeDef::Kind (shapes/ShapeKinds.cpp).

@@ -62,16 +62,8 @@ bool Sweep(const WorldShape& s, const Vec3& o, float r, const Vec3& d, float max
     });
 }
 
-void Bounds(const WorldShape& s, Vec3& lo, Vec3& hi) {
-    const glm::mat3 r = glm::mat3_cast(s.rotation);
-    const Vec3 e = glm::abs(r[0]) * s.halfExtents.x + glm::abs(r[1]) * s.halfExtents.y +
-                   glm::abs(r[2]) * s.halfExtents.z;
-    lo = s.center - e;
-    hi = s.center + e;
-}
-
 } // namespace
 
-extern const ShapeKind kBoxShape{Build, Closest, Inside, Ray, Sweep, Bounds};
+extern const ShapeKind kBoxShape{Build, Closest, Inside, Ray, Sweep};
 
 } // namespace pa::detail

@@ -61,13 +61,8 @@ bool Sweep(const WorldShape& s, const Vec3& o, float r, const Vec3& d, float max
                        [&] { return CapsuleEntry(o, d, s.segA, s.segB, s.radius + r); });
 }
 
-void Bounds(const WorldShape& s, Vec3& lo, Vec3& hi) {
-    lo = glm::min(s.segA, s.segB) - Vec3(s.radius);
-    hi = glm::max(s.segA, s.segB) + Vec3(s.radius);
-}
-
 } // namespace
 
-extern const ShapeKind kCapsuleShape{Build, Closest, Inside, Ray, Sweep, Bounds};
+extern const ShapeKind kCapsuleShape{Build, Closest, Inside, Ray, Sweep};
 
 } // namespace pa::detail

@@ -52,13 +52,8 @@ bool Sweep(const WorldShape& s, const Vec3& o, float r, const Vec3& d, float max
     });
 }
 
-void Bounds(const WorldShape& s, Vec3& lo, Vec3& hi) {
-    lo = s.center - Vec3(s.radius);
-    hi = s.center + Vec3(s.radius);
-}
-
 } // namespace
 
-extern const ShapeKind kSphereShape{Build, Closest, Inside, Ray, Sweep, Bounds};
+extern const ShapeKind kSphereShape{Build, Closest, Inside, Ray, Sweep};
 
 } // namespace pa::detail
