@@ -28,6 +28,7 @@ public:
 
 private:
     std::vector<Ref<SceneObject>> m_objects;
+    std::vector<SceneObject*> m_alive; // the noted objects still alive, while Take runs
     bool m_enabled = false;
 };
 
