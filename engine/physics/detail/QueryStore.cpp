@@ -92,14 +92,28 @@ void QueryStore::Place(ColliderProxy& p) {
         return;
     }
     Item& item = m_items[slot];
-    m_shapes[slot] = p.world;
-    Bounds(p.world, item.lo, item.hi);
-    const Cells cells = CellsOf(item.lo, item.hi);
-    const bool large = cells.Count() > kMostItemCells;
-    // Most moves stay within the cells they were in.
-    if (large == item.large && (large || cells == item.cells)) return;
-    Leave(slot);
-    Enter(slot);
+    if (item.behind) return;
+    item.behind = true;
+    m_behind.push_back(slot);
+}
+
+void QueryStore::CatchUp() {
+    for (const std::uint32_t slot : m_behind) {
+        // A slot freed since, or listed twice, is no longer behind.
+        if (slot >= m_items.size() || !m_items[slot].behind) continue;
+        Item& item = m_items[slot];
+        item.behind = false;
+        const WorldShape& now = m_owners[slot].proxy->world;
+        m_shapes[slot] = now;
+        Bounds(now, item.lo, item.hi);
+        const Cells cells = CellsOf(item.lo, item.hi);
+        const bool large = cells.Count() > kMostItemCells;
+        // Most moves stay within the cells they were in.
+        if (large == item.large && (large || cells == item.cells)) continue;
+        Leave(slot);
+        Enter(slot);
+    }
+    m_behind.clear();
 }
 
 void QueryStore::Remove(ColliderProxy& p) {
@@ -114,6 +128,8 @@ void QueryStore::Remove(ColliderProxy& p) {
         m_shapes[slot] = m_shapes[last];
         m_owners[slot] = m_owners[last];
         m_owners[slot].proxy->querySlot = slot;
+        // The slot now holds the last one's copy: if that is behind, it is listed by its new slot.
+        if (m_items[slot].behind) m_behind.push_back(slot);
     }
     m_items.pop_back();
     m_shapes.pop_back();

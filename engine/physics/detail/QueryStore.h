@@ -39,7 +39,9 @@ public:
     /// The owner record of p as p stands now.
     static Owner OwnerOf(ColliderProxy& p);
 
-    /// Stores p's placed shape (p.world), or brings its copy up to date.
+    /// Stores p's placed shape (p.world), or notes that its copy is behind: a stored copy is
+    /// brought up to date by the next query, so a body that moves every step between queries
+    /// costs one flag here, and the grid one update for many moves.
     void Place(ColliderProxy& p);
     /// Forgets p (nothing when it is not stored).
     void Remove(ColliderProxy& p);
@@ -66,7 +68,8 @@ private:
         Vec3 hi{0.0f};
         std::uint32_t stamp = 0; // the last query that visited it
         bool large = false;      // listed in m_large instead of cells
-        Cells cells;
+        bool behind = false;     // p.world moved since the copy was taken (listed in m_behind)
+        Cells cells;             // the cells the slot is listed in
     };
 
     static Cells CellsOf(const Vec3& lo, const Vec3& hi);
@@ -80,6 +83,8 @@ private:
             }
         }
     }
+    // Takes the placed shape of every slot that is behind again, and moves it between cells.
+    void CatchUp();
     void Enter(std::uint32_t slot);
     void Leave(std::uint32_t slot);
     void Renumber(std::uint32_t from, std::uint32_t to);
@@ -88,7 +93,8 @@ private:
     std::vector<WorldShape> m_shapes; // by slot: what the exact test reads
     std::vector<Owner> m_owners;      // by slot: what the hit reads
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> m_grid;
-    std::vector<std::uint32_t> m_large; // slots whose bounds cover too many cells
+    std::vector<std::uint32_t> m_large;  // slots whose bounds cover too many cells
+    std::vector<std::uint32_t> m_behind; // slots whose copy is behind (may list one twice)
     std::uint32_t m_stamp = 0;
 };
 
@@ -96,6 +102,7 @@ template <class Visit> bool QueryStore::Overlapping(const Vec3& lo, const Vec3& 
     constexpr std::int64_t kMostCells = 64;
     const Cells range = CellsOf(lo, hi);
     if (range.Count() > kMostCells) return false;
+    CatchUp();
     if (++m_stamp == 0) {
         for (Item& item : m_items)
             item.stamp = 0;
