@@ -14,6 +14,12 @@ namespace pa::detail {
 
 namespace {
 
+// The order of sweep hits: nearest first, and at equal distances the earliest registered. The
+// full list is sorted by it and the first-taken search keeps to it, so the two agree.
+bool Before(float distance, std::uint32_t serial, float otherDistance, std::uint32_t otherSerial) {
+    return distance < otherDistance || (distance == otherDistance && serial < otherSerial);
+}
+
 constexpr float kQuerySlack = 1e-3f;
 
 } // namespace
@@ -136,8 +142,7 @@ void PhysicsScene::SphereCast(const Vec3& origin, float radius, const Vec3& dir,
                             m_found.push_back({MakeHit(o, h), o.serial});
                     });
     std::sort(m_found.begin(), m_found.end(), [](const Found& a, const Found& b) {
-        return a.hit.distance < b.hit.distance ||
-               (a.hit.distance == b.hit.distance && a.serial < b.serial);
+        return Before(a.hit.distance, a.serial, b.hit.distance, b.serial);
     });
     out.reserve(out.size() + m_found.size());
     for (const Found& f : m_found)
@@ -160,8 +165,7 @@ bool PhysicsScene::SphereCastFirst(const Vec3& origin, float radius, const Vec3&
                         if (!accept(*o.collider, *o.object)) return;
                         ShapeHit h;
                         if (!SphereSweep(shape, origin, radius, dir, distance, h)) return;
-                        if (found && (h.distance > bestHit.distance ||
-                                      (h.distance == bestHit.distance && o.serial > best.serial)))
+                        if (found && !Before(h.distance, o.serial, bestHit.distance, best.serial))
                             return;
                         best = o;
                         bestHit = h;

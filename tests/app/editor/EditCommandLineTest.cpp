@@ -9,7 +9,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace {
 
@@ -46,12 +45,7 @@ TEST(EditCommandLine, HeadlessCommandsRunInOrderAndSaveOnlyWhenAllSucceed) {
     const fs::path root = folder / "assets";
     fs::copy(pa::AssetDatabase::DefaultRoot(), root, fs::copy_options::recursive);
     const fs::path scene = root / "scenes/prototypes/Ground.json";
-    auto read = [&] {
-        std::ifstream in(scene);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
+    auto read = [&] { return pa::test::ReadBytes(scene); };
     const std::string shipped = read();
     auto run = [&](std::vector<std::string> args) {
         std::string error;

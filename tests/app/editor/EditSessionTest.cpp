@@ -23,19 +23,13 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 using pa::app::EditSession;
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using pa::test::ReadBytes;
 
 // A private copy of the shipped assets, removed afterwards.
 class AssetsCopy : public ::testing::Test {
@@ -89,7 +83,7 @@ TEST(EditSessionFiles, EveryShippedSceneSavesBackByteForByte) {
             std::string error;
             auto s = EditSession::Open(assets.root(), id, std::to_string(i), error);
             ASSERT_TRUE(s) << id << " " << i << ": " << error;
-            EXPECT_EQ(s->SceneText(), Read(assets.Resolve(build.scenes[i].path)))
+            EXPECT_EQ(s->SceneText(), ReadBytes(assets.Resolve(build.scenes[i].path)))
                 << build.scenes[i].path;
             // A change written into the document and loaded back changes nothing else.
             ASSERT_TRUE(s->Commit("nothing")) << s->lastError();
@@ -170,7 +164,7 @@ TEST_F(AssetsCopy, GenerateAndPaintThroughTheModelSaveACheckerboardThatLoadsTheS
     EXPECT_FALSE(s->Dirty());
     auto reopened = Open("prototypes", "Ground");
     EXPECT_EQ(pa::DumpWorld(reopened->world()), edited);
-    EXPECT_EQ(reopened->SceneText(), Read(root / "scenes/prototypes/Ground.json"));
+    EXPECT_EQ(reopened->SceneText(), ReadBytes(root / "scenes/prototypes/Ground.json"));
 
     // Each command and edit is one step back; the second Generate changed nothing, so it is none.
     for (int i = 0; i < 5; ++i)
@@ -350,7 +344,7 @@ TEST_F(AssetsCopy, TheCreationMenusFormsWriteAssetsThatLoad) {
 TEST_F(AssetsCopy, AnAssetColourFollowsTheDragAndKeepsTheFilesNotation) {
     auto s = Open("sandbox", "");
     const std::string halo = "data/sandbox/Halo.json";
-    const std::string shipped = Read(root / halo);
+    const std::string shipped = ReadBytes(root / halo);
     ASSERT_TRUE(s->SelectAsset(halo)) << s->lastError();
     auto colourOf = [&] {
         for (const auto& f : s->AssetFields(halo)) {
@@ -372,7 +366,7 @@ TEST_F(AssetsCopy, AnAssetColourFollowsTheDragAndKeepsTheFilesNotation) {
     ASSERT_TRUE(s->SetAssetField(halo, "emission", nlohmann::json{0.0, 0.0, 0.0, 0.5}));
     ASSERT_TRUE(s->Save()) << s->lastError();
     EXPECT_EQ(
-        nlohmann::json::parse(Read(root / halo)),
+        nlohmann::json::parse(ReadBytes(root / halo)),
         nlohmann::json::parse(
             R"({"type": "Material", "fields": {"color": "#ff8040", "emission": "#00000080"}})"))
         << "was: " << shipped;
@@ -394,8 +388,8 @@ TEST_F(AssetsCopy, TemplateAndAssetListsAreReadOnceAndRefreshedOnSave) {
 // right after it; the original keeps what was saved; a copy of the first scene is warned that it
 // carries a second level sequencer.
 TEST_F(AssetsCopy, SaveAsNewLevelCopiesTheSceneAndListsItAfterTheCurrentOne) {
-    const std::string level1 = Read(root / "scenes/towers/Level1.json");
-    const std::string buildText = Read(root / "builds/towers.json");
+    const std::string level1 = ReadBytes(root / "scenes/towers/Level1.json");
+    const std::string buildText = ReadBytes(root / "builds/towers.json");
     auto s = Open("towers", "Level1");
     const std::string name = s->NextLevelName();
     pa::World lookup;
@@ -411,15 +405,15 @@ TEST_F(AssetsCopy, SaveAsNewLevelCopiesTheSceneAndListsItAfterTheCurrentOne) {
         EXPECT_FALSE(s->SaveAsNewLevel(bad)) << bad;
         EXPECT_FALSE(s->lastError().empty());
     }
-    EXPECT_EQ(Read(root / "builds/towers.json"), buildText) << "a refusal writes nothing";
+    EXPECT_EQ(ReadBytes(root / "builds/towers.json"), buildText) << "a refusal writes nothing";
 
     ASSERT_TRUE(s->SaveAsNewLevel(name)) << s->lastError();
     EXPECT_NE(s->saveWarning().find("LevelManager"), std::string::npos) << s->saveWarning();
     EXPECT_EQ(s->scenePath(), "scenes/towers/" + name + ".json");
     EXPECT_EQ(s->sceneIndex(), 1);
     EXPECT_FALSE(s->Dirty());
-    EXPECT_EQ(Read(root / "scenes/towers/Level1.json"), level1) << "the original is as saved";
-    EXPECT_NE(Read(root / s->scenePath()).find("Renamed"), std::string::npos);
+    EXPECT_EQ(ReadBytes(root / "scenes/towers/Level1.json"), level1) << "the original is as saved";
+    EXPECT_NE(ReadBytes(root / s->scenePath()).find("Renamed"), std::string::npos);
 
     pa::World again;
     again.Service<pa::AssetDatabase>().SetRoot(root);
@@ -429,7 +423,7 @@ TEST_F(AssetsCopy, SaveAsNewLevelCopiesTheSceneAndListsItAfterTheCurrentOne) {
     for (std::size_t i = 1; i < before.scenes.size(); ++i)
         EXPECT_EQ(after.scenes[i + 1].path, before.scenes[i].path);
     EXPECT_FALSE(s->SaveAsNewLevel(name)) << "taken now";
-    EXPECT_NE(Read(root / "builds/towers.json").find("\"name\": \"" + name + "\""),
+    EXPECT_NE(ReadBytes(root / "builds/towers.json").find("\"name\": \"" + name + "\""),
               std::string::npos)
         << "written as the build writes its other entries";
 
@@ -575,7 +569,7 @@ TEST_F(AssetsCopy, ATemplatesChildrenAreRemovedRenamedAndReorderedInTheScene) {
     ASSERT_TRUE(s->Save()) << s->lastError();
     auto again = Open("brick-pixel", "Level3");
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->SceneText(), Read(root / "scenes/brick/pixel/Level3.json"));
+    EXPECT_EQ(again->SceneText(), ReadBytes(root / "scenes/brick/pixel/Level3.json"));
     ASSERT_TRUE(again->Commit("nothing")) << again->lastError();
     EXPECT_FALSE(again->Dirty()) << "the new overrides save back byte for byte";
     EXPECT_EQ(again->scene().FindRoot("Tree 1")->children().size(), 2u);
@@ -710,7 +704,7 @@ TEST_F(AssetsCopy, ATemplateIsEditedOnItsOwnAndTheScenesPlacingItFollow) {
     EXPECT_EQ(code, 2);
     EXPECT_FALSE(EditSession::OpenTemplate(root, "scenes/dotbattle/Match.json", error, &code));
     const std::string path = "templates/dotbattle/arena/Board.json";
-    const std::string shipped = Read(root / path);
+    const std::string shipped = ReadBytes(root / path);
     auto s = EditSession::OpenTemplate(root, path, error, &code);
     ASSERT_TRUE(s) << error;
     EXPECT_TRUE(s->editsTemplate());
@@ -727,7 +721,7 @@ TEST_F(AssetsCopy, ATemplateIsEditedOnItsOwnAndTheScenesPlacingItFollow) {
     ASSERT_TRUE(s->RunCommand(*board(), k, "GenerateDotss")) << s->lastError();
     EXPECT_EQ(board()->children().size(), 20u);
     ASSERT_TRUE(s->Save()) << s->lastError();
-    EXPECT_NE(Read(root / path), shipped);
+    EXPECT_NE(ReadBytes(root / path), shipped);
 
     auto match = Open("dotbattle", "Match");
     ASSERT_TRUE(match);

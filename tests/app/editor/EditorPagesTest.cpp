@@ -9,9 +9,7 @@
 #include "tests/support/TestFolder.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
@@ -19,12 +17,7 @@ namespace fs = std::filesystem;
 using pa::app::EditorPages;
 using pa::app::EditSession;
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using pa::test::ReadBytes;
 
 class Pages : public ::testing::Test {
 protected:
@@ -87,7 +80,7 @@ TEST_F(Pages, ATemplateSaveThatBreaksAScenePlacingItAsksFirst) {
     std::string error;
     ASSERT_TRUE(pages->OpenTemplate("templates/brick/Tree.json", error)) << error;
     EditSession& tree = pages->top();
-    const std::string before = Read(root / "templates/brick/Tree.json");
+    const std::string before = ReadBytes(root / "templates/brick/Tree.json");
     ASSERT_TRUE(tree.Delete(*tree.scene().roots().at(0)->FindChild("Crown"))) << tree.lastError();
 
     EXPECT_FALSE(tree.Save());
@@ -99,10 +92,10 @@ TEST_F(Pages, ATemplateSaveThatBreaksAScenePlacingItAsksFirst) {
     EXPECT_NE(broken.find("/overrides/0: the template has no child \"Crown\""), std::string::npos)
         << broken;
     EXPECT_NE(tree.lastError().find("would break 1 scene"), std::string::npos) << tree.lastError();
-    EXPECT_EQ(Read(root / "templates/brick/Tree.json"), before) << "nothing written unasked";
+    EXPECT_EQ(ReadBytes(root / "templates/brick/Tree.json"), before) << "nothing written unasked";
 
     ASSERT_TRUE(tree.Save(true)) << tree.lastError();
-    EXPECT_NE(Read(root / "templates/brick/Tree.json"), before);
+    EXPECT_NE(ReadBytes(root / "templates/brick/Tree.json"), before);
     EXPECT_TRUE(tree.brokenScenes().empty());
     // Back in the scene, which no longer loads as it stands: it says why and keeps its world.
     ASSERT_TRUE(pages->Back());

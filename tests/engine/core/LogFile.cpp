@@ -6,18 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 namespace pa {
 namespace {
 
-std::string Read(const std::filesystem::path& path) {
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
-    return text.str();
-}
+using test::ReadBytes;
 
 TEST(LogFile, NoLogEverClearsTheLinesOfAnotherWritingTheSameFile) {
     const test::TestFolder folder;
@@ -38,15 +33,16 @@ TEST(LogFile, NoLogEverClearsTheLinesOfAnotherWritingTheSameFile) {
         first.Error("first 2");
         second.Info("second 2");
     }
-    EXPECT_EQ(Read(path), mark + "first 1\n" + mark + "second 1\n" + mark + "warning: third 1\n" +
-                              mark + "error: first 2\n" + mark + "second 2\n");
+    EXPECT_EQ(ReadBytes(path), mark + "first 1\n" + mark + "second 1\n" + mark +
+                                   "warning: third 1\n" + mark + "error: first 2\n" + mark +
+                                   "second 2\n");
     {
         // Once every writer has gone, a fresh start clears the file again.
         Log next;
         ASSERT_TRUE(next.ToFile(path.string()));
         next.Info("next");
     }
-    EXPECT_EQ(Read(path), mark + "next\n");
+    EXPECT_EQ(ReadBytes(path), mark + "next\n");
 }
 
 } // namespace
